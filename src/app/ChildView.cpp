@@ -1,0 +1,87 @@
+#include "app/ChildView.h"
+
+#include <boost/archive/archive_exception.hpp>
+#include <exception>
+
+#include "app/MainFrame.h"
+#include "debug/DebugManager.h"
+#include "io/FileManager.h"
+#include "platform/clock.h"
+#include "platform/system.h"
+#include "scenes/SceneManager.h"
+#include "setting/SettingManager.h"
+
+namespace {
+
+// "設定ファイルが不正です。修正してから再度起動してください。" in CP932.
+constexpr const char kBadSettings[] =
+    "\x90\xdd\x92\xe8\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x95\x73\x90\xb3\x82\xc5\x82\xb7"
+    "\x81\x42\x8f\x43\x90\xb3\x82\xb5\x82\xc4\x82\xa9\x82\xe7\x8d\xc4\x93\x78\x8b\x4e\x93\xae"
+    "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
+
+}  // namespace
+
+CChildView::CChildView() = default;
+
+CChildView::~CChildView() = default;
+
+bool CChildView::OnCreate(CMainFrame& frame) {
+    StartEngine(frame);
+    return true;
+}
+
+void CChildView::OnDestroy() { StopEngine(); }
+
+void CChildView::StartEngine(CMainFrame& frame) {
+    m_fileManager = std::make_unique<IO::FileManager>();
+
+    m_settingManager = std::make_unique<Setting::SettingManager>();
+    try {
+        m_settingManager->Load();
+    } catch (const boost::archive::archive_exception& e) {
+        const std::string text = std::string(kBadSettings) + "\nError Message:" + e.what() +
+                                 "\nError Code:" + std::to_string(e.code);
+        Platform::ShowMessageBox(frame.GetTitle(), text, Platform::MessageBoxIcon::Stop);
+    } catch (const std::exception&) {
+        Platform::ShowMessageBox(frame.GetTitle(), kBadSettings, Platform::MessageBoxIcon::Stop);
+    }
+    const Setting::SystemSetting& system = m_settingManager->m_systemSetting;
+    frame.SetTitle(system.window.title);
+
+    // The graphics device and the input manager are created here, once they exist.
+
+    m_sceneManager = std::make_unique<Scenes::SceneManager>();
+    m_sceneManager->Initialize();
+
+    // Started after the scene manager, so that its start-up is not counted against the
+    // first frame.
+    if (!m_fpsManager.Start(system.gameFps))
+        Debug::DebugManager::Log("SystemSetting.gameFps is " + std::to_string(system.gameFps) +
+                                 "; running at 60 frames per second\n");
+}
+
+void CChildView::StopEngine() {
+    if (m_sceneManager) m_sceneManager->Shutdown();
+    m_sceneManager.reset();
+    m_settingManager.reset();
+    m_fileManager.reset();
+}
+
+void CChildView::Step() {
+    try {
+        if (!m_fpsManager.CheckFrame()) return;
+        const std::uint32_t now = Platform::GetMilliseconds();
+        if (now - m_fpsManager.m_secondStart >= 1000) {
+            m_fpsManager.m_secondStart = now;
+            m_fpsManager.m_framesThisSecond = 0;
+        }
+        m_sceneManager->Update();
+        m_sceneManager->Draw();
+        m_fpsManager.EndFrame();
+    } catch (const std::exception& e) {
+        // A failed frame ends here; the next one runs as usual.
+        Debug::DebugManager::Log(std::string("frame aborted: ") + e.what() + "\n");
+    } catch (...) {
+        Debug::DebugManager::Log("frame aborted by an unknown exception\n");
+    }
+}

@@ -1,0 +1,49 @@
+// The engine view: creating it starts the engine, destroying it stops the engine; it owns
+// the scene manager and the frame-rate gate and runs one frame per due step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "times/FPSManager.h"
+
+namespace Scenes {
+class SceneManager;
+}
+namespace IO {
+class FileManager;
+}
+namespace Setting {
+class SettingManager;
+}
+
+class CMainFrame;
+
+class CChildView {
+public:
+    CChildView();
+    ~CChildView();
+    CChildView(const CChildView&) = delete;
+    CChildView& operator=(const CChildView&) = delete;
+
+    // Window creation and destruction: they start and stop the engine.
+    bool OnCreate(CMainFrame& frame);
+    void OnDestroy();
+
+    // One pass of the frame loop: runs a frame when the gate says one is due.
+    void Step();
+    // Milliseconds until the next frame is due; the loop may wait that long for events.
+    std::uint32_t GetTimeUntilNextFrame() const { return m_fpsManager.GetTimeUntilDue(); }
+
+    Scenes::SceneManager* GetSceneManager() const { return m_sceneManager.get(); }
+
+private:
+    void StartEngine(CMainFrame& frame);
+    void StopEngine();
+
+    // Services the view creates and deletes; each is also published process-wide.
+    std::unique_ptr<IO::FileManager> m_fileManager;
+    std::unique_ptr<Setting::SettingManager> m_settingManager;
+    std::unique_ptr<Scenes::SceneManager> m_sceneManager;
+    Times::FPSManager m_fpsManager;
+};

@@ -1,0 +1,107 @@
+#include "app/MainFrame.h"
+
+#include <algorithm>
+
+#include "platform/window.h"
+#include "scenes/SceneManager.h"
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() { Destroy(); }
+
+bool CMainFrame::Create(const std::string& title) {
+    m_window = Platform::Window::Create(title, kClientWidth, kClientHeight);
+    if (!m_window) return false;
+    m_view.OnCreate(*this);
+    return true;
+}
+
+void CMainFrame::Show() {
+    if (m_window) m_window->Show();
+}
+
+void CMainFrame::Destroy() {
+    if (!m_window) return;
+    m_view.OnDestroy();
+    m_messageListeners.clear();
+    m_window.reset();
+}
+
+void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
+    switch (event.kind) {
+        case Platform::WindowEventKind::Close:
+            OnClose();
+            break;
+        case Platform::WindowEventKind::Activated:
+        case Platform::WindowEventKind::Deactivated:
+            // Leaving full screen on deactivation comes with the graphics device and options.
+            break;
+    }
+}
+
+void CMainFrame::PumpEvents(std::uint32_t timeoutMs) {
+    if (!m_window) return;
+    m_window->PumpEvents(timeoutMs, [this](const Platform::WindowEvent& event) {
+        if (m_window) HandleEvent(event);
+    });
+}
+
+void CMainFrame::OnRaiseRequest(const std::string& title) {
+    if (m_window && m_window->GetTitle() == title) {
+        m_window->Show();
+        m_window->Raise();
+    }
+}
+
+void CMainFrame::OnClose() {
+    if (m_closeAllowed) {
+        Destroy();
+        return;
+    }
+    Scenes::SceneManager* scenes = m_view.GetSceneManager();
+    if (scenes && scenes->GetCurrentScene()) {
+        scenes->GetCurrentScene()->ConfirmQuit(0);
+        return;
+    }
+    // Without a scene there is nobody to ask; the window must still be closable.
+    Destroy();
+}
+
+void CMainFrame::AddMessageListener(std::uint32_t message, IMessageListener* listener) {
+    std::vector<IMessageListener*>& listeners = m_messageListeners[message];
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void CMainFrame::RemoveMessageListener(std::uint32_t message, IMessageListener* listener) {
+    const auto it = m_messageListeners.find(message);
+    if (it == m_messageListeners.end()) return;
+    std::erase(it->second, listener);
+    if (it->second.empty()) m_messageListeners.erase(it);
+}
+
+void CMainFrame::DispatchMessage(std::uint32_t message, std::uintptr_t wParam,
+                                 std::intptr_t lParam) {
+    const auto it = m_messageListeners.find(message);
+    if (it == m_messageListeners.end()) return;
+    // A listener may register or remove listeners while it is called: walk a copy, and skip
+    // those removed meanwhile.
+    const std::vector<IMessageListener*> snapshot = it->second;
+    for (IMessageListener* listener : snapshot) {
+        const auto current = m_messageListeners.find(message);
+        if (current == m_messageListeners.end()) break;
+        if (std::find(current->second.begin(), current->second.end(), listener) !=
+            current->second.end())
+            listener->OnMessage(this, message, wParam, lParam);
+    }
+}
+
+void CMainFrame::SetTitle(const std::string& title) {
+    if (m_window) m_window->SetTitle(title);
+}
+
+std::string CMainFrame::GetTitle() const { return m_window ? m_window->GetTitle() : std::string(); }
+
+void CMainFrame::PostClose() {
+    if (m_window) m_window->PostClose();
+}

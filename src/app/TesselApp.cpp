@@ -1,0 +1,51 @@
+#include "app/TesselApp.h"
+
+#include "platform/system.h"
+
+namespace {
+CTesselApp* g_app = nullptr;
+}
+
+CTesselApp::CTesselApp() { g_app = this; }
+
+CTesselApp::~CTesselApp() {
+    m_mainFrame.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+CMainFrame* CTesselApp::GetMainFrame() {
+    return g_app && g_app->m_mainFrame && g_app->m_mainFrame->IsAlive() ? g_app->m_mainFrame.get()
+                                                                       : nullptr;
+}
+
+bool CTesselApp::InitInstance() {
+    m_instanceLock = Platform::SingleInstance::Acquire(std::string(kGuid) + kTitle, kTitle);
+    if (!m_instanceLock) return false;  // the running instance was asked to come forward
+
+    // The frame is the main window before its window exists: the engine starts inside its
+    // creation and already finds it.
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (!m_mainFrame->Create(kTitle)) return false;
+    m_mainFrame->Show();
+    return true;
+}
+
+void CTesselApp::Run() {
+    while (CMainFrame* frame = GetMainFrame()) {
+        frame->PumpEvents(frame->GetView().GetTimeUntilNextFrame());
+        for (const std::string& title : m_instanceLock->TakeRaiseRequests())
+            if (CMainFrame* alive = GetMainFrame()) alive->OnRaiseRequest(title);
+        OnIdle();
+    }
+}
+
+bool CTesselApp::OnIdle() {
+    if (CMainFrame* frame = GetMainFrame()) frame->GetView().Step();
+    return true;
+}
+
+int CTesselApp::ExitInstance() {
+    m_mainFrame.reset();
+    m_instanceLock.reset();
+    return 0;
+}

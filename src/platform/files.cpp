@@ -1,0 +1,146 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace Platform {
+namespace {
+
+bool IsAsciiCaseEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool PathExists(const std::string& native) {
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0;
+}
+
+// Finds the entry of `folder` whose name equals `name` ignoring ASCII case.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (IsAsciiCaseEqual(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// Walks the path one component at a time, taking the exact name when it exists and
+// otherwise the first entry that matches it ignoring case. Unresolvable tails are kept
+// as given, so the caller's open fails and reports the path it asked for.
+std::string ResolveCase(const std::string& path) {
+    std::string resolved = path.starts_with('/') ? "/" : "";
+    std::size_t pos = resolved.size();
+    bool resolving = true;
+    while (pos <= path.size()) {
+        std::size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(pos, end - pos);
+        if (!part.empty()) {
+            if (resolving) {
+                const std::string folder = resolved.empty() ? "." : resolved;
+                if (!PathExists(resolved + part)) {
+                    if (auto match = FindEntryIgnoringCase(folder, part))
+                        part = *match;
+                    else
+                        resolving = false;
+                }
+            }
+            resolved += part;
+            if (end < path.size()) resolved += '/';
+        }
+        pos = end + 1;
+    }
+    return resolved;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::optional<std::string> ToNativePath(const std::string& enginePath) {
+    auto utf8 = Cp932ToUtf8(enginePath);
+    if (!utf8) return std::nullopt;
+    std::string path = std::move(*utf8);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    if (path.empty() || PathExists(path)) return path;
+    return ResolveCase(path);
+}
+
+std::optional<std::string> FromNativePath(const std::string& native) {
+    // In UTF-8 no byte of a multibyte character is "/", so the swap is safe before converting.
+    std::string path = native;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return Utf8ToCp932(path);
+}
+
+std::string GetExecutablePath() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string GetAppDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return WithoutTrailingSlashes(xdg);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return WithoutTrailingSlashes(std::string(home) + "/.local/share");
+    return {};
+}
+
+std::string GetTempFolder() {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) return WithoutTrailingSlashes(tmp);
+    return "/tmp";
+}
+
+bool FileExists(const std::string& native) {
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(const std::string& native) {
+    struct stat st;
+    return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const std::string& native) {
+    return ::mkdir(native.c_str(), 0755) == 0 || (errno == EEXIST && FolderExists(native));
+}
+
+bool CreateFolders(const std::string& native) {
+    for (std::size_t pos = native.find('/', 1); pos != std::string::npos;
+         pos = native.find('/', pos + 1))
+        CreateFolder(native.substr(0, pos));
+    return CreateFolder(native);
+}
+
+}  // namespace Platform

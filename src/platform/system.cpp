@@ -1,0 +1,158 @@
+#include "platform/system.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace Platform {
+namespace {
+
+std::mutex g_handlerMutex;
+MessageBoxHandler g_handler;
+
+bool HasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+std::string RuntimeFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        if (FolderExists(runtime)) return runtime;
+    return GetTempFolder();
+}
+
+// The lock and socket names: a hash of the instance name keeps them short (a socket path
+// has a 108-byte limit) and free of characters a file name cannot hold.
+std::string BaseName(const std::string& name) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    char text[40];
+    std::snprintf(text, sizeof text, "tessel-%016llx", static_cast<unsigned long long>(hash));
+    return RuntimeFolder() + "/" + text;
+}
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+void SendRaiseRequest(const std::string& socketPath, const std::string& title) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    const sockaddr_un address = SocketAddress(socketPath);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        (void)::send(fd, title.data(), title.size(), MSG_NOSIGNAL);
+    ::close(fd);
+}
+
+}  // namespace
+
+void SetMessageBoxHandler(MessageBoxHandler handler) {
+    std::lock_guard lock(g_handlerMutex);
+    g_handler = std::move(handler);
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+    {
+        std::lock_guard lock(g_handlerMutex);
+        if (g_handler) {
+            g_handler(title, text, icon);
+            return;
+        }
+    }
+    const std::string titleUtf8 = Cp932ToUtf8(title).value_or(title);
+    const std::string textUtf8 = Cp932ToUtf8(text).value_or(text);
+    const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
+                         : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                           : SDL_MESSAGEBOX_INFORMATION;
+    if (HasDisplay() &&
+        SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
+}
+
+std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& name,
+                                                        const std::string& title) {
+    const std::string base = BaseName(name);
+    const std::string lockPath = base + ".lock";
+    const std::string socketPath = base + ".sock";
+
+    const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) {
+        // No runtime folder to lock in: run rather than refuse to start.
+        std::fprintf(stderr, "single instance: cannot open %s\n", lockPath.c_str());
+        return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}, {}));
+    }
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(lockFd);
+        SendRaiseRequest(socketPath, title);
+        return nullptr;
+    }
+
+    // We own the name, so a socket file left by a crashed owner is stale.
+    ::unlink(socketPath.c_str());
+    int listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = SocketAddress(socketPath);
+    if (listenFd >= 0 &&
+        (::bind(listenFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+         ::listen(listenFd, 4) != 0)) {
+        ::close(listenFd);
+        listenFd = -1;
+    }
+    return std::unique_ptr<SingleInstance>(
+        new SingleInstance(lockFd, listenFd, lockPath, listenFd >= 0 ? socketPath : ""));
+}
+
+SingleInstance::SingleInstance(int lockFd, int listenFd, std::string lockPath,
+                               std::string socketPath)
+    : m_lockFd(lockFd),
+      m_listenFd(listenFd),
+      m_lockPath(std::move(lockPath)),
+      m_socketPath(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() {
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        ::unlink(m_socketPath.c_str());
+    }
+    if (m_lockFd >= 0) ::close(m_lockFd);  // releases the lock; the file stays for the next start
+}
+
+std::vector<std::string> SingleInstance::TakeRaiseRequests() {
+    std::vector<std::string> titles;
+    if (m_listenFd < 0) return titles;
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) break;
+        // The sender writes its title and closes at once; wait a little for it, no more.
+        timeval timeout{0, 100 * 1000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        std::string title;
+        char buffer[256];
+        ssize_t n;
+        while (title.size() < 4096 && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            title.append(buffer, n);
+        ::close(fd);
+        titles.push_back(std::move(title));
+    }
+    return titles;
+}
+
+}  // namespace Platform

@@ -1,0 +1,50 @@
+// Process-level services: message boxes and the single running instance.
+//
+// Strings are CP932. Call from the main thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class MessageBoxIcon { Stop, Warning, Information };
+
+// Shows a modal message box and returns when it is closed. Without a display (the headless
+// video drivers) the text goes to standard error instead.
+void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);
+
+// Replaces the message box for tests: the handler receives every box instead of the user.
+// An empty function restores the real box.
+using MessageBoxHandler =
+    std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// One running instance per name: an exclusive lock on a file of the runtime folder
+// ($XDG_RUNTIME_DIR, else the temporary folder) named from `name`. The holder also listens on
+// a local socket beside it, on which a later start asks it to bring its window forward.
+class SingleInstance {
+public:
+    // The lock, or null when another process holds it; that process has then been sent
+    // `title` as a request to raise its window.
+    static std::unique_ptr<SingleInstance> Acquire(const std::string& name,
+                                                   const std::string& title);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Titles sent by later starts since the last call. Never blocks on an idle socket.
+    std::vector<std::string> TakeRaiseRequests();
+
+private:
+    SingleInstance(int lockFd, int listenFd, std::string lockPath, std::string socketPath);
+
+    int m_lockFd;
+    int m_listenFd;
+    std::string m_lockPath;
+    std::string m_socketPath;
+};
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+// Text encodings at the platform boundary.
+//
+// The engine keeps its strings in CP932 (the Japanese Windows code page, a superset of
+// Shift-JIS with the NEC and IBM rows). The file system, SDL, FreeType and fontconfig speak
+// UTF-8; the databases speak UTF-16. These conversions work on whole strings of any length
+// and are safe to call from any thread.
+//
+// A conversion that meets bytes it cannot map returns std::nullopt: callers decide whether
+// that means "empty" or a logged error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932);
+std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
+
+// True when `byte` starts a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsCp932LeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace Platform

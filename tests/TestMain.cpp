@@ -1,0 +1,19 @@
+// Test entry point: headless SDL, and Mesa's libraries pinned so that LeakSanitizer can
+// attribute what they allocate.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Set before SDL starts; without them SDL tries a display and ALSA.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Mesa's EGL and DRI libraries are unloaded at exit before the leak check, and what they
+    // allocated is then reported from "<unknown module>"; keeping them loaded avoids that.
+    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

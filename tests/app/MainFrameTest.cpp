@@ -1,0 +1,109 @@
+#include "app/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "scenes/SceneManager.h"
+
+namespace {
+
+TEST(MainFrame, OpensTheGameWindowHeadlessAndRunsGatedFrames) {
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create("QUENVALE -HOLLOW LANTERNS-"));
+    frame.Show();
+    int width = 0, height = 0;
+    frame.GetWindow()->GetClientSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 576);
+    EXPECT_TRUE(frame.GetWindow()->IsShown());
+    EXPECT_EQ(frame.GetTitle(), "QUENVALE -HOLLOW LANTERNS-");
+    ASSERT_NE(Scenes::SceneManager::GetInstance(), nullptr);
+    EXPECT_LE(frame.GetView().GetTimeUntilNextFrame(), 17u);
+}
+
+// A scene that only records quit confirmations.
+class QuitRecorder : public Scenes::Scene {
+public:
+    explicit QuitRecorder(int& asked) : m_asked(asked) {}
+    void ConfirmQuit(int) override { ++m_asked; }
+
+private:
+    int& m_asked;
+};
+
+TEST(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create("t"));
+    int asked = 0;
+    frame.GetView().GetSceneManager()->SetCurrentScene(std::make_unique<QuitRecorder>(asked));
+
+    frame.PostClose();
+    frame.PumpEvents(0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(frame.IsAlive());
+
+    frame.m_closeAllowed = 1;
+    frame.PostClose();
+    frame.PumpEvents(0);
+    EXPECT_FALSE(frame.IsAlive());
+    EXPECT_EQ(Scenes::SceneManager::GetInstance(), nullptr) << "the engine stopped";
+}
+
+TEST(MainFrame, CloseWithoutASceneClosesTheWindow) {
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create("t"));
+    frame.PostClose();
+    frame.PumpEvents(0);
+    EXPECT_FALSE(frame.IsAlive());
+}
+
+class Recorder : public CMainFrame::IMessageListener {
+public:
+    void OnMessage(CMainFrame* frame, std::uint32_t message, std::uintptr_t wParam,
+                   std::intptr_t) override {
+        calls.push_back({message, wParam});
+        if (onCall) onCall(frame);
+    }
+    std::vector<std::pair<std::uint32_t, std::uintptr_t>> calls;
+    std::function<void(CMainFrame*)> onCall;
+};
+
+TEST(MainFrame, MessageListenersAreCalledOncePerMessageInRegistrationOrder) {
+    CMainFrame frame;
+    Recorder a, b;
+    frame.AddMessageListener(0x102, &a);
+    frame.AddMessageListener(0x102, &a);  // twice: still called once
+    frame.AddMessageListener(0x102, &b);
+    frame.AddMessageListener(0x10F, &b);
+
+    std::vector<Recorder*> order;
+    a.onCall = [&](CMainFrame*) { order.push_back(&a); };
+    b.onCall = [&](CMainFrame*) { order.push_back(&b); };
+    frame.DispatchMessage(0x102, 'x', 0);
+    EXPECT_EQ(order, (std::vector<Recorder*>{&a, &b}));
+
+    frame.RemoveMessageListener(0x102, &a);  // once removes it completely
+    frame.DispatchMessage(0x102, 'y', 0);
+    EXPECT_EQ(a.calls.size(), 1u);
+    EXPECT_EQ(b.calls.size(), 2u);
+    frame.RemoveMessageListener(0x999, &a);  // unknown id: ignored
+}
+
+TEST(MainFrame, AListenerRemovingAnotherDuringDispatchIsSafe) {
+    CMainFrame frame;
+    Recorder a, b;
+    a.onCall = [&](CMainFrame* f) {
+        f->RemoveMessageListener(0x102, &b);
+        f->RemoveMessageListener(0x102, &a);
+    };
+    frame.AddMessageListener(0x102, &a);
+    frame.AddMessageListener(0x102, &b);
+    frame.DispatchMessage(0x102, 'x', 0);
+    EXPECT_EQ(a.calls.size(), 1u);
+    EXPECT_TRUE(b.calls.empty());
+}
+
+}  // namespace
