@@ -9,6 +9,7 @@
 
 #include "app/TesselApp.h"
 #include "platform/clock.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -33,14 +34,14 @@ int main(int argc, char** argv) {
     }
     CMainFrame* frame = CTesselApp::GetMainFrame();
     // The first frame runs once the gate says it is due.
-    while (frame->GetView().GetTimeUntilNextFrame() > 0) frame->PumpEvents(1);
+    while (frame->GetView().GetTimeUntilNextFrame() > 0) Platform::PumpEvents(1);
     app.OnIdle();
     const double startup = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 
     const double cpuBefore = CpuSeconds();
     const auto loopStart = Clock::now();
     while (Clock::now() - loopStart < std::chrono::seconds(seconds)) {
-        frame->PumpEvents(frame->GetView().GetTimeUntilNextFrame());
+        Platform::PumpEvents(frame->GetView().GetTimeUntilNextFrame());
         app.OnIdle();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();

@@ -10,14 +10,13 @@
 #include "platform/system.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
+#include "utility/TextConversion.h"
 
 namespace {
 
-// "設定ファイルが不正です。修正してから再度起動してください。" in CP932.
-constexpr const char kBadSettings[] =
-    "\x90\xdd\x92\xe8\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xaa\x95\x73\x90\xb3\x82\xc5\x82\xb7"
-    "\x81\x42\x8f\x43\x90\xb3\x82\xb5\x82\xc4\x82\xa9\x82\xe7\x8d\xc4\x93\x78\x8b\x4e\x93\xae"
-    "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2\x81\x42";
+std::string BadSettingsText() {
+    return Utility::Utf8ToString("設定ファイルが不正です。修正してから再度起動してください。");
+}
 
 }  // namespace
 
@@ -39,11 +38,12 @@ void CChildView::StartEngine(CMainFrame& frame) {
     try {
         m_settingManager->Load();
     } catch (const boost::archive::archive_exception& e) {
-        const std::string text = std::string(kBadSettings) + "\nError Message:" + e.what() +
+        const std::string text = BadSettingsText() + "\nError Message:" + e.what() +
                                  "\nError Code:" + std::to_string(e.code);
         Platform::ShowMessageBox(frame.GetTitle(), text, Platform::MessageBoxIcon::Stop);
     } catch (const std::exception&) {
-        Platform::ShowMessageBox(frame.GetTitle(), kBadSettings, Platform::MessageBoxIcon::Stop);
+        Platform::ShowMessageBox(frame.GetTitle(), BadSettingsText(),
+                                 Platform::MessageBoxIcon::Stop);
     }
     const Setting::SystemSetting& system = m_settingManager->m_systemSetting;
     frame.SetTitle(system.window.title);

@@ -12,6 +12,7 @@ CMainFrame::~CMainFrame() { Destroy(); }
 bool CMainFrame::Create(const std::string& title) {
     m_window = Platform::Window::Create(title, kClientWidth, kClientHeight);
     if (!m_window) return false;
+    m_window->SetEventHandler([this](const Platform::WindowEvent& event) { HandleEvent(event); });
     m_view.OnCreate(*this);
     return true;
 }
@@ -35,15 +36,11 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
         case Platform::WindowEventKind::Activated:
         case Platform::WindowEventKind::Deactivated:
             // Leaving full screen on deactivation comes with the graphics device and options.
+        case Platform::WindowEventKind::KeyDown:
+        case Platform::WindowEventKind::MouseDown:
+            // Keys and the mouse reach the engine through the input manager's snapshot.
             break;
     }
-}
-
-void CMainFrame::PumpEvents(std::uint32_t timeoutMs) {
-    if (!m_window) return;
-    m_window->PumpEvents(timeoutMs, [this](const Platform::WindowEvent& event) {
-        if (m_window) HandleEvent(event);
-    });
 }
 
 void CMainFrame::OnRaiseRequest(const std::string& title) {

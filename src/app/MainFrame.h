@@ -43,8 +43,6 @@ public:
 
     // One event of the window's queue.
     void HandleEvent(const Platform::WindowEvent& event);
-    // Waits at most `timeoutMs` for window events, then handles every pending one.
-    void PumpEvents(std::uint32_t timeoutMs);
     // A later start of the game asked this one to come forward.
     void OnRaiseRequest(const std::string& title);
 

@@ -1,6 +1,8 @@
 #include "app/TesselApp.h"
 
+#include "debug/DebugManager.h"
 #include "platform/system.h"
+#include "platform/window.h"
 
 namespace {
 CTesselApp* g_app = nullptr;
@@ -15,7 +17,7 @@ CTesselApp::~CTesselApp() {
 
 CMainFrame* CTesselApp::GetMainFrame() {
     return g_app && g_app->m_mainFrame && g_app->m_mainFrame->IsAlive() ? g_app->m_mainFrame.get()
-                                                                       : nullptr;
+                                                                        : nullptr;
 }
 
 bool CTesselApp::InitInstance() {
@@ -32,7 +34,7 @@ bool CTesselApp::InitInstance() {
 
 void CTesselApp::Run() {
     while (CMainFrame* frame = GetMainFrame()) {
-        frame->PumpEvents(frame->GetView().GetTimeUntilNextFrame());
+        Platform::PumpEvents(frame->GetView().GetTimeUntilNextFrame());
         for (const std::string& title : m_instanceLock->TakeRaiseRequests())
             if (CMainFrame* alive = GetMainFrame()) alive->OnRaiseRequest(title);
         OnIdle();
@@ -40,6 +42,7 @@ void CTesselApp::Run() {
 }
 
 bool CTesselApp::OnIdle() {
+    if (Debug::DebugManager* debug = Debug::DebugManager::GetInstance()) debug->OnIdle();
     if (CMainFrame* frame = GetMainFrame()) frame->GetView().Step();
     return true;
 }

@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "platform/text.h"
@@ -141,6 +144,43 @@ bool CreateFolders(const std::string& native) {
          pos = native.find('/', pos + 1))
         CreateFolder(native.substr(0, pos));
     return CreateFolder(native);
+}
+
+std::optional<std::string> CreateTempFile(const std::string& prefix) {
+    std::string pattern = GetTempFolder() + "/" + prefix + "XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    return pattern;
+}
+
+bool CopyFile(const std::string& fromNative, const std::string& toNative) {
+    std::ifstream in(fromNative, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(toNative, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << in.rdbuf();
+    out.flush();
+    if (!out || in.bad()) {
+        out.close();
+        ::unlink(toNative.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFile(const std::string& fromNative, const std::string& toNative) {
+    return std::rename(fromNative.c_str(), toNative.c_str()) == 0;
+}
+
+bool DeleteFile(const std::string& native) {
+    return ::unlink(native.c_str()) == 0 || errno == ENOENT;
+}
+
+std::optional<std::uint64_t> GetFileSize(const std::string& native) {
+    struct stat st;
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace Platform

@@ -10,6 +10,7 @@
 // Native paths (the results of this header, and the arguments named `native`) are UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,5 +35,17 @@ bool FolderExists(const std::string& native);
 bool CreateFolder(const std::string& native);
 // Creates every missing level of the path; true when it exists afterwards.
 bool CreateFolders(const std::string& native);
+
+// A new, empty file with a unique name starting with `prefix` in the temporary folder;
+// its native path, or null when it cannot be created.
+std::optional<std::string> CreateTempFile(const std::string& prefix);
+// Copies a file, replacing the destination; false (destination untouched or removed) on error.
+bool CopyFile(const std::string& fromNative, const std::string& toNative);
+// Renames within one file system, replacing the destination atomically.
+bool ReplaceFile(const std::string& fromNative, const std::string& toNative);
+// Deletes a file; true when it is gone afterwards.
+bool DeleteFile(const std::string& native);
+// Size in bytes of a regular file, or null.
+std::optional<std::uint64_t> GetFileSize(const std::string& native);
 
 }  // namespace Platform

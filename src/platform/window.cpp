@@ -2,43 +2,87 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/text.h"
 
 namespace Platform {
 namespace {
 
+// Every live window, in creation order; the first is the game window.
+std::vector<Window*> g_windows;
+
 Uint32 CloseEventType() {
     static const Uint32 type = SDL_RegisterEvents(1);
     return type;
 }
 
-bool Translate(const SDL_Event& event, WindowEvent& out) {
-    if (event.type == SDL_QUIT || event.type == CloseEventType()) {
+Window* FindWindow(Uint32 windowId) {
+    for (Window* window : g_windows)
+        if (SDL_GetWindowID(window->GetNativeWindow()) == windowId) return window;
+    return nullptr;
+}
+
+// The DirectInput code of the keys the platform's event handlers need; 0 for the others.
+int KeyCode(SDL_Scancode scancode) { return scancode == SDL_SCANCODE_ESCAPE ? kKeyEscape : 0; }
+
+// The window an event belongs to and what it means to that window; false to drop it.
+bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
+    target = g_windows.empty() ? nullptr : g_windows.front();
+    if (event.type == SDL_QUIT) {
         out.kind = WindowEventKind::Close;
-        return true;
+        return target != nullptr;
     }
-    if (event.type != SDL_WINDOWEVENT) return false;
-    switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            out.kind = WindowEventKind::Close;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            out.kind = WindowEventKind::Activated;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            out.kind = WindowEventKind::Deactivated;
-            return true;
+    if (event.type == CloseEventType()) {
+        target = FindWindow(event.user.windowID);
+        out.kind = WindowEventKind::Close;
+        return target != nullptr;
+    }
+    switch (event.type) {
+        case SDL_WINDOWEVENT:
+            target = FindWindow(event.window.windowID);
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.kind = WindowEventKind::Close;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.kind = WindowEventKind::Activated;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.kind = WindowEventKind::Deactivated;
+                    break;
+                default:
+                    return false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            target = FindWindow(event.key.windowID);
+            out.kind = WindowEventKind::KeyDown;
+            out.key = KeyCode(event.key.keysym.scancode);
+            if (out.key == 0) return false;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            target = FindWindow(event.button.windowID);
+            out.kind = WindowEventKind::MouseDown;
+            out.button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : 2;
+            out.x = event.button.x;
+            out.y = event.button.y;
+            break;
         default:
             return false;
     }
+    return target != nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth,
-                                       int clientHeight) {
+std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
+                                       Kind kind) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_InitSubSystem(video) failed: %s\n", SDL_GetError());
         return nullptr;
@@ -46,21 +90,29 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     // The close box must reach the engine as an event, never end the process by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     const std::string utf8 = Cp932ToUtf8(title).value_or("");
-    SDL_Window* window = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight,
-                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-    if (!window) {
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (kind == Kind::Game ? SDL_WINDOW_OPENGL : 0);
+    SDL_Window* native = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight, flags);
+    if (!native) {
         std::fprintf(stderr, "SDL_CreateWindow failed: %s\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     CloseEventType();
-    return std::unique_ptr<Window>(new Window(window));
+    std::unique_ptr<Window> window(new Window(native));
+    g_windows.push_back(window.get());
+    return window;
 }
 
 Window::~Window() {
+    std::erase(g_windows, this);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::Deliver(const WindowEvent& event) const {
+    // A copy: the handler may destroy this window, and with it m_handler.
+    if (const EventHandler handler = m_handler) handler(event);
 }
 
 void Window::SetTitle(const std::string& title) {
@@ -85,20 +137,45 @@ void Window::GetClientSize(int& width, int& height) const {
     SDL_GetWindowSize(m_window, &width, &height);
 }
 
+void Window::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(m_window, &x, &y); }
+
+void Window::SetPosition(int x, int y) { SDL_SetWindowPosition(m_window, x, y); }
+
+int Window::GetRightEdge() const {
+    int x = 0, y = 0, width = 0, height = 0, right = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    SDL_GetWindowSize(m_window, &width, &height);
+    SDL_GetWindowBordersSize(m_window, nullptr, nullptr, nullptr, &right);
+    return x + width + right;
+}
+
 void Window::PostClose() {
     SDL_Event event{};
     event.type = CloseEventType();
+    event.user.windowID = SDL_GetWindowID(m_window);
     SDL_PushEvent(&event);
 }
 
-void Window::PumpEvents(std::uint32_t timeoutMs,
-                        const std::function<void(const WindowEvent&)>& sink) {
+void Window::Present(const std::uint32_t* pixels, int width, int height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return;
+    SDL_BlitSurface(source, nullptr, surface, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(m_window);
+}
+
+void PumpEvents(std::uint32_t timeoutMs) {
     SDL_Event event;
     bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0
                               : SDL_PollEvent(&event) != 0;
     while (have) {
-        WindowEvent translated;
-        if (Translate(event, translated)) sink(translated);
+        Window* target = nullptr;
+        WindowEvent translated{};
+        // A handler may destroy its window (a close); look the target up per event.
+        if (Translate(event, target, translated)) target->Deliver(translated);
         have = SDL_PollEvent(&event) != 0;
     }
 }

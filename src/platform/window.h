@@ -1,8 +1,11 @@
-// The one game window and its event loop.
+// Windows and the event loop.
 //
-// Strings are CP932. Main thread only: create, pump and destroy the window on the thread
-// that runs the frame loop. The window is created hidden, so that the engine can start
-// behind it, and shown by `Show`.
+// Strings are CP932. Main thread only: create, pump and destroy windows on the thread that
+// runs the frame loop. Windows are created hidden, so that the engine can start behind them.
+//
+// There is one event queue for the process: `PumpEvents` hands each event to the handler of
+// the window it belongs to. Events that belong to no window (a quit request from the system)
+// go to the first window created, the game window.
 #pragma once
 
 #include <cstdint>
@@ -18,21 +21,38 @@ enum class WindowEventKind {
     Close,        // the user asked to close (close box, Alt+F4), or PostClose
     Activated,    // the application gained the input focus
     Deactivated,  // the application lost the input focus
+    KeyDown,      // `key`: the engine's key code (see input.h once it exists: DirectInput codes)
+    MouseDown,    // `button` 0 left, 1 right, 2 middle; `x`, `y` in client pixels
 };
 
 struct WindowEvent {
     WindowEventKind kind;
+    int key = 0;
+    int button = 0;
+    int x = 0;
+    int y = 0;
 };
+
+// Key codes the platform reports (DirectInput numbering).
+inline constexpr int kKeyEscape = 0x01;
 
 class Window {
 public:
-    // The window with a client area of the given size, centred on the desktop, hidden;
-    // null (with a line on standard error) when no window can be made.
+    enum class Kind {
+        Game,   // drawn by the graphics device
+        Plain,  // drawn on the CPU with Present (the debug window)
+    };
+    using EventHandler = std::function<void(const WindowEvent&)>;
+
+    // A window with a client area of the given size, hidden; centred on the desktop unless a
+    // position is given. Null (with a line on standard error) when no window can be made.
     static std::unique_ptr<Window> Create(const std::string& title, int clientWidth,
-                                          int clientHeight);
+                                          int clientHeight, Kind kind = Kind::Game);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    void SetEventHandler(EventHandler handler) { m_handler = std::move(handler); }
 
     void SetTitle(const std::string& title);
     std::string GetTitle() const;
@@ -41,20 +61,31 @@ public:
     bool IsShown() const;
     bool IsMinimized() const;
     void GetClientSize(int& width, int& height) const;
+    // Outer frame: position of the client area's top-left corner and the frame's right edge.
+    void GetPosition(int& x, int& y) const;
+    void SetPosition(int x, int y);
+    int GetRightEdge() const;
 
-    // Queues a Close event, delivered by the next PumpEvents.
+    // Queues a Close event for this window, delivered by the next PumpEvents.
     void PostClose();
 
-    // Waits at most `timeoutMs` for the first event, then hands every pending event to
-    // `sink` in order. Returns at once when events are already waiting.
-    void PumpEvents(std::uint32_t timeoutMs, const std::function<void(const WindowEvent&)>& sink);
+    // Plain windows: shows a 32-bit BGRA picture (rows of width * 4 bytes) of the client size.
+    void Present(const std::uint32_t* pixels, int width, int height);
 
     // For the other platform services (graphics, input); never for engine code.
     SDL_Window* GetNativeWindow() const { return m_window; }
 
 private:
     explicit Window(SDL_Window* window) : m_window(window) {}
+    void Deliver(const WindowEvent& event) const;
+    friend void PumpEvents(std::uint32_t timeoutMs);
+
     SDL_Window* m_window;
+    EventHandler m_handler;
 };
+
+// Waits at most `timeoutMs` for the first event, then hands every pending event to its
+// window's handler, in order. Returns at once when events are already waiting.
+void PumpEvents(std::uint32_t timeoutMs);
 
 }  // namespace Platform

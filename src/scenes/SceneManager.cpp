@@ -1,5 +1,6 @@
 #include "scenes/SceneManager.h"
 
+#include "app/TesselApp.h"
 #include "debug/DebugManager.h"
 
 namespace Scenes {
@@ -7,7 +8,11 @@ namespace Scenes {
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Initialize() { m_debugManager = std::make_unique<Debug::DebugManager>(); }
+void SceneManager::Initialize() {
+    m_debugManager = std::make_unique<Debug::DebugManager>();
+    CMainFrame* frame = CTesselApp::GetMainFrame();
+    m_debugManager->OpenDialog(frame ? frame->GetWindow() : nullptr);
+}
 
 void SceneManager::Shutdown() {
     m_currentScene.reset();

@@ -37,6 +37,10 @@ std::u16string StringToWide(std::string_view text) {
     return UpToNul(Platform::Cp932ToUtf16(text).value_or(std::u16string()));
 }
 
+std::string Utf8ToString(std::string_view utf8) {
+    return Platform::Utf8ToCp932(utf8).value_or(std::string());
+}
+
 std::string ToUtf8(const std::string& path) {
     return Platform::Cp932ToUtf8(path).value_or(std::string());
 }

@@ -18,6 +18,8 @@ namespace Utility {
 std::string WideToString(std::u16string_view text);
 // `text` up to its first NUL in UTF-16; empty when the bytes are not valid CP932.
 std::u16string StringToWide(std::string_view text);
+// UTF-8 text (a literal of this source tree) in CP932; empty when it has no CP932 form.
+std::string Utf8ToString(std::string_view utf8);
 // The whole CP932 path in UTF-8, however long; empty when the bytes are not valid CP932.
 std::string ToUtf8(const std::string& path);
 

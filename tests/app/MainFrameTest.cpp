@@ -41,13 +41,13 @@ TEST(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
     frame.GetView().GetSceneManager()->SetCurrentScene(std::make_unique<QuitRecorder>(asked));
 
     frame.PostClose();
-    frame.PumpEvents(0);
+    Platform::PumpEvents(0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(frame.IsAlive());
 
     frame.m_closeAllowed = 1;
     frame.PostClose();
-    frame.PumpEvents(0);
+    Platform::PumpEvents(0);
     EXPECT_FALSE(frame.IsAlive());
     EXPECT_EQ(Scenes::SceneManager::GetInstance(), nullptr) << "the engine stopped";
 }
@@ -56,7 +56,7 @@ TEST(MainFrame, CloseWithoutASceneClosesTheWindow) {
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("t"));
     frame.PostClose();
-    frame.PumpEvents(0);
+    Platform::PumpEvents(0);
     EXPECT_FALSE(frame.IsAlive());
 }
 
