@@ -13,6 +13,9 @@
 namespace Debug {
 class DebugManager;
 }
+namespace IO {
+class PackedFileManager;
+}
 
 namespace Scenes {
 
@@ -31,6 +34,7 @@ public:
     void SetCurrentScene(std::unique_ptr<Scene> scene) { m_currentScene = std::move(scene); }
 
 private:
+    std::unique_ptr<IO::PackedFileManager> m_packedFileManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
     std::unique_ptr<Scene> m_currentScene;
 };

@@ -5,23 +5,36 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "scenes/SceneManager.h"
 
 namespace {
 
-TEST(MainFrame, OpensTheGameWindowHeadlessAndRunsGatedFrames) {
+TEST(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
+    // No settings file lies beside the test executable: the error box is shown, and the
+    // window opens all the same with every setting at its default.
+    std::vector<std::string> boxes;
+    Platform::SetMessageBoxHandler(
+        [&](const std::string&, const std::string& text, Platform::MessageBoxIcon icon) {
+            EXPECT_EQ(icon, Platform::MessageBoxIcon::Stop);
+            boxes.push_back(text);
+        });
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("QUENVALE -HOLLOW LANTERNS-"));
+    Platform::SetMessageBoxHandler({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\nError Message:"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\nError Code:"), std::string::npos);
+
     frame.Show();
     int width = 0, height = 0;
     frame.GetWindow()->GetClientSize(width, height);
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 576);
     EXPECT_TRUE(frame.GetWindow()->IsShown());
-    EXPECT_EQ(frame.GetTitle(), "QUENVALE -HOLLOW LANTERNS-");
     ASSERT_NE(Scenes::SceneManager::GetInstance(), nullptr);
-    EXPECT_LE(frame.GetView().GetTimeUntilNextFrame(), 17u);
+    EXPECT_LE(frame.GetView().GetTimeUntilNextFrame(), 17u) << "gameFps 0 runs at 60";
 }
 
 // A scene that only records quit confirmations.

@@ -1,11 +1,10 @@
-#include "io/FileManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include "io/FileManager.h"
 #include "platform/files.h"
 #include "setting/SettingManager.h"
 
@@ -55,7 +54,8 @@ TEST(FileManager, RunningExecutableGivesAnAbsoluteRoot) {
 class SaveFolderTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_home = std::filesystem::temp_directory_path() / ("tessel-save-" + std::to_string(getpid()));
+        m_home =
+            std::filesystem::temp_directory_path() / ("tessel-save-" + std::to_string(getpid()));
         std::filesystem::remove_all(m_home);
         // A data folder that does not exist yet, as on a fresh account.
         setenv("XDG_DATA_HOME", (m_home / "share").c_str(), 1);

@@ -1,0 +1,42 @@
+// Every packed archive of the resource folder, opened once and kept open; the one way to
+// read an archive entry.
+//
+// Exists only while SystemSetting.pack is not 0. Opening and closing belong to the main
+// thread; once open, entries may be read from any thread, since reads share no file offset.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "io/PackedFile.h"
+#include "utility/Singleton.h"
+
+namespace IO {
+
+class PackedFileManager : public Utility::Singleton<PackedFileManager> {
+public:
+    PackedFileManager() = default;
+    ~PackedFileManager() override;
+
+    // Opens every "*.pkd" of the folder (an engine path ending in "\"; the extension in any
+    // letter case) under its archive key. An archive that cannot be read stays listed with
+    // no entries. The process's current folder is never changed.
+    void Open(const std::string& folder);
+    // The decoded entry for an engine path (under the folder given to Open, or relative to
+    // it), owned by the caller. False, with the outputs untouched, when it is not found.
+    bool ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,
+                  std::size_t& length) const;
+    // Whether an archive is open for the first folder of a relative path, whether or not
+    // the entry exists.
+    bool HasArchive(const std::string& relativePath) const;
+    void CloseAll();
+
+private:
+    std::string m_root;
+    std::map<std::string, std::unique_ptr<PackedFile>, std::less<>> m_files;
+};
+
+}  // namespace IO

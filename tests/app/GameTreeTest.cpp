@@ -1,0 +1,59 @@
+// The built game trees start the real executable: loose resources with Preference.xml, and
+// archives with the byte-inverted pf.dat.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Starts the game headless, lets it run for a while, then asks it to close as the desktop
+// would (SIGTERM arrives as a quit request).
+Run RunGame(const std::string& tree) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const std::string game = tree + "/bin/quenvale";
+    char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, environ), 0) << game;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGTERM);
+    Run run;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    return run;
+}
+
+TEST(GameTree, BothResourceModesStartAndCloseCleanly) {
+    for (const char* tree : {TESSEL_BUILD_DIR "/game", TESSEL_BUILD_DIR "/game-packed"}) {
+        const Run run = RunGame(tree);
+        EXPECT_EQ(run.exitCode, 0) << tree << "\n" << run.errors;
+        EXPECT_EQ(run.errors, "") << tree << ": the settings must load without an error box";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Loading the settings file from the executable's folder: pf.dat before Preference.xml, and
+// no decoded copy left in the temporary folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <boost/archive/archive_exception.hpp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "io/DecodeFile.h"
+#include "io/FileManager.h"
+#include "platform/files.h"
+#include "setting/SettingManager.h"
+#include "setting/SettingTestDocument.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingLoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_root = fs::temp_directory_path() / ("tessel-settings-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "bin");
+        fs::create_directories(m_root / "tmp");
+        // The decoded copy goes to $TMPDIR: a private one shows everything left behind.
+        if (const char* old = std::getenv("TMPDIR")) m_oldTmpDir = old;
+        setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
+        m_files.emplace(*Platform::FromNativePath((m_root / "bin" / "quenvale").string()));
+    }
+    void TearDown() override {
+        m_files.reset();
+        if (m_oldTmpDir)
+            setenv("TMPDIR", m_oldTmpDir->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        fs::remove_all(m_root);
+    }
+
+    // A settings document whose company name is `company`. Made before the test's own
+    // manager exists: there is one at a time.
+    static std::string Document(const std::string& company) {
+        Setting::SettingManager source;
+        source.m_systemSetting.companyName = company;
+        source.m_systemSetting.gameFps = 60;
+        return SettingTest::Write(source);
+    }
+    void Put(const char* name, std::string bytes, bool inverted) {
+        if (inverted) IO::InvertBytes(bytes.data(), bytes.size());
+        std::ofstream(m_root / "bin" / name, std::ios::binary) << bytes;
+    }
+    bool TemporaryFolderIsEmpty() const { return fs::is_empty(m_root / "tmp"); }
+
+    fs::path m_root;
+    std::optional<std::string> m_oldTmpDir;
+    std::optional<IO::FileManager> m_files;
+};
+
+TEST_F(SettingLoadTest, PackedFileWinsOverThePlainOne) {
+    Put("Preference.xml", Document("plain"), false);
+    Put("pf.dat", Document("\x83\x5c\x83\x74\x83\x67"), true);  // "ソフト"
+    Setting::SettingManager settings;
+    settings.Load();
+    EXPECT_EQ(settings.m_systemSetting.companyName, "\x83\x5c\x83\x74\x83\x67");
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
+TEST_F(SettingLoadTest, PlainFileIsReadInPlace) {
+    Put("Preference.xml", Document("plain"), false);
+    Setting::SettingManager settings;
+    settings.Load();
+    EXPECT_EQ(settings.m_systemSetting.companyName, "plain");
+    EXPECT_EQ(settings.m_systemSetting.gameFps, 60);
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
+TEST_F(SettingLoadTest, FailedPackedReadLeavesNoDecodedCopy) {
+    const std::string document = Document("packed");
+    Put("pf.dat", document.substr(0, document.size() / 2), true);
+    Setting::SettingManager settings;
+    EXPECT_THROW(settings.Load(), boost::archive::archive_exception);
+    EXPECT_EQ(settings.m_systemSetting.companyName, "packed");  // read before the cut
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
+TEST_F(SettingLoadTest, MissingFileThrowsAnArchiveError) {
+    Setting::SettingManager settings;
+    try {
+        settings.Load();
+        FAIL() << "no exception";
+    } catch (const boost::archive::archive_exception& e) {
+        EXPECT_EQ(e.code, boost::archive::archive_exception::input_stream_error);
+        EXPECT_NE(std::string(e.what()).find("Preference.xml"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(settings.m_systemSetting.gameFps, 0);
+    EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
+}  // namespace
