@@ -59,12 +59,13 @@ std::unique_ptr<DebugDlg> DebugDlg::Create(Platform::Window* owner, VariableSour
                                            kClient.h, Platform::Window::Kind::Plain);
     auto font = Platform::GlyphFont::Open("MS Shell Dlg", kFontPixels);
     if (!window || !font) return nullptr;
+    // Placed after it is shown: a window manager may place a window when it first maps it.
+    window->Show();
     if (owner) {
         int x = 0, y = 0;
         owner->GetPosition(x, y);
         window->SetPosition(owner->GetRightEdge(), y);
     }
-    window->Show();
     std::unique_ptr<DebugDlg> dialog(
         new DebugDlg(std::move(window), std::move(font), std::move(system), std::move(play)));
     dialog->Draw();

@@ -98,6 +98,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // SDL may recreate a window, at its first position, when it first gives it a surface:
+    // do it now, so that later moves stay.
+    if (kind == Kind::Plain) SDL_GetWindowSurface(native);
     CloseEventType();
     std::unique_ptr<Window> window(new Window(native));
     g_windows.push_back(window.get());
