@@ -1,31 +1,98 @@
 #include "scenes/SceneManager.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "app/TesselApp.h"
 #include "debug/DebugManager.h"
+#include "gamedata/EventGraphicManager.h"
+#include "gamedata/TipsManager.h"
+#include "io/DataBaseManager.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
+#include "platform/files.h"
 #include "setting/SettingManager.h"
+#include "variable/PlayData.h"
+#include "variable/Preference.h"
+#include "variable/SystemVariableManager.h"
+#include "variable/VariableManager.h"
+#include "variable/VariableWatch.h"
 
 namespace Scenes {
 
 SceneManager::SceneManager() = default;
+
 SceneManager::~SceneManager() = default;
 
 void SceneManager::Initialize() {
+    // The characters' blink pauses draw on the C library's generator.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // Whether this is the first run is known only before the save database is made.
+    const auto savePath = Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
+    const bool firstRun = !savePath || !Platform::FileExists(*savePath);
+    m_dataBaseManager = std::make_unique<IO::DataBaseManager>();
+    m_dataBaseManager->OpenGameData();
+    m_dataBaseManager->OpenSaveData();
+    m_dataBaseManager->OpenHistory();
+    SQLite::Connection& game = m_dataBaseManager->m_gameData;
+    SQLite::Connection& save = m_dataBaseManager->m_saveData;
+
+    m_preference = std::make_unique<Variable::Preference>();
+    m_playData = std::make_unique<Variable::PlayData>();
+    m_playData->Reset();
     if (Setting::SettingManager::GetInstance()->m_systemSetting.pack != 0) {
         m_packedFileManager = std::make_unique<IO::PackedFileManager>();
         m_packedFileManager->Open(
             IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource));
     }
+
+    m_systemVariableManager = std::make_unique<Variable::SystemVariableManager>();
+    if (firstRun) {
+        m_systemVariableManager->Initialize(game);
+        m_systemVariableManager->Save(save);
+    }
+    m_systemVariableManager->Load(save);
+    m_variableManager = std::make_unique<Variable::VariableManager>();
+    m_variableManager->Initialize(game);
+
     m_debugManager = std::make_unique<Debug::DebugManager>();
     CMainFrame* frame = CTesselApp::GetMainFrame();
-    m_debugManager->OpenDialog(frame ? frame->GetWindow() : nullptr);
+    m_debugManager->OpenDialog(frame ? frame->GetWindow() : nullptr,
+                               Variable::WatchIntVariables<Variable::SystemVariableManager>(),
+                               Variable::WatchIntVariables<Variable::VariableManager>());
+
+    m_preference->Load(save);
+    m_preference->LoadCharacterVoices(save);
+
+    m_tipsManager = std::make_unique<GameData::TipsManager>();
+    m_tipsManager->Load(game);
+    m_eventGraphicManager = std::make_unique<GameData::EventGraphicManager>();
 }
 
 void SceneManager::Shutdown() {
+    // The player's data first, while every service still exists. Stores that follow a
+    // failed load refuse to write, so a bad start never overwrites good data.
+    if (m_dataBaseManager) {
+        SQLite::Connection& save = m_dataBaseManager->m_saveData;
+        m_preference->lastquicksaveid = 0;
+        m_preference->Save(save);
+        m_preference->SaveCharacterVoices(save);
+        m_systemVariableManager->Save(save);
+    }
+
     m_currentScene.reset();
+
+    m_eventGraphicManager.reset();
+    m_tipsManager.reset();
+    m_variableManager.reset();
+    m_systemVariableManager.reset();
+    m_playData.reset();
     m_debugManager.reset();
     m_packedFileManager.reset();
+    m_preference.reset();
+    if (m_dataBaseManager) m_dataBaseManager->CloseAll();
+    m_dataBaseManager.reset();
 }
 
 void SceneManager::Update() {

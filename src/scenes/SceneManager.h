@@ -1,8 +1,8 @@
-// Owns the scenes and the current scene, starts and stops the engine's services, and runs
-// one frame's update and draw.
+// Owns the scenes and the current scene, starts and stops every engine service in a fixed
+// order, and runs one frame's update and draw.
 //
-// This is the least the shell needs; the scene framework (scene registry, scene changes,
-// the modal dialog and every service's start-up) grows here.
+// The scene framework (scene registry, scene changes, the modal dialog) grows here; the
+// services are created in Initialize and destroyed in Shutdown in the engine's order.
 #pragma once
 
 #include <memory>
@@ -13,9 +13,20 @@
 namespace Debug {
 class DebugManager;
 }
+namespace GameData {
+class EventGraphicManager;
+class TipsManager;
+}  // namespace GameData
 namespace IO {
+class DataBaseManager;
 class PackedFileManager;
-}
+}  // namespace IO
+namespace Variable {
+class PlayData;
+class Preference;
+class SystemVariableManager;
+class VariableManager;
+}  // namespace Variable
 
 namespace Scenes {
 
@@ -34,8 +45,17 @@ public:
     void SetCurrentScene(std::unique_ptr<Scene> scene) { m_currentScene = std::move(scene); }
 
 private:
+    // The services, in the order Initialize creates them.
+    std::unique_ptr<IO::DataBaseManager> m_dataBaseManager;
+    std::unique_ptr<Variable::Preference> m_preference;
+    std::unique_ptr<Variable::PlayData> m_playData;
     std::unique_ptr<IO::PackedFileManager> m_packedFileManager;
+    std::unique_ptr<Variable::SystemVariableManager> m_systemVariableManager;
+    std::unique_ptr<Variable::VariableManager> m_variableManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
+    std::unique_ptr<GameData::TipsManager> m_tipsManager;
+    std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
+
     std::unique_ptr<Scene> m_currentScene;
 };
 

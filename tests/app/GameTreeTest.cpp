@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,7 @@ struct GameRun {
 
 // Starts the game headless, lets it run for a while, then asks it to close as the desktop
 // would (SIGTERM arrives as a quit request).
-GameRun RunGame(const std::string& tree) {
+GameRun RunGame(const std::string& tree, const std::string& dataHome) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -36,7 +37,9 @@ GameRun RunGame(const std::string& tree) {
     std::vector<char*> env;
     for (char** var = environ; *var; ++var) env.push_back(*var);
     std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
+    std::string saveHome = "XDG_DATA_HOME=" + dataHome;
     env.push_back(noLeakCheck.data());
+    env.push_back(saveHome.data());
     env.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, env.data()), 0) << game;
@@ -57,11 +60,22 @@ GameRun RunGame(const std::string& tree) {
 }
 
 TEST(GameTree, BothResourceModesStartAndCloseCleanly) {
-    for (const char* tree : {TESSEL_BUILD_DIR "/game", TESSEL_BUILD_DIR "/game-packed"}) {
-        const GameRun run = RunGame(tree);
-        EXPECT_EQ(run.exitCode, 0) << tree << "\n" << run.errors;
-        EXPECT_EQ(run.errors, "") << tree << ": the settings must load without an error box";
+    const struct {
+        const char* tree;
+        const char* saveData;  // made on the first run from the template beside the game
+    } trees[] = {{TESSEL_BUILD_DIR "/game", "savedata.tsed"},
+                 {TESSEL_BUILD_DIR "/game-packed", "sd.dat"}};
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tessel-tree-" + std::to_string(getpid()));
+    for (const auto& t : trees) {
+        std::filesystem::remove_all(home);
+        const GameRun run = RunGame(t.tree, home.string());
+        EXPECT_EQ(run.exitCode, 0) << t.tree << "\n" << run.errors;
+        EXPECT_EQ(run.errors, "") << t.tree << ": the settings must load without an error box";
+        EXPECT_TRUE(std::filesystem::exists(home / "Tessel" / "Quenvale" / "1.0" / t.saveData))
+            << t.tree;
     }
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

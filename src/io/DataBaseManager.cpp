@@ -1,0 +1,164 @@
+#include "io/DataBaseManager.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+
+#include "debug/DebugManager.h"
+#include "io/DecodeFile.h"
+#include "io/FileManager.h"
+#include "platform/files.h"
+#include "setting/SettingManager.h"
+#include "sqlite/PreparedStatement.h"
+
+namespace IO {
+namespace {
+
+constexpr const char* kGameDataName = "gamedata.tsed";
+constexpr const char* kGameDataCryptName = "gd.dat";
+constexpr const char* kSaveDataName = "savedata.tsed";
+constexpr const char* kSaveDataCryptName = "sd.dat";
+constexpr const char* kCryptSuffix = ".cpt";
+constexpr const char* kPartialSuffix = ".part";
+constexpr const char* kTempPrefix = "Tsl";
+
+// Every table a save database must hold; a template without one of them is stale.
+constexpr const char* kSaveTables[] = {
+    "systemdata",    "charactervoicedata", "systemvariable", "keyvalue",   "alreadyreaddata",
+    "playdata",      "playvariable",       "sounddata",      "objectdata", "accessorydata",
+    "animationdata", "effectdata",         "waitingcommand",
+};
+
+const Setting::SystemSetting& GetSystemSetting() {
+    return Setting::SettingManager::GetInstance()->m_systemSetting;
+}
+
+std::string GetExecutableFolder() {
+    return FileManager::GetInstance()->GetPath(FileManager::Executable);
+}
+
+// A file the copy can use as the save database: it opens, holds every table and the
+// options row.
+bool IsUsableSaveData(const std::string& native) {
+    SQLite::Connection connection;
+    if (!connection.Open(native, SQLite::Connection::Access::ReadOnly)) return false;
+    for (const char* table : kSaveTables) {
+        if (!connection.HasTable(table)) {
+            Debug::DebugManager::Log(std::string("save db template lacks table ") + table + "\n");
+            return false;
+        }
+    }
+    const auto options = connection.Prepare("SELECT id FROM systemdata WHERE id = 0");
+    return options && options->Step();
+}
+
+// The decoded copy of a scrambled file beside the executable, written to `target` (engine).
+bool DecodeCopy(const std::string& scrambled, const std::string& target) {
+    const auto from = Platform::ToNativePath(scrambled);
+    const auto copy = Platform::ToNativePath(target + kCryptSuffix);
+    if (!from || !copy) return false;
+    const bool decoded = Platform::CopyFile(*from, *copy) && DecodeFile(target);
+    Platform::DeleteFile(*copy);
+    return decoded;
+}
+
+}  // namespace
+
+DataBaseManager::~DataBaseManager() { CloseAll(); }
+
+std::string DataBaseManager::GetSaveDataPath() {
+    return FileManager::GetInstance()->GetPath(FileManager::Save) +
+           (GetSystemSetting().saveDataCrypt ? kSaveDataCryptName : kSaveDataName);
+}
+
+std::string DataBaseManager::GetGameDataFileName() { return kGameDataName; }
+
+bool DataBaseManager::CreateSaveData(const std::string& path) {
+    const bool crypt = GetSystemSetting().saveDataCrypt != 0;
+    const std::string source = GetExecutableFolder() + (crypt ? kSaveDataCryptName : kSaveDataName);
+    const std::string partial = path + kPartialSuffix;
+    const auto nativeSource = Platform::ToNativePath(source);
+    const auto nativeTarget = Platform::ToNativePath(path);
+    const auto nativePartial = Platform::ToNativePath(partial);
+    if (!nativeSource || !nativeTarget || !nativePartial) return false;
+    if (Platform::FileExists(*nativeTarget)) {
+        Debug::DebugManager::Log("create save db error: " + path + " exists\n");
+        return false;
+    }
+
+    Platform::DeleteFile(*nativePartial);  // left by an interrupted earlier run
+    const bool copied =
+        crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial);
+    if (copied && IsUsableSaveData(*nativePartial) &&
+        Platform::ReplaceFile(*nativePartial, *nativeTarget))
+        return true;
+    Platform::DeleteFile(*nativePartial);
+    Debug::DebugManager::Log("create save db error: cannot copy " + source + "\n");
+    return false;
+}
+
+bool DataBaseManager::OpenGameData() {
+    const std::string folder = GetExecutableFolder();
+    std::optional<std::string> file;
+    std::optional<std::string> decoded;  // the temporary plain copy, native
+    if (GetSystemSetting().gameDataCrypt) {
+        decoded = Platform::CreateTempFile(kTempPrefix);
+        const auto engineTemp = decoded ? Platform::FromNativePath(*decoded) : std::nullopt;
+        if (engineTemp && DecodeCopy(folder + kGameDataCryptName, *engineTemp)) file = decoded;
+    } else {
+        file = Platform::ToNativePath(folder + kGameDataName);
+    }
+
+    bool opened = file && m_gameData.Open(*file, SQLite::Connection::Access::ReadOnly);
+    if (opened) {
+        // The library opens any file lazily: read the schema now so that a damaged or empty
+        // file is reported here rather than by every later statement.
+        const auto schema = m_gameData.Prepare("SELECT count(*) FROM sqlite_master");
+        opened = schema && schema->Step() && schema->ColumnInt(0) > 0;
+        if (!opened) m_gameData.Close();
+    }
+    // An open file stays readable after its name is gone, so the copy goes at once.
+    if (decoded) Platform::DeleteFile(*decoded);
+    if (!opened) Debug::DebugManager::Log("open game db error\n");
+    return opened;
+}
+
+bool DataBaseManager::OpenSaveData() {
+    const std::string path = GetSaveDataPath();
+    const auto native = Platform::ToNativePath(path);
+    const bool exists = native && (Platform::FileExists(*native) || CreateSaveData(path));
+    // Never with create: a save database that vanished must not come back empty.
+    if (!exists || !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
+        Debug::DebugManager::Log("open save db error\n");
+        return false;
+    }
+    return true;
+}
+
+bool DataBaseManager::OpenHistory() {
+    if (!m_history.Open(":memory:")) {
+        Debug::DebugManager::Log("open history db error\n");
+        return false;
+    }
+    int result = SQLITE_ERROR;
+    if (m_saveData.IsOpen()) {
+        if (sqlite3_backup* backup = sqlite3_backup_init(m_history.GetHandle(), "main",
+                                                         m_saveData.GetHandle(), "main")) {
+            sqlite3_backup_step(backup, -1);
+            result = sqlite3_backup_finish(backup);
+        }
+    }
+    if (result != SQLITE_OK) {
+        Debug::DebugManager::Log("backup error.\n");
+        return false;
+    }
+    return true;
+}
+
+void DataBaseManager::CloseAll() {
+    m_gameData.Close();
+    m_saveData.Close();
+    m_history.Close();
+}
+
+}  // namespace IO

@@ -1,0 +1,43 @@
+// The three databases the program keeps open for its whole run: the read-only game
+// database shipped beside the executable, the player's save database in the save folder,
+// and the in-memory history database that starts as a copy of the save database.
+//
+// The program creates no table. On the first run the save database is copied from the
+// template beside the executable; the copy is made under a temporary name, checked, and only
+// then given its real name, so a failed copy leaves nothing behind and is tried again on the
+// next start. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "sqlite/Connection.h"
+#include "utility/Singleton.h"
+
+namespace IO {
+
+class DataBaseManager : public Utility::Singleton<DataBaseManager> {
+public:
+    DataBaseManager() = default;
+    ~DataBaseManager() override;
+
+    // The save database in the save folder (engine path), whose missing levels this creates.
+    static std::string GetSaveDataPath();
+    static std::string GetGameDataFileName();
+
+    // Makes the save database at `path` from the template; false, with a log line, when the
+    // template is missing or unusable or `path` already exists.
+    bool CreateSaveData(const std::string& path);
+    // Opens the game database read-only; a missing or unreadable file is reported.
+    bool OpenGameData();
+    // Opens the save database, first creating it from the template when it does not exist.
+    bool OpenSaveData();
+    // Opens the history database and copies the save database into it.
+    bool OpenHistory();
+    void CloseAll();
+
+    SQLite::Connection m_saveData;
+    SQLite::Connection m_gameData;
+    SQLite::Connection m_history;
+};
+
+}  // namespace IO

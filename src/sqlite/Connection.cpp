@@ -1,0 +1,142 @@
+#include "sqlite/Connection.h"
+
+#include <sqlite3.h>
+
+#include "debug/DebugManager.h"
+#include "sqlite/PreparedStatement.h"
+#include "utility/TextConversion.h"
+
+namespace SQLite {
+namespace {
+
+// One name serves every level: RELEASE and ROLLBACK TO act on the innermost savepoint of
+// that name, which is the level being closed.
+constexpr const char* kSavepoint = "SAVEPOINT tessel_nested;";
+constexpr const char* kRelease = "RELEASE tessel_nested;";
+constexpr const char* kRollbackSavepoint = "ROLLBACK TO tessel_nested; RELEASE tessel_nested;";
+
+int ToFlags(Connection::Access access) {
+    switch (access) {
+        case Connection::Access::ReadOnly:
+            return SQLITE_OPEN_READONLY;
+        case Connection::Access::ReadWrite:
+            return SQLITE_OPEN_READWRITE;
+        case Connection::Access::ReadWriteCreate:
+            break;
+    }
+    return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
+}  // namespace
+
+Connection::~Connection() { Close(); }
+
+bool Connection::Open(const std::string& utf8Name, Access access) {
+    Close();
+    if (utf8Name.empty()) return false;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(utf8Name.c_str(), &handle, ToFlags(access), nullptr) != SQLITE_OK) {
+        Debug::DebugManager::Log(std::string(handle ? sqlite3_errmsg(handle) : "out of memory") +
+                                 "\n");
+        sqlite3_close(handle);
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+void Connection::Close() {
+    if (!m_handle) return;
+    FinalizeAll();
+    if (sqlite3_close(m_handle) != SQLITE_OK) {
+        // Something outside this wrapper (a backup) still holds the database: let the
+        // library free it when that ends rather than leak it.
+        Debug::DebugManager::Log(std::string(sqlite3_errmsg(m_handle)) + "\n");
+        sqlite3_close_v2(m_handle);
+    }
+    m_handle = nullptr;
+    m_depth = 0;
+}
+
+void Connection::FinalizeAll() {
+    while (!m_statements.empty()) {
+        PreparedStatement* statement = *m_statements.begin();
+        statement->Finalize();
+    }
+}
+
+std::unique_ptr<PreparedStatement> Connection::Prepare(const std::string& sql) {
+    if (!m_handle) return nullptr;
+    const std::string text = Utility::ToUtf8(sql);
+    sqlite3_stmt* handle = nullptr;
+    if (sqlite3_prepare_v2(m_handle, text.c_str(), static_cast<int>(text.size()), &handle,
+                           nullptr) != SQLITE_OK ||
+        !handle) {
+        sqlite3_finalize(handle);
+        return nullptr;
+    }
+    return std::make_unique<PreparedStatement>(*this, handle);
+}
+
+bool Connection::Execute(const char* sql) {
+    return m_handle && sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Connection::Begin() {
+    if (!m_handle) return false;
+    if (m_depth == 0) {
+        if (!Execute("BEGIN;")) return false;
+    } else {
+        // The library ends a transaction by itself after some errors (a full disk); a
+        // savepoint then would start a new transaction outside the caller's.
+        if (sqlite3_get_autocommit(m_handle) || !Execute(kSavepoint)) return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+bool Connection::Commit() {
+    if (!m_handle || m_depth == 0) return false;
+    if (sqlite3_get_autocommit(m_handle)) {
+        // Already rolled back by the library: nothing of it can be committed.
+        --m_depth;
+        return false;
+    }
+    if (Execute(m_depth == 1 ? "COMMIT;" : kRelease)) {
+        --m_depth;
+        return true;
+    }
+    AbandonTransaction();
+    return false;
+}
+
+bool Connection::Rollback() {
+    if (!m_handle || m_depth == 0) return false;
+    if (sqlite3_get_autocommit(m_handle)) {
+        --m_depth;
+        return true;
+    }
+    const bool undone = Execute(m_depth == 1 ? "ROLLBACK;" : kRollbackSavepoint);
+    --m_depth;
+    return undone;
+}
+
+void Connection::AbandonTransaction() {
+    // A failed COMMIT can leave the transaction open (a locked database): undo it so that
+    // nothing half-written becomes durable with a later statement.
+    if (!sqlite3_get_autocommit(m_handle)) Execute(m_depth == 1 ? "ROLLBACK;" : kRollbackSavepoint);
+    --m_depth;
+}
+
+int Connection::GetChanges() const { return m_handle ? sqlite3_changes(m_handle) : 0; }
+
+std::int64_t Connection::GetLastInsertRowId() const {
+    return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
+}
+
+bool Connection::HasTable(const std::string& name) {
+    const auto statement = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    return statement && statement->BindText(1, name) && statement->Step();
+}
+
+}  // namespace SQLite

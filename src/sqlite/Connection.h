@@ -1,0 +1,75 @@
+// One open SQLite database.
+//
+// File names are UTF-8 (callers convert engine paths with Utility::ToUtf8); ":memory:" opens
+// an in-memory database. Statements made by Prepare stay tied to the connection: closing it
+// finalises the ones still alive and leaves them inert, so a statement deleted after the
+// close does no harm. Writes go through SQLite::Transaction, which nests with savepoints.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+struct sqlite3;
+
+namespace SQLite {
+
+class PreparedStatement;
+
+class Connection {
+public:
+    enum class Access {
+        ReadWriteCreate,  // the library's usual open: a missing file becomes an empty database
+        ReadWrite,        // an existing file only
+        ReadOnly,         // an existing file only, never written
+    };
+
+    Connection() = default;
+    virtual ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database (closing any open one first); the library's message goes to the
+    // debug log on failure, and the connection is then closed.
+    bool Open(const std::string& utf8Name, Access access = Access::ReadWriteCreate);
+    void Close();
+    bool IsOpen() const { return m_handle != nullptr; }
+
+    // A compiled statement of the SQL text (CP932; only ASCII in practice), or null when the
+    // connection is closed or the text does not compile. Nothing is logged: callers do.
+    std::unique_ptr<PreparedStatement> Prepare(const std::string& sql);
+    // Runs SQL text without parameters, passed as it is (ASCII, or UTF-8 where a tool builds
+    // a database); true when every statement of it succeeded.
+    bool Execute(const char* sql);
+
+    // Transaction steps; use SQLite::Transaction, which pairs them on every path. The
+    // outermost level is "BEGIN;"/"COMMIT;"/"ROLLBACK;", inner levels are savepoints.
+    bool Begin();
+    bool Commit();
+    bool Rollback();
+    int GetTransactionDepth() const { return m_depth; }
+
+    // Rows changed by the last insert, update or delete.
+    int GetChanges() const;
+    std::int64_t GetLastInsertRowId() const;
+    // True when the table exists in the main database.
+    bool HasTable(const std::string& name);
+
+    // For the library calls that users make directly (the online backup).
+    sqlite3* GetHandle() const { return m_handle; }
+
+private:
+    friend class PreparedStatement;
+
+    void FinalizeAll();
+    // Undoes what is left of the open transaction after a failed commit or rollback.
+    void AbandonTransaction();
+
+    sqlite3* m_handle = nullptr;
+    int m_depth = 0;  // open Begin levels
+    std::unordered_set<PreparedStatement*> m_statements;
+};
+
+}  // namespace SQLite

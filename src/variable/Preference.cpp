@@ -1,0 +1,125 @@
+#include "variable/Preference.h"
+
+#include <algorithm>
+#include <array>
+
+#include "debug/DebugManager.h"
+#include "sqlite/Connection.h"
+#include "sqlite/PreparedStatement.h"
+#include "sqlite/Transaction.h"
+#include "utility/TextConversion.h"
+
+namespace Variable {
+namespace {
+
+constexpr std::array<double, 7> kVolumeLevels = {0.01, 0.21, 0.41, 0.61, 0.71, 0.81, 1.0};
+constexpr int kSystemDataColumns = 18;  // id, version, then the sixteen stored fields
+
+// The stored fields in the order of systemdata's columns 2 to 17.
+std::array<int*, 16> StoredFields(Preference& p) {
+    return {&p.lastsaveid,         &p.lastquicksaveid, &p.messagespeed, &p.automodespeed,
+            &p.skipmode,           &p.jumpmode,        &p.selectstop,   &p.fullscreen,
+            &p.heroinefacevisible, &p.cursorautomode,  &p.designcursor, &p.screenfade,
+            &p.bgmvolume,          &p.sevolume,        &p.voicevolume,  &p.voicebgmcontrol};
+}
+
+}  // namespace
+
+Preference::Preference()
+    : hasMeiryoFont(Utility::IsFontInstalled(Utility::Utf8ToString("メイリオ")) ? 1 : 0) {
+    Reset();
+}
+
+bool Preference::Load(SQLite::Connection& save) {
+    const auto query = save.Prepare("SELECT * FROM systemdata WHERE id = 0");
+    // A table of another shape would read zeros for the columns it lacks.
+    if (!query || !query->Step() || query->ColumnCount() < kSystemDataColumns) {
+        Debug::DebugManager::Log("preference deserialize error\n");
+        return false;
+    }
+    int column = 2;
+    for (int* field : StoredFields(*this)) *field = query->ColumnInt(column++);
+    m_loaded = true;
+    return true;
+}
+
+bool Preference::LoadCharacterVoices(SQLite::Connection& save) {
+    const auto query = save.Prepare("SELECT play, name FROM charactervoicedata");
+    std::vector<std::unique_ptr<CharacterVoice>> voices;
+    bool read = query != nullptr;
+    while (read && query->Step()) {
+        auto voice = std::make_unique<CharacterVoice>();
+        voice->play = query->ColumnInt(0);
+        read = query->ColumnText(1, voice->name);
+        voices.push_back(std::move(voice));
+    }
+    if (!read || !query->IsDone()) {
+        Debug::DebugManager::Log("deserialize charactervoice error\n");
+        return false;
+    }
+    characterVoices = std::move(voices);
+    return true;
+}
+
+bool Preference::Save(SQLite::Connection& save) {
+    if (!m_loaded) {
+        Debug::DebugManager::Log("preference serialize error: the options were never loaded\n");
+        return false;
+    }
+    SQLite::Transaction transaction(save);
+    const auto update = save.Prepare(
+        "UPDATE systemdata SET version = ?, lastsaveid = ?, lastquicksaveid = ?, "
+        "messagespeed = ?, automodespeed = ?, skipmode = ?, jumpmode = ?, selectstop = ?, "
+        "fullscreen = ?, heroinefacevisible = ?, cursorautomode = ?, designcursor = ?, "
+        "screenfade = ?, bgmvolume = ?, sevolume = ?, voicevolume = ?, voicebgmcontrol = ? "
+        "WHERE id = 0");
+    bool bound = update && update->BindInt(1, 0);
+    int parameter = 2;
+    for (const int* field : StoredFields(*this))
+        bound = bound && update->BindInt(parameter++, *field);
+    // Without row 0 the update changes nothing: that is a failure, not a save.
+    if (bound && update->Execute() && save.GetChanges() == 1 && transaction.Commit()) return true;
+    Debug::DebugManager::Log("preference serialize error\n");
+    return false;
+}
+
+bool Preference::SaveCharacterVoices(SQLite::Connection& save) {
+    SQLite::Transaction transaction(save);
+    const auto update = save.Prepare("UPDATE charactervoicedata SET play = ? WHERE name = ?");
+    bool written = update != nullptr;
+    for (const auto& voice : characterVoices) {
+        written = written && update->Reset() && update->BindInt(1, voice->play) &&
+                  update->BindText(2, voice->name) && update->Execute();
+    }
+    if (written && transaction.Commit()) return true;
+    Debug::DebugManager::Log("serialize charactervoice error\n");
+    return false;
+}
+
+void Preference::Reset() {
+    messagespeed = 2;
+    automodespeed = 1;
+    skipmode = 0;
+    jumpmode = 1;
+    selectstop = 1;
+    fullscreen = 0;
+    heroinefacevisible = 1;
+    cursorautomode = 0;
+    designcursor = 0;
+    screenfade = 1;
+    bgmvolume = 3;
+    sevolume = 3;
+    voicevolume = 3;
+    voicebgmcontrol = 1;
+}
+
+std::string Preference::GetCharacterVoiceName(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= characterVoices.size()) return {};
+    return characterVoices[index]->name;
+}
+
+double Preference::GetVolumeLevel(int step) {
+    return kVolumeLevels[std::clamp(step, 0, static_cast<int>(kVolumeLevels.size()) - 1)];
+}
+
+}  // namespace Variable
