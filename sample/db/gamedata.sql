@@ -36,7 +36,11 @@ INSERT INTO systemvariable VALUES
     ('シーン回想02', 0),
     ('フォトS1', 0),
     ('フォトS2', 0),
-    ('BGM_想い出', 0),
+    -- Music is marked heard under its upper-cased file name.
+    ('BGM01_TITLE', 0),
+    ('BGM02_DAILY', 0),
+    ('BGM03_NIGHT', 0),
+    ('BGM04_MEMORY', 0),
     ('all02', 0),
     ('complete', 0),
     ('QV_OP', 1),

@@ -27,9 +27,9 @@ INSERT INTO systemdata VALUES (0, 0, 0, 0, 2, 1, 0, 1, 1, 0, 1, 0, 0, 1, 3, 3, 3
 
 -- Voice switches; the options screen pairs its n-th toggle with the n-th row.
 CREATE TABLE charactervoicedata (name TEXT NOT NULL UNIQUE, play INTEGER NOT NULL);
-INSERT INTO charactervoicedata VALUES ('ミナ', 1);
-INSERT INTO charactervoicedata VALUES ('ユイ', 1);
-INSERT INTO charactervoicedata VALUES ('ソウタ&カイ', 1);
+INSERT INTO charactervoicedata VALUES ('mina', 1);
+INSERT INTO charactervoicedata VALUES ('yui', 1);
+INSERT INTO charactervoicedata VALUES ('souta&kai', 1);
 INSERT INTO charactervoicedata VALUES ('Other', 1);
 
 -- System variables, filled from the game database on the first run.

@@ -4,12 +4,15 @@
 #include <ctime>
 
 #include "app/TesselApp.h"
+#include "audio/BgmManager.h"
+#include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
 #include "gamedata/EventGraphicManager.h"
 #include "gamedata/TipsManager.h"
 #include "io/DataBaseManager.h"
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "setting/SettingManager.h"
 #include "variable/PlayData.h"
@@ -47,6 +50,11 @@ void SceneManager::Initialize() {
             IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource));
     }
 
+    m_soundManager = std::make_unique<Audio::SoundManager>();
+    m_soundManager->Initialize();  // without a sound device the game runs silent
+    m_bgmManager = std::make_unique<Audio::BgmManager>();
+    m_bgmManager->LoadTable();
+
     m_systemVariableManager = std::make_unique<Variable::SystemVariableManager>();
     if (firstRun) {
         m_systemVariableManager->Initialize(game);
@@ -68,6 +76,15 @@ void SceneManager::Initialize() {
     m_tipsManager = std::make_unique<GameData::TipsManager>();
     m_tipsManager->Load(game);
     m_eventGraphicManager = std::make_unique<GameData::EventGraphicManager>();
+
+    m_bgmManager->Play(Setting::SettingManager::GetInstance()->m_systemSetting.startSceneName);
+    m_soundManager->SetChannelVolume(0,
+                                     Variable::Preference::GetVolumeLevel(m_preference->bgmvolume));
+    m_soundManager->SetChannelVolume(1,
+                                     Variable::Preference::GetVolumeLevel(m_preference->sevolume));
+    m_soundManager->SetChannelVolume(
+        2, Variable::Preference::GetVolumeLevel(m_preference->voicevolume));
+    m_lastGainFeed = Platform::GetMilliseconds();
 }
 
 void SceneManager::Shutdown() {
@@ -88,6 +105,13 @@ void SceneManager::Shutdown() {
     m_variableManager.reset();
     m_systemVariableManager.reset();
     m_playData.reset();
+    m_bgmManager.reset();
+    if (m_soundManager) {
+        m_soundManager->KillTimer();  // no tick may touch the sounds while they go
+        m_soundManager->Clear();
+        m_soundManager->ReleaseDevice();
+    }
+    m_soundManager.reset();
     m_debugManager.reset();
     m_packedFileManager.reset();
     m_preference.reset();
@@ -96,7 +120,14 @@ void SceneManager::Shutdown() {
 }
 
 void SceneManager::Update() {
-    if (m_currentScene) m_currentScene->Update();
+    if (!m_currentScene) return;
+    m_currentScene->Update();
+    // Lip-sync and the voice-end notices, on the main thread, every 50 ms.
+    const std::uint32_t now = Platform::GetMilliseconds();
+    if (now - m_lastGainFeed > Audio::SoundManager::kTimerPeriodMs) {
+        m_soundManager->NotifyGainListeners();
+        m_lastGainFeed = now;
+    }
 }
 
 void SceneManager::Draw() {

@@ -5,11 +5,16 @@
 // services are created in Initialize and destroyed in Shutdown in the engine's order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "scenes/Scene.h"
 #include "utility/Singleton.h"
 
+namespace Audio {
+class BgmManager;
+class SoundManager;
+}  // namespace Audio
 namespace Debug {
 class DebugManager;
 }
@@ -50,6 +55,8 @@ private:
     std::unique_ptr<Variable::Preference> m_preference;
     std::unique_ptr<Variable::PlayData> m_playData;
     std::unique_ptr<IO::PackedFileManager> m_packedFileManager;
+    std::unique_ptr<Audio::SoundManager> m_soundManager;
+    std::unique_ptr<Audio::BgmManager> m_bgmManager;
     std::unique_ptr<Variable::SystemVariableManager> m_systemVariableManager;
     std::unique_ptr<Variable::VariableManager> m_variableManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
@@ -57,6 +64,8 @@ private:
     std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
 
     std::unique_ptr<Scene> m_currentScene;
+    // When the lip-sync listeners were last fed the voices' gain.
+    std::uint32_t m_lastGainFeed = 0;
 };
 
 }  // namespace Scenes
