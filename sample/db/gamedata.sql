@@ -4,6 +4,7 @@
 -- Music catalogue: name used by the scripts, file of the music folder without extension.
 CREATE TABLE bgm (name TEXT NOT NULL, file TEXT NOT NULL);
 INSERT INTO bgm VALUES
+    ('TestScene', 'bgm01_title'),  -- the first scene's music
     ('タイトル', 'bgm01_title'),
     ('日常', 'bgm02_daily'),
     ('夜の灯', 'bgm03_night'),
