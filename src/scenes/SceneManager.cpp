@@ -14,6 +14,8 @@
 #include "io/PackedFileManager.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "scenario/AlreadyReadTextManager.h"
+#include "scenario/CommandManager.h"
 #include "setting/SettingManager.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -30,6 +32,9 @@ SceneManager::~SceneManager() = default;
 void SceneManager::Initialize() {
     // The characters' blink pauses draw on the C library's generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    m_commandManager = std::make_unique<Scenario::CommandManager>();
+    m_commandManager->Initialize();
 
     // Whether this is the first run is known only before the save database is made.
     const auto savePath = Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
@@ -70,8 +75,13 @@ void SceneManager::Initialize() {
                                Variable::WatchIntVariables<Variable::SystemVariableManager>(),
                                Variable::WatchIntVariables<Variable::VariableManager>());
 
+    m_alreadyReadTextManager = std::make_unique<Scenario::AlreadyReadTextManager>();
+    m_alreadyReadTextManager->SetTextPrefixes(
+        Setting::SettingManager::GetInstance()->m_systemSetting.alreadyReadTextDelimiter);
+
     m_preference->Load(save);
     m_preference->LoadCharacterVoices(save);
+    m_alreadyReadTextManager->Load(save);
 
     m_tipsManager = std::make_unique<GameData::TipsManager>();
     m_tipsManager->Load(game);
@@ -95,6 +105,7 @@ void SceneManager::Shutdown() {
         m_preference->lastquicksaveid = 0;
         m_preference->Save(save);
         m_preference->SaveCharacterVoices(save);
+        m_alreadyReadTextManager->Save(save);
         m_systemVariableManager->Save(save);
     }
 
@@ -102,8 +113,11 @@ void SceneManager::Shutdown() {
 
     m_eventGraphicManager.reset();
     m_tipsManager.reset();
+    m_alreadyReadTextManager.reset();
     m_variableManager.reset();
     m_systemVariableManager.reset();
+    if (m_commandManager) m_commandManager->Clear();
+    m_commandManager.reset();
     m_playData.reset();
     m_bgmManager.reset();
     if (m_soundManager) {

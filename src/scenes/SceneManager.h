@@ -26,6 +26,10 @@ namespace IO {
 class DataBaseManager;
 class PackedFileManager;
 }  // namespace IO
+namespace Scenario {
+class AlreadyReadTextManager;
+class CommandManager;
+}  // namespace Scenario
 namespace Variable {
 class PlayData;
 class Preference;
@@ -51,6 +55,7 @@ public:
 
 private:
     // The services, in the order Initialize creates them.
+    std::unique_ptr<Scenario::CommandManager> m_commandManager;
     std::unique_ptr<IO::DataBaseManager> m_dataBaseManager;
     std::unique_ptr<Variable::Preference> m_preference;
     std::unique_ptr<Variable::PlayData> m_playData;
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<Variable::SystemVariableManager> m_systemVariableManager;
     std::unique_ptr<Variable::VariableManager> m_variableManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
+    std::unique_ptr<Scenario::AlreadyReadTextManager> m_alreadyReadTextManager;
     std::unique_ptr<GameData::TipsManager> m_tipsManager;
     std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
 

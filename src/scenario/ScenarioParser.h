@@ -1,0 +1,55 @@
+// Reads one script at a time, block by block, into elements. A block is the run of lines up
+// to and including the next line that holds "pb" or "wait"; at the end of the file one
+// "scenarioend" element is queued and the file is closed.
+//
+// Open runs on the main thread; ParseBlock and SkipToLine run on whichever thread owns the
+// reader at the moment (the read-ahead worker while it runs). The reader writes nothing but
+// its own members and the queue it is given: no read marks, history or text boxes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/StdioFileMediator.h"
+#include "scenario/ElementCollector.h"
+#include "scenario/ElementParser.h"
+
+namespace Scenario {
+
+class ScenarioParser {
+public:
+    ScenarioParser() = default;
+    virtual ~ScenarioParser() = default;
+
+    // Closes any open script and opens `scriptName` at its first line (line counter 0),
+    // registers its page lines for read marks and takes the player's names for "%name%" and
+    // "%family%". False, with one log line and nothing open, when it cannot be opened.
+    bool Open(const std::string& scriptName);
+    // Appends the next block to `fillQueue`. True when a block was queued and more lines may
+    // follow; false when nothing is open or the file ended ("scenarioend" queued, file
+    // closed). A read failure ends the script the same way and is kept for TakeError.
+    bool ParseBlock(ElementCollector& fillQueue);
+    // Drops lines until the line counter reaches `line` or the file ends.
+    void SkipToLine(int line);
+    void Close();
+
+    bool IsOpen() const { return m_file.IsOpen(); }
+    // The 0-based number of the next line to read; 0 when nothing is open.
+    int GetLineCounter() const { return m_lineCounter; }
+    // The failure that ended the last script early, once; empty when there was none.
+    std::string TakeError() { return std::exchange(m_error, {}); }
+
+private:
+    // Reads lines into m_block up to the end of the block; false at the end of the file.
+    bool ReadBlock();
+
+    int m_lineCounter = 0;
+    IO::StdioFileMediator m_file;
+    ElementParser m_elementParser;
+    std::vector<Element> m_block;  // the block being read; its storage is reused
+    std::vector<Placeholder> m_names;
+    std::string m_error;
+};
+
+}  // namespace Scenario
