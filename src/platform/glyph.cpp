@@ -3,9 +3,13 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "platform/text.h"
@@ -40,6 +44,52 @@ std::optional<std::string> FindFontFile(const std::string& family) {
     return file;
 }
 
+// The font file for a face name, falling back to IPAGothic; remembered per name, since a
+// fontconfig look-up costs far more than rendering a letter.
+std::optional<std::string> ResolveFace(const std::string& face) {
+    static std::map<std::string, std::optional<std::string>> resolved;
+    if (const auto it = resolved.find(face); it != resolved.end()) return it->second;
+    std::optional<std::string> file = FindFontFile(Cp932ToUtf8(face).value_or(""));
+    if (!file) file = FindFontFile("IPAGothic");
+    return resolved.emplace(face, file).first->second;
+}
+
+// Blends a coverage bitmap in `colour` (its RGB) at `alpha` over a straight-alpha canvas.
+void BlendCoverage(Canvas canvas, const FT_Bitmap& bitmap, int left, int top, std::uint32_t colour,
+                   std::uint32_t alpha) {
+    for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
+        const int py = top + row;
+        if (py < 0 || py >= canvas.height) continue;
+        for (int col = 0; col < static_cast<int>(bitmap.width); ++col) {
+            const int px = left + col;
+            if (px < 0 || px >= canvas.width) continue;
+            const std::uint32_t sa = bitmap.buffer[row * bitmap.pitch + col] * alpha / 255;
+            if (sa == 0) continue;
+            std::uint32_t& pixel = canvas.pixels[py * canvas.width + px];
+            const std::uint32_t da = pixel >> 24;
+            const std::uint32_t oa = sa + da * (255 - sa) / 255;
+            std::uint32_t out = oa << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const std::uint32_t sc = (colour >> shift) & 0xFF;
+                const std::uint32_t dc = (pixel >> shift) & 0xFF;
+                out |= ((sc * sa + dc * da * (255 - sa) / 255) / oa) << shift;
+            }
+            pixel = out;
+        }
+    }
+}
+
+// Renders a glyph (outline form) into coverage and blends it at an offset; the glyph is
+// left untouched.
+void PaintGlyph(Canvas canvas, FT_Glyph glyph, int dx, int baseline, std::uint32_t colour,
+                std::uint32_t alpha) {
+    FT_Glyph bitmapGlyph = glyph;
+    if (FT_Glyph_To_Bitmap(&bitmapGlyph, FT_RENDER_MODE_NORMAL, nullptr, 0) != 0) return;
+    const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(bitmapGlyph);
+    BlendCoverage(canvas, bitmap->bitmap, dx + bitmap->left, baseline - bitmap->top, colour, alpha);
+    FT_Done_Glyph(bitmapGlyph);
+}
+
 // The characters of CP932 text: every CP932 character is one UTF-16 unit.
 std::u16string CodeUnits(const std::string& text) { return Cp932ToUtf16(text).value_or(u"?"); }
 
@@ -57,8 +107,7 @@ GlyphFont::~GlyphFont() = default;
 
 std::unique_ptr<GlyphFont> GlyphFont::Open(const std::string& face, int pixelSize) {
     if (!Library()) return nullptr;
-    std::optional<std::string> file = FindFontFile(Cp932ToUtf8(face).value_or(""));
-    if (!file) file = FindFontFile("IPAGothic");
+    const std::optional<std::string> file = ResolveFace(face);
     if (!file) {
         std::fprintf(stderr, "no font for the face and no IPAGothic installed\n");
         return nullptr;
@@ -119,6 +168,58 @@ int GlyphFont::DrawText(Canvas canvas, int x, int baselineY, const std::string& 
         x += static_cast<int>(glyph->advance.x >> 6);
     }
     return x;
+}
+
+void GlyphFont::GetTextExtent(const std::string& text, int& width, int& height) const {
+    width = MeasureText(text);
+    const FT_Size_Metrics& metrics = m_face->face->size->metrics;
+    height = static_cast<int>((metrics.ascender - metrics.descender) >> 6);
+}
+
+void GlyphFont::DrawLetterPath(Canvas canvas, const std::string& text,
+                               const LetterStyle& style) const {
+    // Vertical text lays single letters out one per row, so a letter's own glyph is drawn
+    // the same way in both directions.
+    const FT_Face face = m_face->face;
+    const int size = static_cast<int>(face->size->metrics.y_ppem);
+    const int baseline = static_cast<int>(face->size->metrics.ascender >> 6);
+    // Bold: faces without a bold design are emboldened, a twentieth of the size wider.
+    const FT_Pos embolden = size * 64 / 20;
+    // Both pens (0.3 and 0.2 pixels) are narrower than a pixel, and such a pen still paints
+    // a one-pixel line: stroke half a pixel to each side.
+    constexpr FT_Fixed kPenRadius = 32;
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(Library(), &stroker) != 0) return;
+    FT_Stroker_Set(stroker, kPenRadius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+
+    int pen = 0;
+    for (char16_t unit : CodeUnits(text)) {
+        if (FT_Load_Char(face, unit, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+        FT_Outline_Embolden(&face->glyph->outline, embolden);
+        FT_Glyph fill = nullptr;
+        if (FT_Get_Glyph(face->glyph, &fill) != 0) continue;
+        FT_Glyph stroke = nullptr;
+        if (FT_Glyph_Copy(fill, &stroke) == 0 && FT_Glyph_Stroke(&stroke, stroker, 1) != 0) {
+            FT_Done_Glyph(stroke);
+            stroke = nullptr;
+        }
+
+        if (style.withShadow) {
+            const int d = size / 10;
+            PaintGlyph(canvas, fill, pen + d, baseline + d, style.shadowColor, 0x40);
+        }
+        if (stroke)
+            PaintGlyph(canvas, stroke, pen, baseline,
+                       style.withOutline ? style.outlineColor : style.textColor,
+                       style.withOutline ? 0xC0 : 0xFF);
+        PaintGlyph(canvas, fill, pen, baseline, style.textColor, 0xFF);
+
+        pen += static_cast<int>(face->glyph->advance.x >> 6);
+        if (stroke) FT_Done_Glyph(stroke);
+        FT_Done_Glyph(fill);
+    }
+    FT_Stroker_Done(stroker);
 }
 
 }  // namespace Platform

@@ -18,10 +18,25 @@ struct Canvas {
     int height;
 };
 
+// How a letter's bold path is painted, back to front: the shadow, offset by a tenth of the
+// size, at alpha 0x40; the outline, a 0.3-pixel pen at alpha 0xC0 (without an outline, a
+// 0.2-pixel pen in the text colour); the fill. Only the RGB of each colour is used.
+struct LetterStyle {
+    bool withShadow = true;
+    bool withOutline = true;
+    std::uint32_t textColor = 0;
+    std::uint32_t shadowColor = 0;
+    std::uint32_t outlineColor = 0;
+    bool vertical = false;
+};
+
 class GlyphFont {
 public:
-    // The face at a pixel size; null when no font at all can be opened.
+    // The face at a pixel size; null when no font at all can be opened. A face that is not
+    // installed falls back to IPAGothic; look-ups are remembered per face name.
     static std::unique_ptr<GlyphFont> Open(const std::string& face, int pixelSize);
+    // A point size at the screen's 96 dots per inch, in pixels.
+    static int PointsToPixels(int points) { return (points * 96 + 36) / 72; }
     ~GlyphFont();
     GlyphFont(const GlyphFont&) = delete;
     GlyphFont& operator=(const GlyphFont&) = delete;
@@ -34,6 +49,13 @@ public:
     // the glyphs' coverage; clipped to the canvas. Returns the pen position after the text.
     int DrawText(Canvas canvas, int x, int baselineY, const std::string& text,
                  std::uint32_t colour) const;
+
+    // The extent of CP932 text as the letters measure it: the advance width, and the line
+    // height (ascent plus descent).
+    void GetTextExtent(const std::string& text, int& width, int& height) const;
+    // Paints one letter (CP932) as a bold path whose em box starts at the canvas's top-left
+    // corner; the canvas starts transparent and receives straight (not premultiplied) BGRA.
+    void DrawLetterPath(Canvas canvas, const std::string& text, const LetterStyle& style) const;
 
 private:
     struct Face;
