@@ -5,6 +5,8 @@
 
 #include "app/MainFrame.h"
 #include "debug/DebugManager.h"
+#include "drawing/DirectXGraphics.h"
+#include "input/InputManager.h"
 #include "io/FileManager.h"
 #include "platform/clock.h"
 #include "platform/system.h"
@@ -48,7 +50,11 @@ void CChildView::StartEngine(CMainFrame& frame) {
     const Setting::SystemSetting& system = m_settingManager->m_systemSetting;
     frame.SetTitle(system.window.title);
 
-    // The graphics device and the input manager are created here, once they exist.
+    // Start-up goes on whatever these report: drawing and input test for their devices.
+    m_graphics = std::make_unique<Drawing::DirectXGraphics>();
+    m_graphics->Initialize(frame.GetWindow(), system.window.size.width, system.window.size.height);
+    m_inputManager = std::make_unique<Input::InputManager>();
+    m_inputManager->Initialize(frame.GetWindow());
 
     m_sceneManager = std::make_unique<Scenes::SceneManager>();
     m_sceneManager->Initialize();
@@ -63,6 +69,9 @@ void CChildView::StartEngine(CMainFrame& frame) {
 void CChildView::StopEngine() {
     if (m_sceneManager) m_sceneManager->Shutdown();
     m_sceneManager.reset();
+    m_inputManager.reset();
+    if (m_graphics) m_graphics->Release();
+    m_graphics.reset();
     m_settingManager.reset();
     m_fileManager.reset();
 }
@@ -70,6 +79,7 @@ void CChildView::StopEngine() {
 void CChildView::Step() {
     try {
         if (!m_fpsManager.CheckFrame()) return;
+        m_inputManager->Update();
         const std::uint32_t now = Platform::GetMilliseconds();
         if (now - m_fpsManager.m_secondStart >= 1000) {
             m_fpsManager.m_secondStart = now;

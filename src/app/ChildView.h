@@ -7,6 +7,12 @@
 
 #include "times/FPSManager.h"
 
+namespace Drawing {
+class DirectXGraphics;
+}
+namespace Input {
+class InputManager;
+}
 namespace Scenes {
 class SceneManager;
 }
@@ -44,6 +50,8 @@ private:
     // Services the view creates and deletes; each is also published process-wide.
     std::unique_ptr<IO::FileManager> m_fileManager;
     std::unique_ptr<Setting::SettingManager> m_settingManager;
+    std::unique_ptr<Drawing::DirectXGraphics> m_graphics;
+    std::unique_ptr<Input::InputManager> m_inputManager;
     std::unique_ptr<Scenes::SceneManager> m_sceneManager;
     Times::FPSManager m_fpsManager;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "drawing/DirectXGraphics.h"
 #include "platform/window.h"
 #include "scenes/SceneManager.h"
+#include "variable/Preference.h"
 
 CMainFrame::CMainFrame() = default;
 
@@ -34,8 +36,11 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
             OnClose();
             break;
         case Platform::WindowEventKind::Activated:
+            OnActivate();
+            break;
         case Platform::WindowEventKind::Deactivated:
-            // Leaving full screen on deactivation comes with the graphics device and options.
+            OnDeactivateApp();
+            break;
         case Platform::WindowEventKind::KeyDown:
         case Platform::WindowEventKind::MouseDown:
             // Keys and the mouse reach the engine through the input manager's snapshot.
@@ -62,6 +67,27 @@ void CMainFrame::OnClose() {
     }
     // Without a scene there is nobody to ask; the window must still be closable.
     Destroy();
+}
+
+void CMainFrame::OnDeactivateApp() {
+    Variable::Preference* preference = Variable::Preference::GetInstance();
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    if (!preference || !graphics || preference->fullscreen == 0) return;
+    graphics->SetWindowedParameters();
+    if (m_closeAllowed) return;  // a quit from full screen keeps the player's choice
+    preference->fullscreen = 0;  // stored with the other options when they are next saved
+}
+
+void CMainFrame::OnActivate() {
+    const Variable::Preference* preference = Variable::Preference::GetInstance();
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    if (!m_window || m_window->IsMinimized() || !preference || !graphics ||
+        preference->fullscreen == 1)
+        return;
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    if (width != graphics->GetGameWidth() || height != graphics->GetGameHeight())
+        graphics->SetWindowedParameters();
 }
 
 void CMainFrame::AddMessageListener(std::uint32_t message, IMessageListener* listener) {

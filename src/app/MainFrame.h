@@ -64,6 +64,9 @@ public:
 
 private:
     void OnClose();
+    // Losing the focus in full screen returns to a window; gaining it restores its size.
+    void OnDeactivateApp();
+    void OnActivate();
     void Destroy();
 
     std::unique_ptr<Platform::Window> m_window;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/text.h"
 
 namespace Platform {
@@ -25,9 +26,6 @@ Window* FindWindow(Uint32 windowId) {
         if (SDL_GetWindowID(window->GetNativeWindow()) == windowId) return window;
     return nullptr;
 }
-
-// The DirectInput code of the keys the platform's event handlers need; 0 for the others.
-int KeyCode(SDL_Scancode scancode) { return scancode == SDL_SCANCODE_ESCAPE ? kKeyEscape : 0; }
 
 // The window an event belongs to and what it means to that window; false to drop it.
 bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
@@ -61,7 +59,7 @@ bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
         case SDL_KEYDOWN:
             target = FindWindow(event.key.windowID);
             out.kind = WindowEventKind::KeyDown;
-            out.key = KeyCode(event.key.keysym.scancode);
+            out.key = KeyCodeFromScancode(event.key.keysym.scancode);
             if (out.key == 0) return false;
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -21,7 +21,7 @@ enum class WindowEventKind {
     Close,        // the user asked to close (close box, Alt+F4), or PostClose
     Activated,    // the application gained the input focus
     Deactivated,  // the application lost the input focus
-    KeyDown,      // `key`: the engine's key code (see input.h once it exists: DirectInput codes)
+    KeyDown,      // `key`: the engine's key code (DirectInput numbering, see input.h)
     MouseDown,    // `button` 0 left, 1 right, 2 middle; `x`, `y` in client pixels
 };
 

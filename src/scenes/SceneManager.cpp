@@ -7,6 +7,10 @@
 #include "audio/BgmManager.h"
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
+#include "drawing/Camera.h"
+#include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
+#include "drawing/TextureBoardManager.h"
 #include "gamedata/EventGraphicManager.h"
 #include "gamedata/TipsManager.h"
 #include "io/DataBaseManager.h"
@@ -59,6 +63,7 @@ void SceneManager::Initialize() {
     m_soundManager->Initialize();  // without a sound device the game runs silent
     m_bgmManager = std::make_unique<Audio::BgmManager>();
     m_bgmManager->LoadTable();
+    m_boardManager = std::make_unique<Drawing::TextureBoardManager>();
 
     m_systemVariableManager = std::make_unique<Variable::SystemVariableManager>();
     if (firstRun) {
@@ -95,9 +100,15 @@ void SceneManager::Initialize() {
     m_soundManager->SetChannelVolume(
         2, Variable::Preference::GetVolumeLevel(m_preference->voicevolume));
     m_lastGainFeed = Platform::GetMilliseconds();
+
+    m_deviceReady = false;  // the first frame resets the device and applies the screen mode
+    if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance())
+        graphics->SetParametersChangedHandler([this] { m_deviceReady = false; });
 }
 
 void SceneManager::Shutdown() {
+    if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance())
+        graphics->SetParametersChangedHandler(nullptr);
     // The player's data first, while every service still exists. Stores that follow a
     // failed load refuse to write, so a bad start never overwrites good data.
     if (m_dataBaseManager) {
@@ -119,6 +130,7 @@ void SceneManager::Shutdown() {
     if (m_commandManager) m_commandManager->Clear();
     m_commandManager.reset();
     m_playData.reset();
+    m_boardManager.reset();  // every board still listed goes with it
     m_bgmManager.reset();
     if (m_soundManager) {
         m_soundManager->KillTimer();  // no tick may touch the sounds while they go
@@ -145,7 +157,26 @@ void SceneManager::Update() {
 }
 
 void SceneManager::Draw() {
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    Platform::GpuDevice* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    if (!m_deviceReady) {  // applies the screen mode; this frame draws nothing
+        m_deviceReady = graphics->ResetDevice() == 1;
+        return;
+    }
+    device->SetRenderTarget(nullptr);
+    device->Clear(0xFF000000);
+    Drawing::Screen* screen = graphics->GetScreen();
+    screen->BeginRenderTarget(device);  // cleared to SystemSetting.backgroundColor
+    Drawing::Camera camera;
+    camera.SetOrthographic(graphics->GetGameWidth(), graphics->GetGameHeight());
+    camera.Apply(*device);
     if (m_currentScene) m_currentScene->Draw();
+    screen->EndRenderTarget(device);
+    camera.SetOrthographic(graphics->GetBackBufferWidth(), graphics->GetBackBufferHeight());
+    camera.Apply(*device);
+    screen->DrawRenderTarget(device);  // 1:1 windowed, fitted and centred in full screen
+    device->Present();
 }
 
 }  // namespace Scenes

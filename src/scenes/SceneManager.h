@@ -18,6 +18,9 @@ class SoundManager;
 namespace Debug {
 class DebugManager;
 }
+namespace Drawing {
+class TextureBoardManager;
+}
 namespace GameData {
 class EventGraphicManager;
 class TipsManager;
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<IO::PackedFileManager> m_packedFileManager;
     std::unique_ptr<Audio::SoundManager> m_soundManager;
     std::unique_ptr<Audio::BgmManager> m_bgmManager;
+    std::unique_ptr<Drawing::TextureBoardManager> m_boardManager;
     std::unique_ptr<Variable::SystemVariableManager> m_systemVariableManager;
     std::unique_ptr<Variable::VariableManager> m_variableManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
@@ -70,6 +74,8 @@ private:
     std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
 
     std::unique_ptr<Scene> m_currentScene;
+    // Cleared by every change of the screen mode: the next draw resets the device.
+    bool m_deviceReady = false;
     // When the lip-sync listeners were last fed the voices' gain.
     std::uint32_t m_lastGainFeed = 0;
 };

@@ -1,0 +1,591 @@
+#include "platform/gpu.h"
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "platform/window.h"
+
+namespace Platform {
+
+// ---------------------------------------------------------------------------------------------
+// GL functions, loaded through SDL: no link-time dependency on a GL library.
+
+#define TESSEL_GL_FUNCTIONS(X)                                 \
+    X(PFNGLGETSTRINGPROC, GetString)                           \
+    X(PFNGLGETERRORPROC, GetError)                             \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                       \
+    X(PFNGLENABLEPROC, Enable)                                 \
+    X(PFNGLDISABLEPROC, Disable)                               \
+    X(PFNGLVIEWPORTPROC, Viewport)                             \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                         \
+    X(PFNGLCLEARPROC, Clear)                                   \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                           \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                   \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                       \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                 \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                       \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                         \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                   \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                   \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                       \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                   \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)               \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)         \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)               \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)     \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus) \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)               \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                         \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)               \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)         \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)               \
+    X(PFNGLCREATESHADERPROC, CreateShader)                     \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                     \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                   \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                       \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)             \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                     \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                   \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                     \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                       \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                     \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)           \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                   \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                         \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)         \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                         \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                           \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                         \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                       \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                 \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                       \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)           \
+    X(PFNGLFINISHPROC, Finish)
+
+struct GlFunctions {
+#define TESSEL_GL_DECLARE(type, name) type name = nullptr;
+    TESSEL_GL_FUNCTIONS(TESSEL_GL_DECLARE)
+#undef TESSEL_GL_DECLARE
+
+    bool Load() {
+#define TESSEL_GL_LOAD(type, name)                                    \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) {                                                      \
+        std::fprintf(stderr, "GL function gl%s is missing\n", #name); \
+        return false;                                                 \
+    }
+        TESSEL_GL_FUNCTIONS(TESSEL_GL_LOAD)
+#undef TESSEL_GL_LOAD
+        return true;
+    }
+};
+
+// The GL context and the objects every draw shares. Textures keep it alive, so that a texture
+// that outlives the device frees nothing twice: once the device is gone, `alive` is false and
+// the GL names died with the context.
+class GpuContext {
+public:
+    GlFunctions gl;
+    SDL_GLContext context = nullptr;
+    bool alive = false;
+    GLuint program = 0;
+    GLint dataLocation = -1;
+    GLuint vertexArray = 0;
+    GLuint samplers[2] = {};  // by TextureFilter
+    GLuint white = 0;         // 1x1 opaque white: "no texture" modulates to the vertex colour
+    GLuint boundTexture = 0;  // what texture unit 0 holds, as far as draws know; 0 = unknown
+    GLint maxTextureSize = 0;
+};
+
+namespace {
+
+// Per-draw uniform block: the world * view * projection rows, the four positions, the four
+// texture coordinates, the four colours, and the half-pixel offset for the viewport.
+constexpr int kMatrixSlot = 0;
+constexpr int kPositionSlot = 4;
+constexpr int kTexCoordSlot = 8;
+constexpr int kColorSlot = 12;
+constexpr int kPixelSlot = 16;
+constexpr int kSlotCount = 17;
+
+// Every target is stored top-down (row 0 at the top, like the textures the CPU fills), so
+// clip-space y is negated. Before that, the vertex moves half a pixel right and down: the
+// engine puts pixel centres on integers, GL on integers + 0.5.
+const char* const kVertexShader = R"(#version 330 core
+uniform vec4 u_data[17];
+out vec4 v_color;
+out vec2 v_texCoord;
+void main() {
+    mat4 transform = mat4(u_data[0], u_data[1], u_data[2], u_data[3]);
+    vec4 p = transform * u_data[4 + gl_VertexID];
+    p.x += p.w * u_data[16].x;
+    p.y = -(p.y - p.w * u_data[16].y);
+    gl_Position = p;
+    v_texCoord = u_data[8 + gl_VertexID].xy;
+    v_color = u_data[12 + gl_VertexID];
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+uniform sampler2D u_texture;
+in vec4 v_color;
+in vec2 v_texCoord;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_texCoord); }
+)";
+
+Matrix4 Identity() {
+    Matrix4 result{};
+    for (int i = 0; i < 4; ++i) result.m[i][i] = 1.0f;
+    return result;
+}
+
+std::optional<DisplaySize> g_manualDesktop;
+
+GLuint Compile(const GlFunctions& gl, GLenum kind, const char* source) {
+    const GLuint shader = gl.CreateShader(kind);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "GL shader compilation failed: %s\n", log);
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool BuildProgram(GpuContext& context) {
+    const GlFunctions& gl = context.gl;
+    const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vertex || !fragment) {
+        if (vertex) gl.DeleteShader(vertex);
+        if (fragment) gl.DeleteShader(fragment);
+        return false;
+    }
+    context.program = gl.CreateProgram();
+    gl.AttachShader(context.program, vertex);
+    gl.AttachShader(context.program, fragment);
+    gl.LinkProgram(context.program);
+    gl.DeleteShader(vertex);
+    gl.DeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    gl.GetProgramiv(context.program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(context.program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "GL program link failed: %s\n", log);
+        return false;
+    }
+    context.dataLocation = gl.GetUniformLocation(context.program, "u_data");
+    gl.UseProgram(context.program);
+    gl.Uniform1i(gl.GetUniformLocation(context.program, "u_texture"), 0);
+    return true;
+}
+
+void MakeSharedObjects(GpuContext& context) {
+    const GlFunctions& gl = context.gl;
+    // The core profile draws only with a vertex array bound; the quads come from uniforms.
+    gl.GenVertexArrays(1, &context.vertexArray);
+    gl.BindVertexArray(context.vertexArray);
+
+    gl.GenSamplers(2, context.samplers);
+    const GLint filters[2] = {GL_NEAREST, GL_LINEAR};
+    for (int i = 0; i < 2; ++i) {
+        gl.SamplerParameteri(context.samplers[i], GL_TEXTURE_MIN_FILTER, filters[i]);
+        gl.SamplerParameteri(context.samplers[i], GL_TEXTURE_MAG_FILTER, filters[i]);
+        gl.SamplerParameteri(context.samplers[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl.SamplerParameteri(context.samplers[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+
+    const std::uint32_t white = 0xFFFFFFFF;
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.GenTextures(1, &context.white);
+    gl.BindTexture(GL_TEXTURE_2D, context.white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &context.maxTextureSize);
+    gl.Enable(GL_BLEND);
+}
+
+GpuResult CheckSize(const GpuContext& context, int width, int height) {
+    if (width <= 0 || height <= 0 || width > context.maxTextureSize ||
+        height > context.maxTextureSize)
+        return GpuResult::InvalidCall;
+    return GpuResult::Ok;
+}
+
+// Makes the GL texture of `texture` with storage of its size; X8R8G8B8 reads alpha as 1.
+GpuResult AllocateName(const GlFunctions& gl, GLuint& name, int width, int height,
+                       TextureFormat format, const void* pixels) {
+    gl.GetError();  // start from a clean error state
+    gl.GenTextures(1, &name);
+    gl.BindTexture(GL_TEXTURE_2D, name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (format == TextureFormat::X8R8G8B8)
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    switch (gl.GetError()) {
+        case GL_NO_ERROR:
+            return GpuResult::Ok;
+        case GL_OUT_OF_MEMORY:
+            return GpuResult::OutOfVideoMemory;
+        case GL_INVALID_VALUE:
+        case GL_INVALID_OPERATION:
+            return GpuResult::InvalidCall;
+        default:
+            return GpuResult::Failed;
+    }
+}
+
+}  // namespace
+
+Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
+    Matrix4 result{};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            result.m[row][column] = a.m[row][0] * b.m[0][column] + a.m[row][1] * b.m[1][column] +
+                                    a.m[row][2] * b.m[2][column] + a.m[row][3] * b.m[3][column];
+    return result;
+}
+
+DisplaySize GetDesktopSize(const Window& window) {
+    if (g_manualDesktop) return *g_manualDesktop;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window.GetNativeWindow());
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) != 0) return {};
+    return {mode.w, mode.h};
+}
+
+ManualDesktopSize::ManualDesktopSize(DisplaySize size) { g_manualDesktop = size; }
+
+ManualDesktopSize::~ManualDesktopSize() { g_manualDesktop.reset(); }
+
+// ---------------------------------------------------------------------------------------------
+// Textures
+
+GpuTexture::GpuTexture(std::shared_ptr<GpuContext> context, int width, int height,
+                       TextureFormat format, bool renderTarget)
+    : m_context(std::move(context)),
+      m_width(width),
+      m_height(height),
+      m_format(format),
+      m_renderTarget(renderTarget) {}
+
+GpuTexture::~GpuTexture() {
+    if (!m_context->alive) return;
+    const GlFunctions& gl = m_context->gl;
+    if (m_framebuffer) gl.DeleteFramebuffers(1, &m_framebuffer);
+    if (m_name) gl.DeleteTextures(1, &m_name);
+    // GL unbinds a deleted texture, and may hand its name out again.
+    if (m_context->boundTexture == m_name) m_context->boundTexture = 0;
+}
+
+GpuTexture::LockedRect GpuTexture::Lock() {
+    if (m_renderTarget) return {nullptr, 0};
+    return {reinterpret_cast<std::uint8_t*>(m_pixels.data()), m_width * 4};
+}
+
+void GpuTexture::Unlock() { m_dirty = true; }
+
+// ---------------------------------------------------------------------------------------------
+// Device
+
+std::unique_ptr<GpuDevice> GpuDevice::Create(Window& window, const PresentParameters& parameters) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    auto context = std::make_shared<GpuContext>();
+    context->context = SDL_GL_CreateContext(window.GetNativeWindow());
+    if (!context->context) {
+        std::fprintf(stderr, "SDL_GL_CreateContext failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    context->alive = true;
+    if (!context->gl.Load() || !BuildProgram(*context)) {
+        context->alive = false;
+        SDL_GL_DeleteContext(context->context);
+        return nullptr;
+    }
+    MakeSharedObjects(*context);
+    // Presentation waits for the display's refresh, as the default presentation interval did.
+    SDL_GL_SetSwapInterval(1);
+
+    std::unique_ptr<GpuDevice> device(new GpuDevice(window, std::move(context)));
+    if (device->Reset(parameters) != GpuResult::Ok) return nullptr;
+    return device;
+}
+
+GpuDevice::GpuDevice(Window& window, std::shared_ptr<GpuContext> context)
+    : m_window(window),
+      m_context(std::move(context)),
+      m_texture(m_context->white),
+      m_world(Identity()),
+      m_viewProjection(Identity()),
+      m_view(Identity()),
+      m_projection(Identity()) {}
+
+GpuDevice::~GpuDevice() {
+    m_target = nullptr;
+    m_backBuffer.reset();
+    const GlFunctions& gl = m_context->gl;
+    gl.DeleteTextures(1, &m_context->white);
+    gl.DeleteSamplers(2, m_context->samplers);
+    gl.DeleteVertexArrays(1, &m_context->vertexArray);
+    gl.DeleteProgram(m_context->program);
+    m_context->alive = false;
+    SDL_GL_DeleteContext(m_context->context);
+}
+
+GpuResult GpuDevice::Reset(const PresentParameters& parameters) {
+    SDL_Window* window = m_window.GetNativeWindow();
+    if (parameters.windowed) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, parameters.backBufferWidth, parameters.backBufferHeight);
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    m_target = nullptr;
+    m_backBuffer.reset();
+    GpuResult result = GpuResult::Ok;
+    m_backBuffer =
+        CreateRenderTarget(parameters.backBufferWidth, parameters.backBufferHeight, result);
+    if (!m_backBuffer) return result;
+    m_parameters = parameters;
+    SetRenderTarget(nullptr);
+    Clear(0xFF000000);
+    return GpuResult::Ok;
+}
+
+std::shared_ptr<GpuTexture> GpuDevice::CreateTexture(int width, int height, TextureFormat format,
+                                                     GpuResult& result) {
+    if (CheckSize(*m_context, width, height) != GpuResult::Ok) {
+        result = GpuResult::InvalidCall;
+        return nullptr;
+    }
+    try {
+        return CreateTexture(width, height, format,
+                             std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height),
+                             result);
+    } catch (const std::bad_alloc&) {
+        result = GpuResult::OutOfMemory;
+        return nullptr;
+    }
+}
+
+std::shared_ptr<GpuTexture> GpuDevice::CreateTexture(int width, int height, TextureFormat format,
+                                                     std::vector<std::uint32_t>&& pixels,
+                                                     GpuResult& result) {
+    result = CheckSize(*m_context, width, height);
+    if (result == GpuResult::Ok && pixels.size() != static_cast<std::size_t>(width) * height)
+        result = GpuResult::InvalidCall;
+    if (result != GpuResult::Ok) return nullptr;
+    std::shared_ptr<GpuTexture> texture(new GpuTexture(m_context, width, height, format, false));
+    texture->m_pixels = std::move(pixels);
+    return texture;
+}
+
+std::shared_ptr<GpuTexture> GpuDevice::CreateRenderTarget(int width, int height,
+                                                          GpuResult& result) {
+    result = CheckSize(*m_context, width, height);
+    if (result != GpuResult::Ok) return nullptr;
+    const GlFunctions& gl = m_context->gl;
+    m_context->boundTexture = 0;
+    std::shared_ptr<GpuTexture> target(
+        new GpuTexture(m_context, width, height, TextureFormat::X8R8G8B8, true));
+    result = AllocateName(gl, target->m_name, width, height, TextureFormat::X8R8G8B8, nullptr);
+    if (result != GpuResult::Ok) return nullptr;
+    gl.GenFramebuffers(1, &target->m_framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, target->m_framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->m_name, 0);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    ApplyTarget();  // back to the current target
+    if (!complete) {
+        result = GpuResult::Failed;
+        return nullptr;
+    }
+    return target;
+}
+
+void GpuDevice::ApplyTarget() {
+    const GpuTexture* target = m_target ? m_target : m_backBuffer.get();
+    m_context->gl.BindFramebuffer(GL_FRAMEBUFFER, target ? target->m_framebuffer : 0);
+}
+
+bool GpuDevice::SetRenderTarget(GpuTexture* target) {
+    if (target && !target->m_renderTarget) return false;
+    m_target = target;
+    ApplyTarget();
+    const GpuTexture* current = m_target ? m_target : m_backBuffer.get();
+    if (!current) return false;
+    Viewport whole;
+    whole.width = static_cast<std::uint32_t>(current->m_width);
+    whole.height = static_cast<std::uint32_t>(current->m_height);
+    SetViewport(whole);
+    return true;
+}
+
+void GpuDevice::Clear(std::uint32_t argb) {
+    const float a = ((argb >> 24) & 0xFF) / 255.0f;
+    const float r = ((argb >> 16) & 0xFF) / 255.0f;
+    const float g = ((argb >> 8) & 0xFF) / 255.0f;
+    const float b = (argb & 0xFF) / 255.0f;
+    m_context->gl.ClearColor(r, g, b, a);
+    m_context->gl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
+void GpuDevice::SetViewport(const Viewport& viewport) {
+    m_viewport = viewport;
+    m_context->gl.Viewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+                           static_cast<GLsizei>(viewport.width),
+                           static_cast<GLsizei>(viewport.height));
+}
+
+void GpuDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
+    switch (kind) {
+        case TransformKind::World:
+            m_world = matrix;
+            return;
+        case TransformKind::View:
+            m_view = matrix;
+            break;
+        case TransformKind::Projection:
+            m_projection = matrix;
+            break;
+    }
+    m_viewProjection = m_view * m_projection;
+}
+
+void GpuDevice::SetBlendMode(BlendMode mode) {
+    const GlFunctions& gl = m_context->gl;
+    switch (mode) {
+        case BlendMode::Normal:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case BlendMode::Subtractive:
+            gl.BlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SourceColor:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_SRC_COLOR);
+            break;
+    }
+}
+
+void GpuDevice::SetTextureFilter(TextureFilter filter) {
+    m_context->gl.BindSampler(0, m_context->samplers[filter == TextureFilter::Point ? 0 : 1]);
+}
+
+void GpuDevice::Upload(GpuTexture& texture) {
+    const GlFunctions& gl = m_context->gl;
+    // Cleared before the copy: a write that lands during the upload marks it again.
+    texture.m_dirty = false;
+    m_context->boundTexture = 0;
+    if (texture.m_name) {
+        gl.BindTexture(GL_TEXTURE_2D, texture.m_name);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.m_width, texture.m_height, GL_BGRA,
+                         GL_UNSIGNED_BYTE, texture.m_pixels.data());
+        return;
+    }
+    if (AllocateName(gl, texture.m_name, texture.m_width, texture.m_height, texture.m_format,
+                     texture.m_pixels.data()) != GpuResult::Ok) {
+        // Tried again at the next draw.
+        gl.DeleteTextures(1, &texture.m_name);
+        texture.m_name = 0;
+        texture.m_dirty = true;
+    }
+}
+
+void GpuDevice::SetTexture(GpuTexture* texture) {
+    if (texture && !texture->m_renderTarget && texture->m_dirty) Upload(*texture);
+    // Bound at the next draw: unbinding after a draw and binding the same texture for the
+    // next one then costs the driver nothing.
+    m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
+}
+
+void GpuDevice::DrawQuad(const Quad& quad) {
+    float data[kSlotCount][4];
+    const Matrix4 transform = m_world * m_viewProjection;
+    std::memcpy(data[kMatrixSlot], transform.m, sizeof transform.m);
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& vertex = quad[i];
+        float* position = data[kPositionSlot + i];
+        position[0] = vertex.x;
+        position[1] = vertex.y;
+        position[2] = vertex.z;
+        position[3] = 1.0f;
+        float* texCoord = data[kTexCoordSlot + i];
+        texCoord[0] = vertex.u;
+        texCoord[1] = vertex.v;
+        texCoord[2] = texCoord[3] = 0.0f;
+        float* color = data[kColorSlot + i];
+        color[0] = ((vertex.color >> 16) & 0xFF) / 255.0f;
+        color[1] = ((vertex.color >> 8) & 0xFF) / 255.0f;
+        color[2] = (vertex.color & 0xFF) / 255.0f;
+        color[3] = ((vertex.color >> 24) & 0xFF) / 255.0f;
+    }
+    // Half a pixel in clip space is one over the viewport size.
+    float* pixel = data[kPixelSlot];
+    pixel[0] = m_viewport.width ? 1.0f / static_cast<float>(m_viewport.width) : 0.0f;
+    pixel[1] = m_viewport.height ? 1.0f / static_cast<float>(m_viewport.height) : 0.0f;
+    pixel[2] = pixel[3] = 0.0f;
+
+    const GlFunctions& gl = m_context->gl;
+    if (m_context->boundTexture != m_texture) {
+        gl.BindTexture(GL_TEXTURE_2D, m_texture);
+        m_context->boundTexture = m_texture;
+    }
+    gl.Uniform4fv(m_context->dataLocation, kSlotCount, &data[0][0]);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GpuDevice::Present() {
+    if (!m_backBuffer) return;
+    const GlFunctions& gl = m_context->gl;
+    SDL_Window* window = m_window.GetNativeWindow();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    const int sourceWidth = m_backBuffer->m_width;
+    const int sourceHeight = m_backBuffer->m_height;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer->m_framebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // The window's framebuffer is bottom-up: the copy turns the picture over.
+    const bool sameSize = width == sourceWidth && height == sourceHeight;
+    gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                       sameSize ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    ApplyTarget();
+}
+
+bool GpuDevice::ReadPixels(const GpuTexture* target, void* bits, int pitch) {
+    const GpuTexture* source = target ? target : m_backBuffer.get();
+    if (!source || !source->m_renderTarget || pitch < source->m_width * 4 || pitch % 4 != 0)
+        return false;
+    const GlFunctions& gl = m_context->gl;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->m_framebuffer);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
+    gl.ReadPixels(0, 0, source->m_width, source->m_height, GL_BGRA, GL_UNSIGNED_BYTE, bits);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    ApplyTarget();
+    return true;
+}
+
+void GpuDevice::Finish() { m_context->gl.Finish(); }
+
+}  // namespace Platform

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/gpu.h"
+#include "platform/window.h"
+
+namespace {
+
+Platform::Matrix4 Identity() {
+    Platform::Matrix4 m{};
+    for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
+    return m;
+}
+
+// Pixels 0..w and 0..h, y downward: the projection the engine's cameras use.
+Platform::Matrix4 PixelProjection(float width, float height) {
+    Platform::Matrix4 m = Identity();
+    m.m[0][0] = 2.0f / width;
+    m.m[1][1] = -2.0f / height;
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = 1.0f;
+    return m;
+}
+
+// A quad over pixels x..x+w-1, y..y+h-1 showing the whole texture.
+Platform::Quad QuadAt(float x, float y, float w, float h, std::uint32_t color = 0xFFFFFFFF) {
+    const float l = x - 0.5f, t = y - 0.5f, r = x + w - 0.5f, b = y + h - 0.5f;
+    return {{{r, t, 0, color, 1, 0},
+             {r, b, 0, color, 1, 1},
+             {l, t, 0, color, 0, 0},
+             {l, b, 0, color, 0, 1}}};
+}
+
+class GpuTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_window = Platform::Window::Create("gpu", 64, 32);
+        ASSERT_TRUE(m_window);
+        m_device = Platform::GpuDevice::Create(*m_window, {64, 32, true});
+        ASSERT_TRUE(m_device);
+        m_device->SetTransform(Platform::TransformKind::Projection, PixelProjection(64, 32));
+        m_device->SetTextureFilter(Platform::TextureFilter::Point);
+        m_device->SetBlendMode(Platform::BlendMode::Normal);
+    }
+
+    std::shared_ptr<Platform::GpuTexture> Texture(int w, int h, Platform::TextureFormat format,
+                                                  std::uint32_t color) {
+        Platform::GpuResult result;
+        auto texture = m_device->CreateTexture(w, h, format, result);
+        EXPECT_EQ(result, Platform::GpuResult::Ok);
+        Paint(*texture, color);
+        return texture;
+    }
+    static void Paint(Platform::GpuTexture& texture, std::uint32_t color) {
+        const Platform::GpuTexture::LockedRect locked = texture.Lock();
+        for (int y = 0; y < texture.GetHeight(); ++y)
+            for (int x = 0; x < texture.GetWidth(); ++x)
+                reinterpret_cast<std::uint32_t*>(locked.bits + y * locked.pitch)[x] = color;
+        texture.Unlock();
+    }
+    std::vector<std::uint32_t> ReadBack() {
+        std::vector<std::uint32_t> pixels(64 * 32);
+        EXPECT_TRUE(m_device->ReadPixels(nullptr, pixels.data(), 64 * 4));
+        return pixels;
+    }
+    void Draw(Platform::GpuTexture* texture, const Platform::Quad& quad) {
+        m_device->SetTexture(texture);
+        m_device->DrawQuad(quad);
+    }
+
+    std::unique_ptr<Platform::Window> m_window;
+    std::unique_ptr<Platform::GpuDevice> m_device;
+};
+
+TEST_F(GpuTest, TextureChangesReachTheScreenAfterUnlock) {
+    auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
+    m_device->Clear(0xFF000000);
+    Draw(texture.get(), QuadAt(0, 0, 4, 4));
+    EXPECT_EQ(ReadBack()[0], 0xFF112233u);
+
+    Paint(*texture, 0xFF445566);
+    Draw(texture.get(), QuadAt(0, 0, 4, 4));
+    EXPECT_EQ(ReadBack()[0], 0xFF445566u);
+}
+
+TEST_F(GpuTest, XrgbTexturesReadOpaqueAndNoTextureDrawsTheVertexColour) {
+    auto xrgb = Texture(4, 4, Platform::TextureFormat::X8R8G8B8, 0x00FF0000);
+    auto argb = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0x00FF0000);
+    m_device->Clear(0xFF000000);
+    Draw(xrgb.get(), QuadAt(0, 0, 4, 4));
+    Draw(argb.get(), QuadAt(8, 0, 4, 4));
+    Draw(nullptr, QuadAt(16, 0, 4, 4, 0xFF00FF00));
+    const std::vector<std::uint32_t> pixels = ReadBack();
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixels[8] & 0xFFFFFF, 0u) << "alpha 0 blends to nothing";
+    EXPECT_EQ(pixels[16] & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(GpuTest, ReadPixelsWritesRowsAtTheGivenPitch) {
+    m_device->Clear(0xFF0A0B0C);
+    const int pitch = 64 * 4 + 12;
+    std::vector<std::uint8_t> bytes(pitch * 32, 0xEE);
+    ASSERT_TRUE(m_device->ReadPixels(nullptr, bytes.data(), pitch));
+    EXPECT_EQ(bytes[pitch + 0], 0x0C);
+    EXPECT_EQ(bytes[pitch + 2], 0x0A);
+    EXPECT_EQ(bytes[64 * 4], 0xEE) << "the padding after a row is left alone";
+    EXPECT_EQ(bytes[pitch + 64 * 4 + 11], 0xEE);
+    EXPECT_FALSE(m_device->ReadPixels(nullptr, bytes.data(), 64 * 4 - 4)) << "pitch too small";
+}
+
+TEST_F(GpuTest, RenderTargetsAreDrawnIntoAndSampledTopDown) {
+    Platform::GpuResult result;
+    auto target = m_device->CreateRenderTarget(8, 8, result);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->Lock().bits, nullptr) << "no CPU copy";
+    ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
+    m_device->SetTransform(Platform::TransformKind::Projection, PixelProjection(8, 8));
+    m_device->Clear(0xFF0000FF);
+    Draw(nullptr, QuadAt(0, 0, 8, 1, 0xFFFF0000));  // the top row red
+    std::vector<std::uint32_t> pixels(64);
+    ASSERT_TRUE(m_device->ReadPixels(target.get(), pixels.data(), 8 * 4));
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixels[8] & 0xFFFFFF, 0x0000FFu);
+
+    // Copied onto the back buffer, the red row stays on top.
+    ASSERT_TRUE(m_device->SetRenderTarget(nullptr));
+    m_device->SetTransform(Platform::TransformKind::Projection, PixelProjection(64, 32));
+    m_device->Clear(0xFF000000);
+    Draw(target.get(), QuadAt(0, 0, 8, 8));
+    const std::vector<std::uint32_t> back = ReadBack();
+    EXPECT_EQ(back[0] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(back[64] & 0xFFFFFF, 0x0000FFu);
+
+    auto managed = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0);
+    EXPECT_FALSE(m_device->SetRenderTarget(managed.get()));
+}
+
+TEST_F(GpuTest, ImpossibleSizesAreRefused) {
+    Platform::GpuResult result;
+    for (const auto& [w, h] : {std::pair{0, 4}, {4, -1}, {1 << 20, 4}}) {
+        EXPECT_EQ(m_device->CreateTexture(w, h, Platform::TextureFormat::A8R8G8B8, result),
+                  nullptr);
+        EXPECT_EQ(result, Platform::GpuResult::InvalidCall);
+        EXPECT_EQ(m_device->CreateRenderTarget(w, h, result), nullptr);
+    }
+}
+
+TEST_F(GpuTest, ResetResizesTheWindowAndTheBackBuffer) {
+    ASSERT_EQ(m_device->Reset({80, 40, true}), Platform::GpuResult::Ok);
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    EXPECT_EQ(width, 80);
+    EXPECT_EQ(height, 40);
+    std::vector<std::uint32_t> pixels(80 * 40, 0xDEADBEEF);
+    ASSERT_TRUE(m_device->ReadPixels(nullptr, pixels.data(), 80 * 4));
+    EXPECT_EQ(pixels.back() & 0xFFFFFF, 0u) << "a new back buffer starts black";
+    m_device->Present();
+}
+
+TEST_F(GpuTest, TexturesMayOutliveTheDevice) {
+    auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFFFFFFFF);
+    Draw(texture.get(), QuadAt(0, 0, 4, 4));  // has a GL name now
+    m_device.reset();
+    texture.reset();  // nothing to free twice
+}
+
+TEST(GpuMatrix, ProductAppliesTheLeftFactorFirst) {
+    Platform::Matrix4 translate = Identity(), scale = Identity();
+    translate.m[3][0] = 10;
+    scale.m[0][0] = 2;
+    EXPECT_FLOAT_EQ((translate * scale).m[3][0], 20) << "translate, then scale";
+    EXPECT_FLOAT_EQ((scale * translate).m[3][0], 10);
+}
+
+}  // namespace
