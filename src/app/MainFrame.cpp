@@ -41,6 +41,9 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
         case Platform::WindowEventKind::Deactivated:
             OnDeactivateApp();
             break;
+        case Platform::WindowEventKind::Message:
+            DispatchMessage(event.message, event.wParam, event.lParam);
+            break;
         case Platform::WindowEventKind::KeyDown:
         case Platform::WindowEventKind::MouseDown:
             // Keys and the mouse reach the engine through the input manager's snapshot.

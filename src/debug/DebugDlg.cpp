@@ -155,6 +155,7 @@ void DebugDlg::OnEvent(const Platform::WindowEvent& event) {
             break;
         case Platform::WindowEventKind::Activated:
         case Platform::WindowEventKind::Deactivated:
+        case Platform::WindowEventKind::Message:
             break;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/text.h"
 
@@ -78,6 +79,18 @@ bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
 }
 
 }  // namespace
+
+// Typed text and the input method's composition become window messages for the engine.
+void DeliverText(const SDL_Event& event) {
+    const bool input = event.type == SDL_TEXTINPUT;
+    Window* target = FindWindow(input ? event.text.windowID : event.edit.windowID);
+    if (!target && !g_windows.empty()) target = g_windows.front();
+    const std::vector<WindowEvent> messages =
+        input ? Ime::OnTextInput(event.text.text)
+              : Ime::OnTextEditing(event.edit.text, event.edit.start, event.edit.length);
+    for (const WindowEvent& message : messages)
+        if (target) target->Deliver(message);
+}
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
                                        Kind kind) {
@@ -173,6 +186,11 @@ void PumpEvents(std::uint32_t timeoutMs) {
     bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0
                               : SDL_PollEvent(&event) != 0;
     while (have) {
+        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING) {
+            DeliverText(event);
+            have = SDL_PollEvent(&event) != 0;
+            continue;
+        }
         Window* target = nullptr;
         WindowEvent translated{};
         // A handler may destroy its window (a close); look the target up per event.

@@ -14,6 +14,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace Platform {
 
@@ -23,7 +24,13 @@ enum class WindowEventKind {
     Deactivated,  // the application lost the input focus
     KeyDown,      // `key`: the engine's key code (DirectInput numbering, see input.h)
     MouseDown,    // `button` 0 left, 1 right, 2 middle; `x`, `y` in client pixels
+    Message,      // a window message for the engine's listeners: `message`, `wParam`, `lParam`
 };
+
+// The window messages of typed text and of the input method (see ime.h).
+inline constexpr unsigned kMessageChar = 0x102;
+inline constexpr unsigned kMessageEndComposition = 0x10E;
+inline constexpr unsigned kMessageComposition = 0x10F;
 
 struct WindowEvent {
     WindowEventKind kind;
@@ -31,7 +38,18 @@ struct WindowEvent {
     int button = 0;
     int x = 0;
     int y = 0;
+    unsigned message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
 };
+
+inline WindowEvent MessageEvent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    WindowEvent event{WindowEventKind::Message};
+    event.message = message;
+    event.wParam = wParam;
+    event.lParam = lParam;
+    return event;
+}
 
 // Key codes the platform reports (DirectInput numbering).
 inline constexpr int kKeyEscape = 0x01;
@@ -79,6 +97,7 @@ private:
     explicit Window(SDL_Window* window) : m_window(window) {}
     void Deliver(const WindowEvent& event) const;
     friend void PumpEvents(std::uint32_t timeoutMs);
+    friend void DeliverText(const SDL_Event& event);
 
     SDL_Window* m_window;
     EventHandler m_handler;

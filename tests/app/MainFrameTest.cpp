@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/ime.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "scenes/SceneManager.h"
@@ -117,6 +118,22 @@ TEST(MainFrame, AListenerRemovingAnotherDuringDispatchIsSafe) {
     frame.DispatchMessage(0x102, 'x', 0);
     EXPECT_EQ(a.calls.size(), 1u);
     EXPECT_TRUE(b.calls.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, TypedTextReachesTheMessageListeners) {
+    CMainFrame frame;
+    ASSERT_TRUE(frame.Create("t"));
+    Recorder recorder;
+    frame.AddMessageListener(Platform::kMessageChar, &recorder);
+    Platform::InjectTextInput(*frame.GetWindow(), "x");
+    Platform::PumpEvents(0);
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0], (std::pair<std::uint32_t, std::uintptr_t>{0x102, 'x'}));
+    frame.RemoveMessageListener(Platform::kMessageChar, &recorder);
 }
 
 }  // namespace

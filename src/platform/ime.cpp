@@ -1,0 +1,114 @@
+#include "platform/ime.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace Platform {
+namespace {
+
+struct ImeState {
+    std::string composition;
+    std::string attributes;
+    std::string result;
+};
+
+ImeState& State() {
+    static ImeState state;
+    return state;
+}
+
+// Byte offset in CP932 text of the character with the given index.
+std::size_t ByteOffset(const std::string& text, int characters) {
+    std::size_t pos = 0;
+    for (int i = 0; i < characters && pos < text.size(); ++i)
+        pos +=
+            IsCp932LeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+    return pos;
+}
+
+void PushText(Window& window, Uint32 type, const std::string& utf8, int cursor, int selection) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_TEXTINPUT) {
+        event.text.windowID = SDL_GetWindowID(window.GetNativeWindow());
+        std::strncpy(event.text.text, utf8.c_str(), sizeof event.text.text - 1);
+    } else {
+        event.edit.windowID = SDL_GetWindowID(window.GetNativeWindow());
+        std::strncpy(event.edit.text, utf8.c_str(), sizeof event.edit.text - 1);
+        event.edit.start = cursor;
+        event.edit.length = selection;
+    }
+    SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+void StartTextInput(Window&) { SDL_StartTextInput(); }
+
+void StopTextInput(Window&) {
+    SDL_StopTextInput();
+    State() = {};
+}
+
+void SetTextInputRect(Window&, int x, int y, int width, int height) {
+    SDL_Rect rect{x, y, width, height};
+    SDL_SetTextInputRect(&rect);
+}
+
+const std::string& GetCompositionString() { return State().composition; }
+const std::string& GetCompositionAttributes() { return State().attributes; }
+const std::string& GetResultString() { return State().result; }
+
+void InjectTextInput(Window& window, const std::string& utf8) {
+    PushText(window, SDL_TEXTINPUT, utf8, 0, 0);
+}
+
+void InjectTextEditing(Window& window, const std::string& utf8, int cursor, int selection) {
+    PushText(window, SDL_TEXTEDITING, utf8, cursor, selection);
+}
+
+namespace Ime {
+
+std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) {
+    ImeState& state = State();
+    const std::string text = Utf8ToCp932(utf8).value_or("");
+    std::vector<WindowEvent> events;
+    if (text.empty() && state.composition.empty()) return events;
+    state.composition = text;
+    // The selected characters are the clause being converted.
+    state.attributes.assign(text.size(), kAttributeInput);
+    const std::size_t from = ByteOffset(text, start);
+    const std::size_t to = ByteOffset(text, start + length);
+    for (std::size_t i = from; i < to; ++i) state.attributes[i] = kAttributeTargetConverted;
+    events.push_back(
+        MessageEvent(kMessageComposition, 0, kCompositionString | kCompositionAttributes));
+    // Emptied without a commit: the composition was cancelled.
+    if (text.empty()) events.push_back(MessageEvent(kMessageEndComposition, 0, 0));
+    return events;
+}
+
+std::vector<WindowEvent> OnTextInput(const char* utf8) {
+    ImeState& state = State();
+    const std::string text = Utf8ToCp932(utf8).value_or("");
+    std::vector<WindowEvent> events;
+    if (text.empty()) return events;
+    if (!state.composition.empty() || IsCp932LeadByte(static_cast<unsigned char>(text[0]))) {
+        // A committed composition: the last composition carries the result.
+        state.composition.clear();
+        state.attributes.clear();
+        state.result = text;
+        events.push_back(MessageEvent(kMessageComposition, 0, kResultString));
+        events.push_back(MessageEvent(kMessageEndComposition, 0, 0));
+        return events;
+    }
+    for (unsigned char byte : text) events.push_back(MessageEvent(kMessageChar, byte, 0));
+    return events;
+}
+
+}  // namespace Ime
+
+}  // namespace Platform
