@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/files.h"
+
 namespace Platform {
 namespace {
 
@@ -152,6 +154,8 @@ std::optional<Image> DecodeImage(const void* data, std::size_t size) {
 }
 
 std::optional<Image> LoadImageFile(const std::string& native) {
+    // A folder opens as a stream whose size reads as huge: only regular files are images.
+    if (!FileExists(native)) return std::nullopt;
     std::ifstream file(native, std::ios::binary | std::ios::ate);
     if (!file) return std::nullopt;
     const std::streamoff size = file.tellg();

@@ -209,6 +209,7 @@ TEST(Image, SavedPngReadsBackExactlyWithItsAlpha) {
             EXPECT_EQ(image->pixels[y * width + x],
                       (std::uint32_t(x * 50) << 24) | (std::uint32_t(y) << 16) | 0x1234);
     EXPECT_FALSE(Platform::LoadImageFile(file.string())) << "gone";
+    EXPECT_FALSE(Platform::LoadImageFile(file.parent_path().string())) << "a folder is no image";
     EXPECT_FALSE(Platform::SavePng("/nonexistent-folder/x.png", bits.data(), width, height, pitch));
 }
 
