@@ -13,7 +13,14 @@
 
 #include "drawing/Matrix.h"
 
+namespace Drawing {
+class TextureBoard;
+}
+
 namespace Objects {
+
+// A position truncated toward zero, as positions become pixels; clamped to the int range.
+int TruncateToInt(float value);
 
 class Object {
 public:
@@ -45,6 +52,14 @@ public:
     // Corner colours in the order top-left, bottom-left, top-right, bottom-right.
     std::array<std::uint32_t, 4> m_colors{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     int m_keepOwnOpacity = 0;  // a layout does not impose its opacity on this object
+
+protected:
+    // The translation by position plus offset, applied before the parent (when given).
+    Drawing::Matrix ObjectMatrix(const Drawing::Matrix* parent) const;
+    // How quad-backed kinds draw: nothing without a quad; the corner colours from m_colors
+    // (corner alpha off, so the opacity alone gives the alpha), the opacity's low byte, under
+    // ObjectMatrix.
+    void DrawQuad(Drawing::TextureBoard* quad, const Drawing::Matrix* parent) const;
 };
 
 }  // namespace Objects
