@@ -5,7 +5,6 @@
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_OUTLINE_H
-#include FT_STROKER_H
 
 #include <algorithm>
 #include <cstdio>
@@ -79,15 +78,23 @@ void BlendCoverage(Canvas canvas, const FT_Bitmap& bitmap, int left, int top, st
     }
 }
 
-// Renders a glyph (outline form) into coverage and blends it at an offset; the glyph is
-// left untouched.
-void PaintGlyph(Canvas canvas, FT_Glyph glyph, int dx, int baseline, std::uint32_t colour,
-                std::uint32_t alpha) {
-    FT_Glyph bitmapGlyph = glyph;
-    if (FT_Glyph_To_Bitmap(&bitmapGlyph, FT_RENDER_MODE_NORMAL, nullptr, 0) != 0) return;
-    const auto* bitmap = reinterpret_cast<FT_BitmapGlyph>(bitmapGlyph);
-    BlendCoverage(canvas, bitmap->bitmap, dx + bitmap->left, baseline - bitmap->top, colour, alpha);
-    FT_Done_Glyph(bitmapGlyph);
+// A glyph (outline form) rasterised into coverage; null when it cannot be.
+using CoverageGlyph = std::unique_ptr<FT_BitmapGlyphRec, void (*)(FT_BitmapGlyph)>;
+CoverageGlyph Rasterise(FT_Glyph glyph) {
+    const auto release = [](FT_BitmapGlyph bitmap) {
+        if (bitmap) FT_Done_Glyph(reinterpret_cast<FT_Glyph>(bitmap));
+    };
+    FT_Glyph bitmap = glyph;
+    if (FT_Glyph_To_Bitmap(&bitmap, FT_RENDER_MODE_NORMAL, nullptr, 0) != 0)
+        return CoverageGlyph(nullptr, release);
+    return CoverageGlyph(reinterpret_cast<FT_BitmapGlyph>(bitmap), release);
+}
+
+void Paint(Canvas canvas, const CoverageGlyph& glyph, int dx, int baseline, std::uint32_t colour,
+           std::uint32_t alpha) {
+    if (glyph)
+        BlendCoverage(canvas, glyph->bitmap, dx + glyph->left, baseline - glyph->top, colour,
+                      alpha);
 }
 
 // The characters of CP932 text: every CP932 character is one UTF-16 unit.
@@ -186,11 +193,10 @@ void GlyphFont::DrawLetterPath(Canvas canvas, const std::string& text,
     // Bold: faces without a bold design are emboldened, a twentieth of the size wider.
     const FT_Pos embolden = size * 64 / 20;
     // Both pens (0.3 and 0.2 pixels) are narrower than a pixel, and such a pen still paints
-    // a one-pixel line: stroke half a pixel to each side.
-    constexpr FT_Fixed kPenRadius = 32;
-    FT_Stroker stroker = nullptr;
-    if (FT_Stroker_New(Library(), &stroker) != 0) return;
-    FT_Stroker_Set(stroker, kPenRadius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    // a one-pixel line along the edge. Its inner half lies under the fill, so the outline is
+    // painted as the letter grown by one pixel (half a pixel each side) under the fill: the
+    // same picture as a stroke, for a fraction of a stroker's cost.
+    constexpr FT_Pos kPenWidth = 64;
 
     int pen = 0;
     for (char16_t unit : CodeUnits(text)) {
@@ -199,27 +205,26 @@ void GlyphFont::DrawLetterPath(Canvas canvas, const std::string& text,
         FT_Outline_Embolden(&face->glyph->outline, embolden);
         FT_Glyph fill = nullptr;
         if (FT_Get_Glyph(face->glyph, &fill) != 0) continue;
-        FT_Glyph stroke = nullptr;
-        if (FT_Glyph_Copy(fill, &stroke) == 0 && FT_Glyph_Stroke(&stroke, stroker, 1) != 0) {
-            FT_Done_Glyph(stroke);
-            stroke = nullptr;
-        }
+        // The shadow is the fill's own coverage, offset: rasterised once for both.
+        const CoverageGlyph fillCoverage = Rasterise(fill);
+        FT_Outline_Embolden(&face->glyph->outline, kPenWidth);
+        FT_Glyph outline = nullptr;
+        if (FT_Get_Glyph(face->glyph, &outline) != 0) outline = nullptr;
 
         if (style.withShadow) {
             const int d = size / 10;
-            PaintGlyph(canvas, fill, pen + d, baseline + d, style.shadowColor, 0x40);
+            Paint(canvas, fillCoverage, pen + d, baseline + d, style.shadowColor, 0x40);
         }
-        if (stroke)
-            PaintGlyph(canvas, stroke, pen, baseline,
-                       style.withOutline ? style.outlineColor : style.textColor,
-                       style.withOutline ? 0xC0 : 0xFF);
-        PaintGlyph(canvas, fill, pen, baseline, style.textColor, 0xFF);
+        if (outline)
+            Paint(canvas, Rasterise(outline), pen, baseline,
+                  style.withOutline ? style.outlineColor : style.textColor,
+                  style.withOutline ? 0xC0 : 0xFF);
+        Paint(canvas, fillCoverage, pen, baseline, style.textColor, 0xFF);
 
         pen += static_cast<int>(face->glyph->advance.x >> 6);
-        if (stroke) FT_Done_Glyph(stroke);
+        if (outline) FT_Done_Glyph(outline);
         FT_Done_Glyph(fill);
     }
-    FT_Stroker_Done(stroker);
 }
 
 }  // namespace Platform
