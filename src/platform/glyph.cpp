@@ -146,32 +146,11 @@ int GlyphFont::MeasureText(const std::string& text) const {
 
 int GlyphFont::DrawText(Canvas canvas, int x, int baselineY, const std::string& text,
                         std::uint32_t colour) const {
-    const std::uint32_t alpha = colour >> 24;
     for (char16_t unit : CodeUnits(text)) {
         if (FT_Load_Char(m_face->face, unit, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = m_face->face->glyph;
-        const FT_Bitmap& bitmap = glyph->bitmap;
-        const int left = x + glyph->bitmap_left;
-        const int top = baselineY - glyph->bitmap_top;
-        for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
-            const int py = top + row;
-            if (py < 0 || py >= canvas.height) continue;
-            for (int col = 0; col < static_cast<int>(bitmap.width); ++col) {
-                const int px = left + col;
-                if (px < 0 || px >= canvas.width) continue;
-                const std::uint32_t coverage =
-                    bitmap.buffer[row * bitmap.pitch + col] * alpha / 255;
-                if (coverage == 0) continue;
-                std::uint32_t& pixel = canvas.pixels[py * canvas.width + px];
-                std::uint32_t out = 0xFF000000u;
-                for (int shift = 0; shift < 24; shift += 8) {
-                    const std::uint32_t s = (colour >> shift) & 0xFF;
-                    const std::uint32_t d = (pixel >> shift) & 0xFF;
-                    out |= ((s * coverage + d * (255 - coverage)) / 255) << shift;
-                }
-                pixel = out;
-            }
-        }
+        BlendCoverage(canvas, glyph->bitmap, x + glyph->bitmap_left, baselineY - glyph->bitmap_top,
+                      colour, colour >> 24);
         x += static_cast<int>(glyph->advance.x >> 6);
     }
     return x;
