@@ -36,6 +36,8 @@ SceneManager::~SceneManager() = default;
 void SceneManager::Initialize() {
     // The characters' blink pauses draw on the C library's generator.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    for (auto& [name, factory] : Utility::FirstOfEachName(SceneRegistry::TakeRecords()))
+        m_sceneFactories.emplace(name, std::move(factory));
 
     m_commandManager = std::make_unique<Scenario::CommandManager>();
     m_commandManager->Initialize();
@@ -92,7 +94,11 @@ void SceneManager::Initialize() {
     m_tipsManager->Load(game);
     m_eventGraphicManager = std::make_unique<GameData::EventGraphicManager>();
 
-    m_bgmManager->Play(Setting::SettingManager::GetInstance()->m_systemSetting.startSceneName);
+    const std::string& firstScene =
+        Setting::SettingManager::GetInstance()->m_systemSetting.startSceneName;
+    m_currentScene = CreateScene(firstScene);
+    if (!m_currentScene) Debug::DebugManager::Log("no scene class named " + firstScene + "\n");
+    m_bgmManager->Play(firstScene);
     m_soundManager->SetChannelVolume(0,
                                      Variable::Preference::GetVolumeLevel(m_preference->bgmvolume));
     m_soundManager->SetChannelVolume(1,
@@ -143,6 +149,11 @@ void SceneManager::Shutdown() {
     m_preference.reset();
     if (m_dataBaseManager) m_dataBaseManager->CloseAll();
     m_dataBaseManager.reset();
+}
+
+std::unique_ptr<Scene> SceneManager::CreateScene(const std::string& className) const {
+    const auto it = m_sceneFactories.find(className);
+    return it == m_sceneFactories.end() ? nullptr : it->second();
 }
 
 void SceneManager::Update() {

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "scenes/Scene.h"
+#include "scenes/SceneRegistry.h"
 #include "utility/Singleton.h"
 
 namespace Audio {
@@ -52,11 +55,16 @@ public:
     void Update();
     void Draw();
 
+    // A new scene of a registered class; null when no class is registered under the name.
+    std::unique_ptr<Scene> CreateScene(const std::string& className) const;
+
     // The scene that is updated, drawn and given input this frame; null when there is none.
     Scene* GetCurrentScene() const { return m_currentScene.get(); }
     void SetCurrentScene(std::unique_ptr<Scene> scene) { m_currentScene = std::move(scene); }
 
 private:
+    std::map<std::string, SceneFactory> m_sceneFactories;
+
     // The services, in the order Initialize creates them.
     std::unique_ptr<Scenario::CommandManager> m_commandManager;
     std::unique_ptr<IO::DataBaseManager> m_dataBaseManager;
