@@ -1,0 +1,148 @@
+#include "objects/Dialog.h"
+
+#include "controls/Accessory.h"
+#include "controls/Button.h"
+#include "debug/DebugManager.h"
+#include "drawing/DirectXGraphics.h"
+#include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
+#include "drawing/Vertex.h"
+#include "input/InputManager.h"
+#include "objects/Animation.h"
+#include "objects/LayoutLoader.h"
+#include "setting/SettingManager.h"
+#include "utility/TextConversion.h"
+#include "variable/Preference.h"
+
+namespace Objects {
+
+namespace {
+
+constexpr const char* kYesButton = "adv_yes";
+constexpr const char* kNoButton = "adv_no";
+constexpr const char* kYesAccessory = "info_circle_yes";
+constexpr const char* kNoAccessory = "info_circle_no";
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+}  // namespace
+
+Dialog::~Dialog() { Finalize(); }
+
+void Dialog::Show(const std::string& identifier, const std::string& message) {
+    m_identifier = identifier;
+
+    const auto* graphics = Drawing::DirectXGraphics::GetInstance();
+    auto* boards = Drawing::TextureBoardManager::GetInstance();
+    if (graphics && boards) {
+        m_overlay.reset(
+            boards->CreateBoard(graphics->GetGameWidth(), graphics->GetGameHeight(), 0));
+    }
+    if (m_overlay) {
+        if (m_overlay->m_quad) m_overlay->m_quad->m_opacity = kOverlayOpacity;
+        m_overlay->SetCornerColors(kBlack, kBlack, kBlack, kBlack, 0);
+    }
+
+    const auto* settings = Setting::SettingManager::GetInstance();
+    if (!settings) {
+        Debug::DebugManager::Log("dialog: no settings, nothing to show");
+        return;
+    }
+    const Setting::DialogueSetting& dialogue = settings->m_dialogueSetting;
+    LayoutLoader().Load(dialogue.object, m_layout);
+    m_layout.m_visible = 1;
+    m_layout.m_opacity = 255;
+
+    const Setting::SettingFont& font = dialogue.font;
+    m_message.SetStyledText(message, Utility::FormatNameNumber(font.Name, font.size),
+                            font.foreColor, font.withShadow, font.withLine, font.foreColor,
+                            font.shadowColor, font.lineColor);
+    m_message.m_x = static_cast<float>(dialogue.position.x);
+    m_message.m_y = static_cast<float>(dialogue.position.y);
+
+    ArmButton(kYesButton);
+    const auto* preference = Variable::Preference::GetInstance();
+    auto* input = Input::InputManager::GetInstance();
+    auto* yes = dynamic_cast<Controls::Button*>(m_layout.FindPart(kYesButton));
+    if (yes && preference && preference->cursorautomode && input) {
+        input->SetCursorPosition({TruncateToInt(yes->m_x) + yes->m_width / 2,
+                                  TruncateToInt(yes->m_y) + yes->m_height / 2});
+    }
+    ArmButton(kNoButton);
+}
+
+void Dialog::ArmButton(const char* name) {
+    auto* button = dynamic_cast<Controls::Button*>(m_layout.FindPart(name));
+    if (!button) return;  // a layout without it simply lacks that answer
+    button->m_mode = Controls::Button::kEnlargeMode;
+    button->AddHandler(Controls::EventClick, Controls::MakeHandler(this, &Dialog::OnButton));
+}
+
+void Dialog::OnButton(Controls::Control* sender) {
+    // One answer: a second button finishing its enlarge animation changes nothing.
+    if (!sender || m_result != kOpen || m_waiting) return;
+    if (sender->m_name == kYesButton) {
+        Answer(kYesAccessory, kYes);
+    } else if (sender->m_name == kNoButton) {
+        Answer(kNoAccessory, kNo);
+        if (m_returnToTitle) m_returnToTitle();
+    }
+}
+
+void Dialog::Answer(const char* accessoryName, std::int32_t result) {
+    auto* accessory = dynamic_cast<Controls::Accessory*>(m_layout.FindPart(accessoryName));
+    Animation* part = accessory ? accessory->GetPart(0) : nullptr;
+    // A part without frames would never end: answer at once, as without the accessory.
+    if (!part || part->m_parts.empty()) {
+        m_result = result;
+        return;
+    }
+    part->m_currentFrame = 0;
+    part->m_frameTimer = 0;
+    part->m_visible = 1;
+    part->m_playMode = Animation::kOnce;
+    m_waitedAccessory = accessory;
+    m_pendingResult = result;
+    m_waiting = 1;
+}
+
+bool Dialog::ConfirmationEnded() const {
+    // Only the part started above is awaited: other parts of the accessory may loop for
+    // ever and would otherwise hold the answer back.
+    const Animation* part = m_waitedAccessory ? m_waitedAccessory->GetPart(0) : nullptr;
+    return !part || part->m_playMode != Animation::kOnce;
+}
+
+void Dialog::Update() {
+    m_layout.Update();
+    m_message.Update();
+    if (m_waiting && ConfirmationEnded()) {
+        m_result = m_pendingResult;
+        m_waiting = 0;
+        m_pendingResult = kOpen;
+        m_waitedAccessory = nullptr;
+    }
+}
+
+void Dialog::Draw() {
+    if (m_overlay) m_overlay->Draw(nullptr);
+    m_layout.Draw();
+    m_message.Draw();
+}
+
+void Dialog::Finalize() {
+    m_result = kOpen;
+    m_waiting = 0;
+    m_waitedAccessory = nullptr;
+    m_layout.Finalize();
+    m_overlay.reset();
+}
+
+// The layout hands a press to every listening part in part order, and survives a handler
+// that changes the part list.
+void Dialog::OnLeftButtonDown(const Input::Point& position) { m_layout.OnLeftButtonDown(position); }
+
+void Dialog::OnLeftButtonUp(const Input::Point& position) { m_layout.OnLeftButtonUp(position); }
+
+void Dialog::OnMouseMove(const Input::Point& position) { m_layout.OnMouseMove(position); }
+
+}  // namespace Objects
