@@ -13,7 +13,9 @@
 #include "objects/LayoutLoader.h"
 #include "objects/ObjectLoader.h"
 #include "objects/ObjectsFixture.h"
+#include "objects/SelectObject.h"
 #include "objects/StopMotionAnimation.h"
+#include "variable/Preference.h"
 
 namespace {
 
@@ -52,6 +54,17 @@ TEST_F(SampleObjectsTest, LayoutsLoadEveryPart) {
     EXPECT_NE(dynamic_cast<Controls::Scrollbar*>(scene.FindPart("history_bar")), nullptr);
     EXPECT_NE(scene.FindPart("scene_start"), nullptr);
     EXPECT_EQ(Log().find("layout object initialize error"), std::string::npos) << Log();
+
+    // The choice list of style 1 gets a box per choice.
+    WritePicture("Resource/Texture/UI/select_box.png", 480, 192);
+    Variable::Preference preference;
+    m_settings.m_selectSetting.font.Name = "IPAGothic";
+    m_settings.m_selectSetting.font.size = 14;
+    Objects::SelectObject choices;
+    choices.Show({"a", "b", "c"}, 1, {1, 1, 1});
+    EXPECT_EQ(choices.m_boxes.size(), 3u);
+    EXPECT_NE(choices.m_boxes[2]->GetSelectButton(), nullptr);
+    choices.Finalize();
 
     auto hero = Objects::ObjectLoader().LoadObject(m_folder.EnginePath() +
                                                    "Resource\\Object\\Character\\hero.tsobj");
