@@ -28,15 +28,6 @@ namespace {
 constexpr int kImageWidth = 1024;
 constexpr int kImageHeight = 1024;
 
-Objects::Board Rect(int u, int v, int width, int height) {
-    Objects::Board board;
-    board.u = u;
-    board.v = v;
-    board.width = width;
-    board.height = height;
-    return board;
-}
-
 void AddSet(Objects::CharacterBodyParts& part, int x, int y, std::vector<Objects::Board> frames) {
     auto set = std::make_unique<Objects::BodyParts>();
     set->m_x = x;
@@ -88,14 +79,16 @@ void BM_ComposeAfterFaceChange(benchmark::State& state) {
 
     auto character = std::make_unique<Objects::Character>();
     character->m_imageName = "hero.png";
-    character->m_baseRectangle = Rect(0, 0, 512, 1024);
+    character->m_baseRectangle = Objects::Board(0, 0, 512, 1024);
     for (int face = 0; face < 2; ++face) {
-        AddSet(character->m_face, 192, 160, {Rect(512 + 128 * face, 0, 128, 128)});
+        AddSet(character->m_face, 192, 160, {Objects::Board(512 + 128 * face, 0, 128, 128)});
         AddSet(character->m_eyes, 200, 200,
-               {Rect(512, 128 + 48 * face, 96, 48), Rect(608, 128 + 48 * face, 96, 48)});
+               {Objects::Board(512, 128 + 48 * face, 96, 48),
+                Objects::Board(608, 128 + 48 * face, 96, 48)});
         AddSet(character->m_mouth, 224, 280,
-               {Rect(512, 256 + 32 * face, 64, 32), Rect(576, 256 + 32 * face, 64, 32),
-                Rect(640, 256 + 32 * face, 64, 32)});
+               {Objects::Board(512, 256 + 32 * face, 64, 32),
+                Objects::Board(576, 256 + 32 * face, 64, 32),
+                Objects::Board(640, 256 + 32 * face, 64, 32)});
     }
     character->Initialize();
     if (!character->m_composedQuad) {

@@ -8,6 +8,9 @@ namespace Objects {
 
 class Board {
 public:
+    Board() = default;
+    Board(std::int32_t u, std::int32_t v, std::int32_t width, std::int32_t height)
+        : u(u), v(v), width(width), height(height) {}
     virtual ~Board() = default;
 
     std::int32_t u = 0;

@@ -24,10 +24,10 @@ protected:
     }
     void Configure(Button& button, const std::string& mode) {
         button.m_image = "sheet.png";
-        button.m_normal = Board(0, 0);
-        button.m_hoverBoard = Board(0, 20);
-        button.m_pressed = Board(0, 40);
-        button.m_disabled = Board(0, 60);
+        button.m_normal = Cell(0, 0);
+        button.m_hoverBoard = Cell(0, 20);
+        button.m_pressed = Cell(0, 40);
+        button.m_disabled = Cell(0, 60);
         button.m_x = 100;
         button.m_y = 50;
         button.m_mode = mode;
@@ -35,14 +35,8 @@ protected:
         button.m_opacity = 255;
         m_log.Bind(button, {1, 2, 3, 5});
     }
-    static Objects::Board Board(int u, int v) {
-        Objects::Board board;
-        board.u = u;
-        board.v = v;
-        board.width = 40;
-        board.height = 20;
-        return board;
-    }
+    // A 40x20 cell of the sheet.
+    static Objects::Board Cell(int u, int v) { return Objects::Board(u, v, 40, 20); }
     static void ReleaseInside(Button& button) {
         button.OnLeftButtonDown({110, 55});
         button.OnLeftButtonUp({110, 55});

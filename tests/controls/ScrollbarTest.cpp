@@ -48,23 +48,15 @@ protected:
     void SetUp() override {
         ControlsFixture::SetUp();
         m_bar.m_image = "sheet.png";
-        m_bar.m_trackBoard = Board(0, 0, 210, 16);
-        m_bar.m_thumbBoard = Board(0, 16, 10, 16);
-        m_bar.m_dragThumbBoard = Board(10, 16, 10, 16);
+        m_bar.m_trackBoard = Objects::Board(0, 0, 210, 16);
+        m_bar.m_thumbBoard = Objects::Board(0, 16, 10, 16);
+        m_bar.m_dragThumbBoard = Objects::Board(10, 16, 10, 16);
         m_bar.m_x = 100;
         m_bar.m_y = 200;
         m_bar.m_min = 0;
         m_bar.m_max = 200;
         m_bar.Initialize();
         m_log.Bind(m_bar, {6});
-    }
-    static Objects::Board Board(int u, int v, int width, int height) {
-        Objects::Board board;
-        board.u = u;
-        board.v = v;
-        board.width = width;
-        board.height = height;
-        return board;
     }
     Scrollbar m_bar;
     ControlsTest::EventLog m_log;

@@ -23,15 +23,6 @@ std::unique_ptr<Objects::BodyParts> Set(int x, int y,
     return set;
 }
 
-Objects::Board Rect(int u, int v, int width, int height) {
-    Objects::Board board;
-    board.u = u;
-    board.v = v;
-    board.width = width;
-    board.height = height;
-    return board;
-}
-
 class CharacterBodyPartsTest : public DrawingTest::GraphicsFixture {
 protected:
     Platform::GpuTexture& Texture(int width, int height, std::uint32_t fill) {
@@ -64,7 +55,7 @@ TEST_F(CharacterBodyPartsTest, BlendKeepsTheDestinationUnderTransparentTexelsAnd
         Platform::GpuTexture& source = Texture(1, 1, c.source);
         Platform::GpuTexture& destination = Texture(1, 1, c.destination);
         Objects::CharacterBodyParts part;
-        part.m_sets.push_back(Set(0, 0, {Rect(0, 0, 1, 1)}));
+        part.m_sets.push_back(Set(0, 0, {Objects::Board(0, 0, 1, 1)}));
         part.Compose(source, destination);
         EXPECT_EQ(Pixel(destination, 0, 0), c.result)
             << std::hex << c.source << " over " << c.destination;
@@ -82,14 +73,14 @@ TEST_F(CharacterBodyPartsTest, FramesMustLieInsideBothRealTextures) {
         bool composed;
     };
     const Case cases[] = {
-        {2043, 0, Rect(0, 0, 4, 4), true},   // x + width = 2047
-        {2044, 0, Rect(0, 0, 4, 4), false},  // x + width = 2048
-        {-1, 0, Rect(0, 0, 4, 4), false},    // negative near edge
-        {0, -2, Rect(0, 0, 4, 4), false},
-        {0, 1, Rect(0, 0, 4, 4), false},   // past the picture's bottom
-        {0, 0, Rect(61, 0, 4, 4), false},  // past the image's right edge
-        {0, 0, Rect(0, -1, 4, 4), false},
-        {0, 0, Rect(0, 0, -4, 4), false},
+        {2043, 0, Objects::Board(0, 0, 4, 4), true},   // x + width = 2047
+        {2044, 0, Objects::Board(0, 0, 4, 4), false},  // x + width = 2048
+        {-1, 0, Objects::Board(0, 0, 4, 4), false},    // negative near edge
+        {0, -2, Objects::Board(0, 0, 4, 4), false},
+        {0, 1, Objects::Board(0, 0, 4, 4), false},   // past the picture's bottom
+        {0, 0, Objects::Board(61, 0, 4, 4), false},  // past the image's right edge
+        {0, 0, Objects::Board(0, -1, 4, 4), false},
+        {0, 0, Objects::Board(0, 0, -4, 4), false},
     };
     for (const Case& c : cases) {
         Objects::CharacterBodyParts part;
@@ -115,7 +106,7 @@ TEST_F(CharacterBodyPartsTest, NoSelectedFrameComposesNothingAndKeepsTheFlag) {
     EXPECT_EQ(empty.m_changed, 1);
 
     Objects::CharacterBodyParts part;
-    part.m_sets.push_back(Set(0, 0, {Rect(0, 0, 2, 2)}));
+    part.m_sets.push_back(Set(0, 0, {Objects::Board(0, 0, 2, 2)}));
     for (auto [set, frame] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         part.m_selectedSet = set;
         part.m_frame = frame;
@@ -128,7 +119,7 @@ TEST_F(CharacterBodyPartsTest, NoSelectedFrameComposesNothingAndKeepsTheFlag) {
     EXPECT_EQ(part.m_selectedSet, 0);
 
     Objects::CharacterCheeks cheeks;
-    cheeks.m_sets.push_back(Set(0, 0, {Rect(0, 0, 2, 2)}));
+    cheeks.m_sets.push_back(Set(0, 0, {Objects::Board(0, 0, 2, 2)}));
     cheeks.Compose(source, picture);
     EXPECT_EQ(cheeks.m_changed, 1) << "hidden cheeks neither compose nor clear the flag";
     EXPECT_EQ(Pixel(picture, 0, 0), 0u);

@@ -20,15 +20,6 @@ constexpr std::uint32_t kGreen = 0xFF00FF00;
 constexpr std::uint32_t kBlue = 0xFF0000FF;
 constexpr std::uint32_t kMouth[3] = {0xFF000001, 0xFF000002, 0xFF000003};
 
-Objects::Board Rect(int u, int v, int width, int height) {
-    Objects::Board board;
-    board.u = u;
-    board.v = v;
-    board.width = width;
-    board.height = height;
-    return board;
-}
-
 void AddSet(Objects::CharacterBodyParts& part, int x, int y, std::vector<Objects::Board> frames,
             std::string name = "") {
     auto set = std::make_unique<Objects::BodyParts>();
@@ -68,14 +59,16 @@ protected:
     std::unique_ptr<Objects::Character> MakeCharacter() {
         auto character = std::make_unique<Objects::Character>();
         character->m_imageName = "hero.png";
-        character->m_baseRectangle = Rect(0, 0, 8, 8);
-        AddSet(character->m_face, 1, 1, {Rect(8, 0, 2, 2)});
-        AddSet(character->m_face, 1, 1, {Rect(10, 0, 2, 2)});
-        AddSet(character->m_eyes, 6, 6, {Rect(8, 0, 1, 1), Rect(10, 0, 1, 1)});
-        AddSet(character->m_eyes, 6, 6, {Rect(8, 0, 1, 1), Rect(10, 0, 1, 1)});
-        AddSet(character->m_mouth, 4, 4, {Rect(16, 0, 2, 2), Rect(18, 0, 2, 2), Rect(20, 0, 2, 2)});
-        AddSet(character->m_cheeks, 0, 6, {Rect(8, 0, 1, 1)}, "blush");
-        AddSet(character->m_cheeks, 0, 6, {Rect(10, 0, 1, 1)}, "pale");
+        character->m_baseRectangle = Objects::Board(0, 0, 8, 8);
+        AddSet(character->m_face, 1, 1, {Objects::Board(8, 0, 2, 2)});
+        AddSet(character->m_face, 1, 1, {Objects::Board(10, 0, 2, 2)});
+        AddSet(character->m_eyes, 6, 6, {Objects::Board(8, 0, 1, 1), Objects::Board(10, 0, 1, 1)});
+        AddSet(character->m_eyes, 6, 6, {Objects::Board(8, 0, 1, 1), Objects::Board(10, 0, 1, 1)});
+        AddSet(character->m_mouth, 4, 4,
+               {Objects::Board(16, 0, 2, 2), Objects::Board(18, 0, 2, 2),
+                Objects::Board(20, 0, 2, 2)});
+        AddSet(character->m_cheeks, 0, 6, {Objects::Board(8, 0, 1, 1)}, "blush");
+        AddSet(character->m_cheeks, 0, 6, {Objects::Board(10, 0, 1, 1)}, "pale");
         character->Initialize();
         return character;
     }
@@ -129,13 +122,13 @@ TEST_F(CharacterTest, ComposesTheBaseAndItsPartsIntoOnePictureOnlyWhenSomethingC
 TEST_F(CharacterTest, BackAnimationsShowWhereTheBaseIsTransparent) {
     auto character = std::make_unique<Objects::Character>();
     character->m_imageName = "hero.png";
-    character->m_baseRectangle = Rect(24, 0, 8, 8);  // a transparent corner of the image
+    character->m_baseRectangle = Objects::Board(24, 0, 8, 8);  // a transparent corner of the image
     auto animation = std::make_unique<Objects::Animation>();
     animation->m_x = 2;
     animation->m_y = 3;
     for (int u : {8, 10}) {
         auto part = std::make_unique<Objects::AnimationParts>();
-        part->m_board = Rect(u, 0, 2, 2);
+        part->m_board = Objects::Board(u, 0, 2, 2);
         animation->m_parts.push_back(std::move(part));
     }
     character->m_backAnimations.push_back(std::move(animation));
