@@ -1,0 +1,56 @@
+// Base of every screen effect a script can start: an object standing in one layer of the
+// current scene, updated and drawn with its layer, and ended only by the effect manager's
+// removals or by the clearing of its scene's layers.
+//
+// An effect is made by its factory with empty fields, configured (argument, position, name,
+// owner), initialised, placed with AddToScene, and finalised right before it is deleted. Its
+// destructor tells the effect manager, so the running transition never names a deleted
+// effect, whichever way the effect goes. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "objects/Object.h"
+
+namespace Scenes {
+class Scene;
+}
+
+namespace Effects {
+
+class Effect : public Objects::Object {
+public:
+    Effect() = default;
+    ~Effect() override;
+
+    // Reads position and argument, builds the effect's boards and starts it.
+    void Initialize() override = 0;
+    // Releases what Initialize made; always runs right before deletion.
+    void Finalize() override = 0;
+    void Update() override = 0;
+    void Draw() override = 0;
+    // Effects draw in Draw, without a parent transform.
+    void DrawWith(const Drawing::Matrix* parent) override { (void)parent; }
+    // True once the effect has run its course; RemoveFinished then ends it.
+    virtual bool IsFinished() = 0;
+    // The layer index (0..24) the effect stands on; 25 or more places it nowhere.
+    virtual int GetLayer() { return 0; }
+    // True while a switchable overlay is switching off or is off: it is not saved then.
+    virtual bool IsSwitchedOff() const { return false; }
+
+    std::string GetPosition() const { return m_position; }
+    std::string GetArgument() const { return m_argument; }
+
+    // Places the effect at the end of its GetLayer layer of the current scene, which takes
+    // ownership. Without a current scene, or for an index outside the layers, the effect is
+    // finalised and deleted instead (it would otherwise be held by nobody); null then.
+    static Effect* AddToScene(std::unique_ptr<Effect> effect);
+
+    // m_name (from Objects::Object) is the script name; m_layer is where it was placed.
+    std::string m_argument;            // the script's argument text
+    std::string m_position;            // the script's position text
+    Scenes::Scene* m_owner = nullptr;  // the scene it was made for; not owned
+};
+
+}  // namespace Effects
