@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/text.h"
 
@@ -54,18 +55,27 @@ std::optional<std::string> ResolveFace(const std::string& face) {
 }
 
 // Blends a coverage bitmap in `colour` (its RGB) at `alpha` over a straight-alpha canvas.
+// Most pixels of a letter land on transparent canvas or are fully covered; both give the
+// colour itself at the source alpha, so only the anti-aliased rims pay for the divisions.
 void BlendCoverage(Canvas canvas, const FT_Bitmap& bitmap, int left, int top, std::uint32_t colour,
                    std::uint32_t alpha) {
+    const std::uint32_t rgb = colour & 0xFFFFFF;
+    const int firstCol = std::max(0, -left);
+    const int endCol = std::min(static_cast<int>(bitmap.width), canvas.width - left);
     for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
         const int py = top + row;
         if (py < 0 || py >= canvas.height) continue;
-        for (int col = 0; col < static_cast<int>(bitmap.width); ++col) {
-            const int px = left + col;
-            if (px < 0 || px >= canvas.width) continue;
-            const std::uint32_t sa = bitmap.buffer[row * bitmap.pitch + col] * alpha / 255;
+        const unsigned char* coverage = bitmap.buffer + row * bitmap.pitch;
+        std::uint32_t* line = canvas.pixels + py * canvas.width;
+        for (int col = firstCol; col < endCol; ++col) {
+            const std::uint32_t sa = coverage[col] * alpha / 255;
             if (sa == 0) continue;
-            std::uint32_t& pixel = canvas.pixels[py * canvas.width + px];
+            std::uint32_t& pixel = line[left + col];
             const std::uint32_t da = pixel >> 24;
+            if (da == 0 || sa == 255) {
+                pixel = sa << 24 | rgb;
+                continue;
+            }
             const std::uint32_t oa = sa + da * (255 - sa) / 255;
             std::uint32_t out = oa << 24;
             for (int shift = 0; shift < 24; shift += 8) {
@@ -104,6 +114,9 @@ std::u16string CodeUnits(const std::string& text) { return Cp932ToUtf16(text).va
 
 struct GlyphFont::Face {
     FT_Face face = nullptr;
+    // Hinted advances by character: every letter is measured before it is drawn (a two-byte
+    // one as "あ"), and a hinted load runs the font's bytecode each time.
+    std::unordered_map<char16_t, int> advances;
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -138,9 +151,16 @@ int GlyphFont::GetLineHeight() const {
 
 int GlyphFont::MeasureText(const std::string& text) const {
     int width = 0;
-    for (char16_t unit : CodeUnits(text))
-        if (FT_Load_Char(m_face->face, unit, FT_LOAD_DEFAULT) == 0)
-            width += static_cast<int>(m_face->face->glyph->advance.x >> 6);
+    for (char16_t unit : CodeUnits(text)) {
+        auto found = m_face->advances.find(unit);
+        if (found == m_face->advances.end()) {
+            const int advance = FT_Load_Char(m_face->face, unit, FT_LOAD_DEFAULT) == 0
+                                    ? static_cast<int>(m_face->face->glyph->advance.x >> 6)
+                                    : 0;
+            found = m_face->advances.emplace(unit, advance).first;
+        }
+        width += found->second;
+    }
     return width;
 }
 
