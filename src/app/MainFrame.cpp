@@ -35,6 +35,11 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
         case Platform::WindowEventKind::Close:
             OnClose();
             break;
+        case Platform::WindowEventKind::Terminate:
+            // Nobody is there to answer a question: end at once, storing as on a quit.
+            m_closeAllowed = 1;
+            OnClose();
+            break;
         case Platform::WindowEventKind::Activated:
             OnActivate();
             break;
@@ -65,7 +70,7 @@ void CMainFrame::OnClose() {
     }
     Scenes::SceneManager* scenes = m_view.GetSceneManager();
     if (scenes && scenes->GetCurrentScene()) {
-        scenes->GetCurrentScene()->ConfirmQuit(0);
+        scenes->GetCurrentScene()->ConfirmQuit(nullptr);
         return;
     }
     // Without a scene there is nobody to ask; the window must still be closable.

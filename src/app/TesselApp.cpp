@@ -23,7 +23,10 @@ CMainFrame* CTesselApp::GetMainFrame() {
 bool CTesselApp::InitInstance() {
     m_instanceLock = Platform::SingleInstance::Acquire(std::string(kGuid) + kTitle, kTitle);
     if (!m_instanceLock) return false;  // the running instance was asked to come forward
+    return CreateMainFrame();
+}
 
+bool CTesselApp::CreateMainFrame() {
     // The frame is the main window before its window exists: the engine starts inside its
     // creation and already finds it.
     m_mainFrame = std::make_unique<CMainFrame>();

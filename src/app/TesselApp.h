@@ -24,6 +24,8 @@ public:
 
     // False when the process is to end at once (another instance runs, no window).
     bool InitInstance();
+    // Creates and shows the main window, which starts the engine; false without a window.
+    bool CreateMainFrame();
     // The frame loop: handles window events, waiting for them only until the next frame is
     // due, and runs frames; returns when the main window has closed.
     void Run();

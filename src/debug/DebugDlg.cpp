@@ -153,6 +153,7 @@ void DebugDlg::OnEvent(const Platform::WindowEvent& event) {
             for (int row = 0; row < kRowCount; ++row)
                 if (kRowNames[row].Contains(event.x, event.y)) CycleRow(row);
             break;
+        case Platform::WindowEventKind::Terminate:  // the game window ends the program
         case Platform::WindowEventKind::Activated:
         case Platform::WindowEventKind::Deactivated:
         case Platform::WindowEventKind::Message:

@@ -32,7 +32,7 @@ Window* FindWindow(Uint32 windowId) {
 bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
     target = g_windows.empty() ? nullptr : g_windows.front();
     if (event.type == SDL_QUIT) {
-        out.kind = WindowEventKind::Close;
+        out.kind = WindowEventKind::Terminate;
         return target != nullptr;
     }
     if (event.type == CloseEventType()) {

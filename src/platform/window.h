@@ -20,6 +20,7 @@ namespace Platform {
 
 enum class WindowEventKind {
     Close,        // the user asked to close (close box, Alt+F4), or PostClose
+    Terminate,    // the system asked the program to end (SIGTERM, SIGINT, log-out)
     Activated,    // the application gained the input focus
     Deactivated,  // the application lost the input focus
     KeyDown,      // `key`: the engine's key code (DirectInput numbering, see input.h)

@@ -1,15 +1,25 @@
-// Owns the scenes and the current scene, starts and stops every engine service in a fixed
-// order, and runs one frame's update and draw.
+// The one scene manager: owner of the engine's life cycle and of every scene.
 //
-// The scene framework (scene registry, scene changes, the modal dialog) grows here; the
-// services are created in Initialize and destroyed in Shutdown in the engine's order.
+// Initialize creates every other service in a fixed order, loads the player's data, makes the
+// first scene (SystemSetting.startSceneName) and joins the input manager's lists; Shutdown
+// stores the player's data and destroys everything again. Each frame Update and Draw run the
+// current scene, the modal yes/no dialog and the snapshot fade that softens every scene
+// change (input is withheld while it runs). Scenes are made by class name from the scene
+// registry and change through PushScene, ReplaceScene, ReturnFromScene and ReturnOrGoToTitle;
+// a scene that leaves is finalised and deleted after the current scene's next update that
+// runs without a dialog. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "input/IKeyboardListener.h"
+#include "input/IMouseListener.h"
+#include "objects/ObjectManager.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneRegistry.h"
 #include "utility/Singleton.h"
@@ -24,17 +34,29 @@ class DebugManager;
 namespace Drawing {
 class TextureBoardManager;
 }
+namespace Effects {
+class EffectManager;
+}
 namespace GameData {
+class AchievementManager;
 class EventGraphicManager;
 class TipsManager;
 }  // namespace GameData
+namespace Input {
+class MouseDecorater;
+}
 namespace IO {
 class DataBaseManager;
 class PackedFileManager;
+class SaveManager;
 }  // namespace IO
+namespace Objects {
+class Dialog;
+}
 namespace Scenario {
 class AlreadyReadTextManager;
 class CommandManager;
+class HistoryManager;
 }  // namespace Scenario
 namespace Variable {
 class PlayData;
@@ -45,29 +67,114 @@ class VariableManager;
 
 namespace Scenes {
 
-class SceneManager : public Utility::Singleton<SceneManager> {
+class SceneManager : public Input::IMouseListener,
+                     public Input::IKeyboardListener,
+                     public Utility::Singleton<SceneManager> {
 public:
+    static constexpr const char* kSnapshotName = "__SnapScene__";
+    static constexpr int kSnapshotLayer = 24;
+    static constexpr int kSnapshotFadeStep = 16;
+    static constexpr std::uint32_t kGainFeedPeriodMs = 50;
+
     SceneManager();
+    // Shuts down what is still running.
     ~SceneManager() override;
+
+    // To the open dialog, else to the current scene.
+    void OnLeftButtonDown(const Input::Point& position) override;
+    void OnLeftButtonUp(const Input::Point& position) override;
+    void OnRightButtonDown(const Input::Point& position) override;
+    void OnRightButtonUp(const Input::Point& position) override;
+    void OnWheel(int delta) override;
+    void OnMouseMove(const Input::Point& position) override;
+    // To the current scene, even while a dialog is open.
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
 
     void Initialize();
     void Shutdown();
     void Update();
     void Draw();
 
-    // A new scene of a registered class; null when no class is registered under the name.
-    std::unique_ptr<Scene> CreateScene(const std::string& className) const;
+    // ---- Scenes --------------------------------------------------------------------------
+    // A new scene of a registered class, owned here and initialised at the next update or
+    // draw; its music (the catalogue entry of the class name) starts. Null for an unknown
+    // name, without music.
+    Scene* CreateScene(const std::string& className);
+    // Takes a scene made without the registry, which then lives like one CreateScene made.
+    Scene* RegisterScene(std::unique_ptr<Scene> scene);
+    // Makes `next` current: Suspend of `previous`, Resume of `next`, the arrow cursor.
+    void SwitchScene(Scene* next, Scene* previous);
+    // Opens `next` over `from`, which stays alive and becomes current again when `next` ends.
+    void PushScene(Scene* next, Scene* from);
+    // `next` takes `old`'s place; `old` is deleted after this frame's update.
+    void ReplaceScene(Scene* old, Scene* next);
+    // Back to the scene's return-to scene, deleting the scene; nothing without one.
+    void ReturnFromScene(Scene* scene);
+    // ReturnFromScene, or a new "TitleScene" in the scene's place when it has nowhere to go.
+    void ReturnOrGoToTitle(Scene* scene);
+    // Finalises and deletes every scene but the current one, now.
+    void DeleteOtherScenes();
+    // Forgets the scenes waiting for Initialize: for creators that initialise a new scene
+    // themselves to start it in the same frame.
+    void ClearNewScenes() { m_newScenes.clear(); }
+    void StartSnapFade();
 
-    // The scene that is updated, drawn and given input this frame; null when there is none.
-    Scene* GetCurrentScene() const { return m_currentScene.get(); }
-    void SetCurrentScene(std::unique_ptr<Scene> scene) { m_currentScene = std::move(scene); }
+    // ---- The yes/no dialog ---------------------------------------------------------------
+    // Opens the question (an open one is dropped unanswered); "\n" as written in the settings
+    // becomes a line break. The answer reaches the current scene's OnDialogResult once.
+    void ShowDialog(const std::string& id, const std::string& text);
+    // The open dialog, or null.
+    Objects::Dialog* GetDialog() const { return m_dialog.get(); }
+
+    // Fills the "parry_se" list from the game database, once.
+    void LoadParrySe();
+    const std::vector<std::string>& GetParrySe() const { return m_parrySe; }
+
+    // The scene that is updated, drawn and given input; null when there is none.
+    Scene* GetCurrentScene() const { return m_currentScene; }
+    // Every live scene in creation order.
+    std::vector<Scene*> GetScenes() const;
+    Objects::ObjectManager& GetSnapshotLayer() { return m_snapLayer; }
+    // 1 when the device is set up for the current screen mode; 0 makes the next draw reset it.
+    std::int32_t m_deviceReady = 1;
+
+    // What Initialize created ("+Name") and Shutdown destroyed ("-Name"), in order.
+    const std::vector<std::string>& GetServiceLog() const { return m_serviceLog; }
 
 private:
+    void InitializeNewScenes();
+    void DeleteDyingScenes();
+    void UpdateSnapFade();
+    void UpdateDialog();
+    void CloseDialog();
+    // The scene's music, as CreateScene starts it.
+    void PlaySceneMusic(const std::string& className);
+    void FeedGain();
+    void SetCurrentScene(Scene* scene);
+    void CreateServices();
+    void DestroyServices();
+
+    template <typename Service, typename... Args>
+    Service& Start(std::unique_ptr<Service>& slot, const char* name, Args&&... args);
+    template <typename Service>
+    void Stop(std::unique_ptr<Service>& slot, const char* name);
+
+    Scene* m_currentScene = nullptr;
+    std::list<std::unique_ptr<Scene>> m_scenes;
     std::map<std::string, SceneFactory> m_sceneFactories;
+    std::vector<Scene*> m_newScenes;
+    std::vector<Scene*> m_dyingScenes;
+    Objects::ObjectManager m_snapLayer;
+    std::unique_ptr<Objects::Dialog> m_dialog;
+    std::uint32_t m_lastGainFeed = 0;
+    std::vector<std::string> m_parrySe;
+    std::vector<std::string> m_serviceLog;
 
     // The services, in the order Initialize creates them.
     std::unique_ptr<Scenario::CommandManager> m_commandManager;
     std::unique_ptr<IO::DataBaseManager> m_dataBaseManager;
+    std::unique_ptr<IO::SaveManager> m_saveManager;
     std::unique_ptr<Variable::Preference> m_preference;
     std::unique_ptr<Variable::PlayData> m_playData;
     std::unique_ptr<IO::PackedFileManager> m_packedFileManager;
@@ -78,14 +185,12 @@ private:
     std::unique_ptr<Variable::VariableManager> m_variableManager;
     std::unique_ptr<Debug::DebugManager> m_debugManager;
     std::unique_ptr<Scenario::AlreadyReadTextManager> m_alreadyReadTextManager;
+    std::unique_ptr<Scenario::HistoryManager> m_historyManager;
+    std::unique_ptr<Input::MouseDecorater> m_mouseDecorater;
+    std::unique_ptr<GameData::AchievementManager> m_achievementManager;
+    std::unique_ptr<Effects::EffectManager> m_effectManager;
     std::unique_ptr<GameData::TipsManager> m_tipsManager;
     std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
-
-    std::unique_ptr<Scene> m_currentScene;
-    // Cleared by every change of the screen mode: the next draw resets the device.
-    bool m_deviceReady = false;
-    // When the lip-sync listeners were last fed the voices' gain.
-    std::uint32_t m_lastGainFeed = 0;
 };
 
 }  // namespace Scenes

@@ -1,5 +1,6 @@
 // The built game trees start the real executable: loose resources with Preference.xml, and
-// archives with the byte-inverted pf.dat.
+// archives with the byte-inverted pf.dat. A quit request opens the quit question, which only
+// the player answers; its "yes" is tested in process (tests/scenes).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -17,12 +19,12 @@ extern char** environ;
 namespace {
 
 struct GameRun {
-    int exitCode = -1;
+    bool endedCleanly = false;  // exited with status 0 soon after SIGTERM
     std::string errors;
 };
 
-// Starts the game headless, lets it run for a while, then asks it to close as the desktop
-// would (SIGTERM arrives as a quit request).
+// Starts the game headless, lets it run for a while, then ends it as the system would: SIGTERM
+// ends the game without a question, storing what a quit stores.
 GameRun RunGame(const std::string& tree, const std::string& dataHome) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
@@ -35,11 +37,22 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome) {
     // The engine's own leaks are the in-process tests' business; here the GL driver, unloaded
     // at exit before the leak check, would be reported from an unknown module.
     std::vector<char*> env;
-    for (char** var = environ; *var; ++var) env.push_back(*var);
+    for (char** var = environ; *var; ++var) {
+        const std::string_view entry(*var);
+        const bool replaced = entry.starts_with("ASAN_OPTIONS=") ||
+                              entry.starts_with("XDG_DATA_HOME=") ||
+                              entry.starts_with("XDG_RUNTIME_DIR=");
+        if (!replaced) env.push_back(*var);
+    }
     std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
     std::string saveHome = "XDG_DATA_HOME=" + dataHome;
+    // Its own single-instance lock: a game left running by another test run must not make
+    // this one step aside.
+    std::string runtime = "XDG_RUNTIME_DIR=" + dataHome;
+    std::filesystem::create_directories(dataHome);
     env.push_back(noLeakCheck.data());
     env.push_back(saveHome.data());
+    env.push_back(runtime.data());
     env.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, env.data()), 0) << game;
@@ -49,17 +62,25 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(pid, SIGTERM);
     GameRun run;
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 100 && !exited; ++i) {
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    run.endedCleanly = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     char buffer[512];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
     close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     return run;
 }
 
-TEST(GameTree, BothResourceModesStartAndCloseCleanly) {
+TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
     const struct {
         const char* tree;
         const char* saveData;  // made on the first run from the template beside the game
@@ -70,7 +91,7 @@ TEST(GameTree, BothResourceModesStartAndCloseCleanly) {
     for (const auto& t : trees) {
         std::filesystem::remove_all(home);
         const GameRun run = RunGame(t.tree, home.string());
-        EXPECT_EQ(run.exitCode, 0) << t.tree << "\n" << run.errors;
+        EXPECT_TRUE(run.endedCleanly) << t.tree << "\n" << run.errors;
         EXPECT_EQ(run.errors, "") << t.tree << ": the settings must load without an error box";
         EXPECT_TRUE(std::filesystem::exists(home / "Tessel" / "Quenvale" / "1.0" / t.saveData))
             << t.tree;

@@ -1,9 +1,8 @@
-#include "app/MainFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
 #include "platform/system.h"
@@ -42,7 +41,7 @@ TEST(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
 class QuitRecorder : public Scenes::Scene {
 public:
     explicit QuitRecorder(int& asked) : m_asked(asked) {}
-    void ConfirmQuit(int) override { ++m_asked; }
+    void ConfirmQuit(Controls::Control*) override { ++m_asked; }
 
 private:
     int& m_asked;
@@ -52,7 +51,8 @@ TEST(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("t"));
     int asked = 0;
-    frame.GetView().GetSceneManager()->SetCurrentScene(std::make_unique<QuitRecorder>(asked));
+    Scenes::SceneManager* scenes = frame.GetView().GetSceneManager();
+    scenes->ReplaceScene(nullptr, scenes->RegisterScene(std::make_unique<QuitRecorder>(asked)));
 
     frame.PostClose();
     Platform::PumpEvents(0);

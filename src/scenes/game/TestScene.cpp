@@ -1,18 +1,17 @@
 #include "scenes/game/TestScene.h"
 
-#include "app/TesselApp.h"
-#include "input/InputManager.h"
 #include "io/FileManager.h"
 #include "objects/Character.h"
-#include "objects/LayoutLoader.h"
 #include "objects/ObjectLoader.h"
+#include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/game/TestPushedScene.h"
 #include "utility/TextConversion.h"
 
 namespace Scenes {
 namespace {
 
-const bool registered =
+const bool kTestSceneRegistered =
     RegisterSceneClass("TestScene", [] { return std::make_unique<TestScene>(); });
 
 // The heroine stands in the middle, fading in by 17 a frame.
@@ -33,46 +32,48 @@ void AddHeroine(Objects::ObjectManager& objects) {
 
 }  // namespace
 
-TestScene::TestScene() {
-    (void)registered;
-    Objects::LayoutLoader().Load("test_scene", m_layout);
-    m_layout.m_opacity = 255;
-    AddHeroine(m_objects);
-    if (Input::InputManager* input = Input::InputManager::GetInstance())
-        input->AddMouseListener(this);
+TestScene::TestScene() : TestSceneBase("test_scene", "Enter: 次の画面へ　Space: 質問　Esc: 終了") {
+    (void)kTestSceneRegistered;
 }
 
-TestScene::~TestScene() {
-    if (Input::InputManager* input = Input::InputManager::GetInstance())
-        input->RemoveMouseListener(this);
-    m_layout.Finalize();
-    m_objects.Release();
+void TestScene::Initialize() {
+    TestSceneBase::Initialize();
+    AddHeroine(m_objectManager);
+    BindButton("scene_start", Controls::MakeHandler(this, &TestScene::OpenPushedScene));
+    BindButton("scene_load", Controls::MakeHandler(this, &TestScene::AskQuestion));
 }
 
-void TestScene::Update() {
-    Objects::ObjectManager::SetCurrent(&m_objects);
-    m_layout.Update();
-    m_objects.Update();
+void TestScene::OpenPushedScene(Controls::Control*) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (scenes) scenes->PushScene(scenes->CreateScene(TestPushedScene::kClassName), this);
 }
 
-void TestScene::Draw() {
-    m_layout.Draw();
-    m_objects.Draw();
+void TestScene::AskQuestion(Controls::Control*) {
+    if (SceneManager* scenes = SceneManager::GetInstance())
+        scenes->ShowDialog(kQuestionId, Utility::Utf8ToString("灯りをともしますか？"));
 }
 
-void TestScene::ConfirmQuit(int) {
-    if (CMainFrame* frame = CTesselApp::GetMainFrame()) {
-        frame->m_closeAllowed = 1;
-        frame->PostClose();
+void TestScene::OnDialogResult(const std::string& id, int result) {
+    if (id != kQuestionId) {
+        TestSceneBase::OnDialogResult(id, result);
+        return;
+    }
+    m_answer = result;
+    SetStatus(result == kDialogYes ? "答え: はい" : "答え: いいえ");
+}
+
+bool TestScene::OnTestKey(int key) {
+    switch (key) {
+        case kKeyEnter:
+        case kKeyPadEnter:
+            OpenPushedScene(nullptr);
+            return true;
+        case kKeySpace:
+            AskQuestion(nullptr);
+            return true;
+        default:
+            return false;
     }
 }
-
-void TestScene::OnLeftButtonDown(const Input::Point& position) {
-    m_layout.OnLeftButtonDown(position);
-}
-
-void TestScene::OnLeftButtonUp(const Input::Point& position) { m_layout.OnLeftButtonUp(position); }
-
-void TestScene::OnMouseMove(const Input::Point& position) { m_layout.OnMouseMove(position); }
 
 }  // namespace Scenes

@@ -1,32 +1,30 @@
 // The sample game's first screen until the title and play screens exist: the "test_scene"
-// layout (background, lantern, buttons, scrollbar) with the heroine fading in over it.
+// layout (background, lantern, buttons, scrollbar) with the heroine fading in over it. Its
+// first button (or Enter) opens the pushed test screen over it, its second (or Space) asks a
+// yes/no question whose answer it shows.
 #pragma once
 
-#include "input/IMouseListener.h"
-#include "objects/LayoutObject.h"
-#include "objects/ObjectManager.h"
-#include "scenes/Scene.h"
+#include "scenes/game/TestSceneBase.h"
 
 namespace Scenes {
 
-class TestScene : public Scene, public Input::IMouseListener {
+class TestScene : public TestSceneBase {
 public:
+    static constexpr const char* kQuestionId = "TestQuestion";
+
     TestScene();
-    ~TestScene() override;
 
-    void Update() override;
-    void Draw() override;
-    // There is no yes/no dialog yet: a close request closes.
-    void ConfirmQuit(int unused) override;
+    void Initialize() override;
+    void OnDialogResult(const std::string& id, int result) override;
 
-    // The layout's controls answer the pointer.
-    void OnLeftButtonDown(const Input::Point& position) override;
-    void OnLeftButtonUp(const Input::Point& position) override;
-    void OnMouseMove(const Input::Point& position) override;
+    void OpenPushedScene(Controls::Control* sender);
+    void AskQuestion(Controls::Control* sender);
 
-private:
-    Objects::ObjectManager m_objects;
-    Objects::LayoutObject m_layout;
+    // The last answer to its question: 0 none yet, 1 no, 2 yes.
+    int m_answer = 0;
+
+protected:
+    bool OnTestKey(int key) override;
 };
 
 }  // namespace Scenes

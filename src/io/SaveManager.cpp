@@ -1,0 +1,151 @@
+#include "io/SaveManager.h"
+
+#include "audio/SoundManager.h"
+#include "debug/DebugManager.h"
+#include "io/DataBaseManager.h"
+#include "io/ObjectDataStore.h"
+#include "platform/files.h"
+#include "scenario/HistoryManager.h"
+#include "scenes/ScenarioScene.h"
+#include "sqlite/Connection.h"
+#include "sqlite/Transaction.h"
+#include "variable/PlayData.h"
+#include "variable/Preference.h"
+#include "variable/VariableManager.h"
+
+namespace IO {
+namespace {
+
+void LogWithId(const char* what, int id) {
+    Debug::DebugManager::Log(std::string(what) + "(" + std::to_string(id) + ")");
+}
+
+bool IsQuickSaveId(int id) {
+    return id >= SaveManager::kFirstQuickSaveId && id <= SaveManager::kLastQuickSaveId;
+}
+
+// Ids with a thumbnail file: the slots and the quick saves.
+bool HasThumbnail(int id) { return id >= 0 && id <= SaveManager::kLastQuickSaveId; }
+
+void DeleteThumbnail(int id) {
+    if (const auto native = Platform::ToNativePath(SaveManager::GetThumbnailPath(id)))
+        Platform::DeleteFile(*native);
+}
+
+}  // namespace
+
+bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
+                              Scenes::ScenarioScene& scene) {
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+    if (!play || !variables) return false;
+    SQLite::Transaction transaction(connection);
+    if (!m_serializer.DeletePlayData(connection, id) ||
+        !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
+        !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||
+        !variables->Save(connection, id))
+        return false;
+    // The sound writer reports nothing: a failure there undoes only its own rows.
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->SaveState(connection, id);
+    return m_serializer.SaveObjects(connection, id, scene) && transaction.Commit();
+}
+
+bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
+    DataBaseManager* databases = DataBaseManager::GetInstance();
+    if (!databases || !HasThumbnail(id)) {
+        LogWithId("save error", id);
+        return false;
+    }
+    if (!WriteTables(databases->m_saveData, id, scene)) {
+        LogWithId("save error", id);
+        return false;
+    }
+    // The rows are durable; a picture that cannot be copied only shows blank.
+    CopyThumbnail(id);
+    UpdateLastIds(id);
+    return true;
+}
+
+bool SaveManager::QuickSave(Scenes::ScenarioScene& scene) {
+    const Variable::Preference* options = Variable::Preference::GetInstance();
+    // The stored id is only trusted inside the ring: anything else would overwrite a slot.
+    const int last = options ? options->lastquicksaveid : 0;
+    return Save(IsQuickSaveId(last) ? last : kFirstQuickSaveId, scene);
+}
+
+void SaveManager::UpdateLastIds(int id) {
+    Variable::Preference* options = Variable::Preference::GetInstance();
+    if (!options) return;
+    if (id < kSlotCount)
+        options->lastsaveid = id;
+    else
+        options->lastquicksaveid = id < kLastQuickSaveId ? id + 1 : kFirstQuickSaveId;
+}
+
+bool SaveManager::SaveHistory(Scenes::ScenarioScene& scene) {
+    DataBaseManager* databases = DataBaseManager::GetInstance();
+    const int id = m_nextHistoryId < kFirstHistoryId ? kFirstHistoryId : m_nextHistoryId;
+    // The next id moves on even after a failure: snapshot k belongs to history entry k.
+    m_nextHistoryId = id + 1;
+    if (databases && WriteTables(databases->m_history, id, scene)) return true;
+    LogWithId("history save error", id);
+    return false;
+}
+
+bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene) {
+    if (!m_serializer.Exists(connection, id)) {
+        LogWithId("no save", id);
+        return false;
+    }
+    scene.ResetPlayState();
+    scene.m_objectManager.Clear();
+    scene.m_conductor.m_executor.LoadWaitingCommands(connection, id);
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+    const bool loaded =
+        play && play->Load(connection, id) && variables && variables->Load(connection, id);
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
+        for (int channel = 0; channel < 3; ++channel) sounds->UnloadChannel(channel);
+        sounds->RestoreState(id, connection);
+    }
+    m_serializer.LoadObjects(connection, id, scene);
+    ObjectDataStore::LoadEffects(connection, id, scene);
+    scene.ResumeFromPlayData();
+    return loaded;
+}
+
+bool SaveManager::LoadSlot(int id, Scenes::ScenarioScene& scene) {
+    DataBaseManager* databases = DataBaseManager::GetInstance();
+    // Nothing of the running play goes before the save is known to be there.
+    if (!databases || !m_serializer.Exists(databases->m_saveData, id)) {
+        LogWithId("no save", id);
+        return false;
+    }
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) sounds->Clear();
+    DeleteHistoryRows(databases->m_history);
+    ResetHistoryId();
+    if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance())
+        history->Clear();
+    return Load(id, databases->m_saveData, scene);
+}
+
+bool SaveManager::ValidateSlot(int id, SQLite::Connection& connection) {
+    if (m_serializer.Exists(connection, id)) return true;
+    // Whatever is left of an id without its playdata row can never load.
+    m_serializer.DeletePlayData(connection, id);
+    if (HasThumbnail(id)) DeleteThumbnail(id);
+    return false;
+}
+
+bool SaveManager::DeleteQuickSaves(SQLite::Connection& connection) {
+    if (!m_serializer.DeleteQuickSaveRange(connection)) return false;
+    for (int id = kFirstQuickSaveId; id <= kLastQuickSaveId; ++id) DeleteThumbnail(id);
+    return true;
+}
+
+bool SaveManager::DeleteHistoryRows(SQLite::Connection& connection) {
+    return m_serializer.DeleteHistoryRange(connection);
+}
+
+}  // namespace IO

@@ -1,0 +1,79 @@
+// Saves and restores a play under an integer id: the pending delayed commands, the play-data
+// record, the play variables, the playing sounds, the play scene's objects and effects and,
+// for slots and quick saves, a thumbnail picture.
+//
+//   ids 0-99     slots of the save screen          save database       thumbnail shown
+//   ids 100-199  the quick-save ring               save database       thumbnail kept
+//   ids 500 up   backlog return points             history database    none
+//
+// A save is one transaction: the old rows of the id go and the new ones come whole, or the
+// previous save stays as it was. The thumbnail is copied only after the commit, through a
+// temporary file, so a half-copied picture never replaces a good one. A slot whose picture is
+// missing still loads and shows a blank picture. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "io/PlayDataSerializer.h"
+#include "utility/Singleton.h"
+
+namespace SQLite {
+class Connection;
+}
+namespace Scenes {
+class ScenarioScene;
+}
+
+namespace IO {
+
+class SaveManager : public Utility::Singleton<SaveManager> {
+public:
+    static constexpr int kSlotCount = 100;
+    static constexpr int kFirstQuickSaveId = 100;
+    static constexpr int kLastQuickSaveId = 199;
+    static constexpr int kFirstHistoryId = 500;
+
+    SaveManager() = default;
+    ~SaveManager() override = default;
+
+    // Writes the play of `scene` under `id` in the save database, then the thumbnail and the
+    // last-used ids; false, with the previous save of the id intact, when any table fails.
+    bool Save(int id, Scenes::ScenarioScene& scene);
+    // Save under the option lastquicksaveid (100 when it is not a quick-save id).
+    bool QuickSave(Scenes::ScenarioScene& scene);
+    // A backlog return point under the next history id, in the history database.
+    bool SaveHistory(Scenes::ScenarioScene& scene);
+    // Replaces the play of `scene` by the id's save; false, the scene untouched, when the id
+    // holds no save.
+    bool Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene);
+    // Load of a slot or quick save: the sounds, the message history and every return point
+    // go first.
+    bool LoadSlot(int id, Scenes::ScenarioScene& scene);
+    // Whether the id holds a save; an id without its playdata row has whatever rows and
+    // thumbnail are left of it removed.
+    bool ValidateSlot(int id, SQLite::Connection& connection);
+    bool DeleteQuickSaves(SQLite::Connection& connection);
+    bool DeleteHistoryRows(SQLite::Connection& connection);
+
+    // Keeps the last drawn frame, at the settings' thumbnail size, as "thumbnail.tse"; false,
+    // the previous picture kept, when there is no frame to take.
+    bool CreateThumbnail();
+    // Copies "thumbnail.tse" to the id's picture; a missing source leaves the target as it was.
+    bool CopyThumbnail(int id);
+    // The id's picture, "%02x.tsei" in the save folder, and the last frame's picture.
+    static std::string GetThumbnailPath(int id);
+    static std::string GetCurrentThumbnailPath();
+
+    int GetNextHistoryId() const { return m_nextHistoryId; }
+    void ResetHistoryId() { m_nextHistoryId = kFirstHistoryId; }
+
+private:
+    // The writers of one save inside the caller's transaction; true when every table is whole.
+    bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
+    void UpdateLastIds(int id);
+
+    int m_nextHistoryId = kFirstHistoryId;
+    PlayDataSerializer m_serializer;
+};
+
+}  // namespace IO

@@ -1,0 +1,111 @@
+// The thumbnails of the save manager: the last drawn frame kept small in "thumbnail.tse", and
+// one copy of it per slot and quick save. Each file is written beside its final name and
+// renamed over it, so a crash never leaves half a picture under a save.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "debug/DebugManager.h"
+#include "drawing/DirectXGraphics.h"
+#include "io/FileManager.h"
+#include "io/SaveManager.h"
+#include "platform/files.h"
+#include "platform/gpu.h"
+#include "platform/image.h"
+#include "setting/SettingManager.h"
+
+namespace IO {
+namespace {
+
+constexpr const char* kTemporarySuffix = ".tmp";
+
+// Each target pixel is the average of the source pixels it covers (at least one), so a
+// thumbnail keeps the picture's thin lines and text as soft strokes instead of dropping them.
+std::vector<std::uint32_t> ScaleDown(const std::uint8_t* bits, int pitch, int width, int height,
+                                     int targetWidth, int targetHeight) {
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(targetWidth) * targetHeight);
+    for (int ty = 0; ty < targetHeight; ++ty) {
+        const int y0 = static_cast<int>(static_cast<std::int64_t>(ty) * height / targetHeight);
+        const int y1 = std::max(
+            y0 + 1, static_cast<int>(static_cast<std::int64_t>(ty + 1) * height / targetHeight));
+        for (int tx = 0; tx < targetWidth; ++tx) {
+            const int x0 = static_cast<int>(static_cast<std::int64_t>(tx) * width / targetWidth);
+            const int x1 = std::max(
+                x0 + 1, static_cast<int>(static_cast<std::int64_t>(tx + 1) * width / targetWidth));
+            std::uint64_t sums[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y) {
+                const std::uint8_t* pixel = bits + static_cast<std::ptrdiff_t>(y) * pitch + x0 * 4;
+                for (int x = x0; x < x1; ++x, pixel += 4) {
+                    for (int c = 0; c < 4; ++c) sums[c] += pixel[c];
+                }
+            }
+            const std::uint64_t count = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
+            std::uint32_t value = 0;
+            for (int c = 0; c < 4; ++c)
+                value |= static_cast<std::uint32_t>((sums[c] + count / 2) / count) << (8 * c);
+            scaled[static_cast<std::size_t>(ty) * targetWidth + tx] = value;
+        }
+    }
+    return scaled;
+}
+
+// Writes beside the target and renames over it; the target is untouched on failure.
+template <typename Write>
+bool ReplaceThrough(const std::string& enginePath, Write write) {
+    const auto native = Platform::ToNativePath(enginePath);
+    if (!native) return false;
+    const std::string temporary = *native + kTemporarySuffix;
+    if (write(temporary) && Platform::ReplaceFile(temporary, *native)) return true;
+    Platform::DeleteFile(temporary);
+    return false;
+}
+
+std::string SaveFolder() {
+    const FileManager* files = FileManager::GetInstance();
+    return files ? files->GetPath(FileManager::Save) : std::string();
+}
+
+}  // namespace
+
+std::string SaveManager::GetThumbnailPath(int id) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02x.tsei", static_cast<unsigned>(id));
+    return SaveFolder() + name;
+}
+
+std::string SaveManager::GetCurrentThumbnailPath() { return SaveFolder() + "thumbnail.tse"; }
+
+bool SaveManager::CreateThumbnail() {
+    Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (!graphics || !settings) return false;
+    const Setting::SettingSize size = settings->m_systemSetting.save.thumnailSize;
+    if (size.width <= 0 || size.height <= 0 || size.width > Platform::kMaxImageSide ||
+        size.height > Platform::kMaxImageSide) {
+        Debug::DebugManager::Log("thumbnail size error");
+        return false;
+    }
+    // The copy is opaque (no alpha channel), so the picture stays opaque: black parts of the
+    // frame must not turn into holes in the save screen.
+    const std::shared_ptr<Platform::GpuTexture> frame = graphics->CaptureBackBuffer(0);
+    if (!frame) return false;
+    const Platform::GpuTexture::LockedRect locked = frame->Lock();
+    if (!locked.bits) return false;
+    const std::vector<std::uint32_t> pixels = ScaleDown(
+        locked.bits, locked.pitch, frame->GetWidth(), frame->GetHeight(), size.width, size.height);
+    frame->Unlock();
+    return ReplaceThrough(GetCurrentThumbnailPath(), [&](const std::string& temporary) {
+        return Platform::SavePng(temporary, pixels.data(), size.width, size.height, size.width * 4);
+    });
+}
+
+bool SaveManager::CopyThumbnail(int id) {
+    const auto source = Platform::ToNativePath(GetCurrentThumbnailPath());
+    if (!source || !Platform::FileExists(*source)) return false;
+    return ReplaceThrough(GetThumbnailPath(id), [&](const std::string& temporary) {
+        return Platform::CopyFile(*source, temporary);
+    });
+}
+
+}  // namespace IO

@@ -1,0 +1,218 @@
+// Saves of a scene built by the script builders, loaded back into another play scene through
+// the same builders, under a headless device.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/Accessory.h"
+#include "io/SaveFixture.h"
+#include "objects/ObjectsFixture.h"
+#include "scenario/AccessoryCommand.h"
+#include "scenario/SetCommand.h"
+
+namespace {
+
+using Objects::Animation;
+using Scenario::AccessoryCommand;
+using Scenario::SetCommand;
+
+constexpr char kCharacter[] = R"(character
+name %s
+image hero.png
+anchor 128 0
+base 0 0 256 256
+face normal 64 24
+frame 256 0 64 64
+face smile 64 24
+frame 320 0 64 64
+eyes normal 88 84
+frame 256 128 40 12
+cheek blush 80 112
+frame 256 208 48 8
+mouth normal 108 124
+frame 256 176 20 8
+back glow 96 0
+part 10 256 256 32 32
+part 10 288 256 32 32
+front heart 200 60
+part 6 384 256 16 16
+front star 10 10
+part 6 400 256 16 16
+part 6 416 256 16 16
+)";
+
+constexpr char kAccessory[] = R"(accessory
+name lantern
+image sparkle.png
+anchor 32 -32
+board 0 0 64 64
+animation flame 24 -10
+part 4 64 0 16 16
+animation glint 4 4
+part 4 80 0 16 16
+part 4 96 0 16 16
+)";
+
+std::string Character(const std::string& name) {
+    std::string text = kCharacter;
+    text.replace(text.find("%s"), 2, name);
+    return text;
+}
+
+class SaveLoadTest : public ObjectsTest::ObjectsFixture {
+protected:
+    void SetUp() override {
+        ObjectsFixture::SetUp();
+        WritePicture("Resource/Texture/Character/hero.png", 512, 512);
+        WriteCompiled("Resource/Object/Character/hero.tsobj", Character("hero"));
+        WriteCompiled("Resource/Object/Face/heroface.tsobj", Character("heroface"));
+        WritePicture("Resource/Texture/Accessory/sparkle.png", 128, 64);
+        WriteCompiled("Resource/Object/Accessory/lantern.tsobj", kAccessory);
+        WritePicture("Resource/Texture/Background/room.png", 256, 144);
+        WritePicture("Resource/Texture/Event/ev.png", 64, 64);
+    }
+
+    // The scene a script would leave: every saved kind, some of it moving or animating.
+    void BuildPlay(Scenes::ScenarioScene& scene) {
+        Objects::ObjectManager* layers = &scene.m_objectManager;
+        Objects::Background* far =
+            SetCommand::CreateBackground("room.png", 0, -1024, 0, layers, 200);
+        ASSERT_NE(far, nullptr);
+        far->m_x = 10;
+        far->m_y = 20;
+        far->m_colors = {0xFFFFFFFF, 0x80102030, 0xFF00FF00, 0x00000001};
+        ASSERT_NE(SetCommand::CreateBackground("room.png", 1, 0, 0, layers, 255), nullptr);
+
+        Objects::Character* hero = SetCommand::CreateCharacter(layers, "hero", 5, &scene, 1);
+        ASSERT_NE(hero, nullptr);
+        hero->SetFace(1);
+        hero->SetCheekByIndex(0, 1);
+        ASSERT_NE(SetCommand::CreateFaceCharacter(layers, "heroface", 17, &scene), nullptr);
+        Controls::Accessory* lantern = AccessoryCommand::CreateAccessory(
+            layers, &scene, "lantern", 19, true, 100, true, 50, 1.5f, -0.5f, "ch2", "after");
+        ASSERT_NE(lantern, nullptr);
+        SetCommand::CreateEventImage("ev.png", 14, &scene, layers);
+        m_world.AddEffect("probe", "UI");
+
+        // Fades in and animations under way, as after a few frames of play.
+        hero->m_frontAnimations[1]->Restart();
+        hero->m_backAnimations[0]->m_playMode = Animation::kOnce;
+        hero->m_backAnimations[0]->m_visible = 1;
+        lantern->GetPart(1)->Restart();
+        for (int frame = 0; frame < 20; ++frame) scene.m_objectManager.Update();
+        hero->m_opacity = 180;
+        hero->m_colors = {0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000FF, 0xFF0000FF};
+        hero->m_frontAnimations[0]->m_colors[2] = 0x12345678;
+        static_cast<Objects::Background&>(*scene.m_objectManager.GetLayer(1)->front())
+            .MoveTo(300, 40, 0, 10);
+    }
+
+    template <typename T>
+    T* Only(Scenes::ScenarioScene& scene, int layer) {
+        const auto* list = scene.m_objectManager.GetLayer(layer);
+        EXPECT_EQ(list->size(), 1u) << "layer " << layer;
+        return list->empty() ? nullptr : dynamic_cast<T*>(list->front().get());
+    }
+
+    SaveTest::SaveWorld m_world{m_folder.Path() / "share"};
+};
+
+TEST_F(SaveLoadTest, APlayComesBackThroughTheScriptBuilders) {
+    BuildPlay(m_world.Scene());
+    ASSERT_TRUE(m_world.m_saves.Save(3, m_world.Scene()));
+
+    Scenes::ScenarioScene loaded;
+    loaded.m_objectManager.AddObject(new Objects::Object(), 3);
+    ASSERT_TRUE(m_world.m_saves.Load(3, m_world.Save(), loaded));
+    EXPECT_TRUE(loaded.m_objectManager.GetLayer(3)->empty());
+
+    const auto* far = Only<Objects::Background>(loaded, 0);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->m_name, "room.png");
+    EXPECT_EQ(far->m_opacity, 200);
+    EXPECT_EQ(far->m_x, 10);
+    EXPECT_EQ(far->m_y, 20);
+    EXPECT_EQ(far->m_offsetX, -1024);
+    EXPECT_EQ(far->m_colors,
+              (std::array<std::uint32_t, 4>{0xFFFFFFFF, 0x80102030, 0xFF00FF00, 0x00000001}));
+    const auto* near = Only<Objects::Background>(loaded, 1);
+    ASSERT_NE(near, nullptr);
+    EXPECT_EQ(near->m_x, 300);  // where it was going
+    EXPECT_EQ(near->m_y, 40);
+
+    auto* hero = Only<Objects::Character>(loaded, 5);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_name, "hero");
+    EXPECT_EQ(hero->m_opacity, 180);
+    EXPECT_EQ(hero->m_state, Objects::Character::StateShown);
+    EXPECT_EQ(hero->m_faceIndex, 1);
+    EXPECT_EQ(hero->m_cheekIndex, 0);
+    EXPECT_EQ(hero->m_cheeks.m_shown, 1);
+    EXPECT_EQ(hero->m_colors[2], 0xFF0000FFu);
+    // A running animation starts over; one that was playing once plays once more.
+    const Animation& star = *hero->m_frontAnimations[1];
+    EXPECT_EQ(star.m_playMode, Animation::kLooping);
+    EXPECT_EQ(star.m_currentFrame, 0);
+    EXPECT_EQ(star.m_visible, 1);
+    EXPECT_EQ(hero->m_backAnimations[0]->m_playMode, Animation::kOnce);
+    EXPECT_EQ(hero->m_frontAnimations[0]->m_playMode, Animation::kStopped);
+    EXPECT_EQ(hero->m_frontAnimations[0]->m_colors[2], 0x12345678u);
+
+    const auto* face = Only<Objects::Character>(loaded, 17);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->m_name, "heroface");
+    EXPECT_EQ(face->m_opacity, 255);
+
+    const auto* lantern = Only<Controls::Accessory>(loaded, 19);
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_EQ(lantern->m_start.x, 100);
+    EXPECT_EQ(lantern->m_start.y, 50);
+    EXPECT_EQ(lantern->m_moveStepX, 1.5f);
+    EXPECT_EQ(lantern->m_moveStepY, -0.5f);
+    EXPECT_EQ(lantern->m_jumpFile, "ch2");
+    EXPECT_EQ(lantern->m_jumpBlock, "after");
+    EXPECT_EQ(lantern->GetPart(1)->m_playMode, Animation::kLooping);
+    EXPECT_EQ(lantern->GetPart(0)->m_playMode, Animation::kStopped);
+
+    const auto* picture = Only<Objects::EventImage>(loaded, 14);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_name, "ev.png");
+
+    const auto* effect = Only<SaveTest::ProbeEffect>(loaded, 20);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->m_initialized);
+    EXPECT_EQ(effect->m_layer, 20);
+    EXPECT_EQ(effect->m_owner, &loaded);
+}
+
+TEST_F(SaveLoadTest, DamagedRowsAreSkippedAndTheRestComesBack) {
+    BuildPlay(m_world.Scene());
+    ASSERT_TRUE(m_world.m_saves.Save(3, m_world.Scene()));
+    TestSupport::Exec(m_world.Save(),
+                      "UPDATE objectdata SET name = 'ghost' WHERE name = 'heroface';"
+                      "UPDATE objectdata SET layer = 30 WHERE layer = 0;"
+                      "UPDATE objectdata SET faceindex = 99, cheekindex = -4, alpha = 999 "
+                      "WHERE name = 'hero';"
+                      "UPDATE animationdata SET animindex = 99 WHERE upper = 1 AND animindex = 1;"
+                      "UPDATE animationdata SET play = 77 WHERE upper = 1 AND animindex = 0;"
+                      "UPDATE accessorydata SET movex = 'x';"
+                      "UPDATE effectdata SET classname = 'gone';");
+
+    Scenes::ScenarioScene loaded;
+    ASSERT_TRUE(m_world.m_saves.Load(3, m_world.Save(), loaded));
+    EXPECT_TRUE(loaded.m_objectManager.GetLayer(0)->empty());
+    EXPECT_TRUE(loaded.m_objectManager.GetLayer(17)->empty());
+    EXPECT_TRUE(loaded.m_objectManager.GetLayer(20)->empty());
+    auto* hero = Only<Objects::Character>(loaded, 5);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->m_opacity, 255);
+    EXPECT_EQ(hero->m_faceIndex, 0);
+    EXPECT_EQ(hero->m_frontAnimations[1]->m_playMode, Animation::kStopped);
+    EXPECT_EQ(hero->m_frontAnimations[0]->m_playMode, Animation::kStopped);
+    const auto* lantern = Only<Controls::Accessory>(loaded, 19);
+    ASSERT_NE(lantern, nullptr);
+    EXPECT_EQ(lantern->m_moveStepX, 0.0f);
+    EXPECT_EQ(Only<Objects::Background>(loaded, 1)->m_x, 300);
+}
+
+}  // namespace

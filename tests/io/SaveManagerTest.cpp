@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "io/SaveFixture.h"
+#include "sqlite/Transaction.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using SaveTest::CountRows;
+using SaveTest::DumpSave;
+using TestSupport::Exec;
+
+class SaveManagerTest : public SaveTest::SaveFixture {
+protected:
+    IO::SaveManager& Saves() { return m_world.m_saves; }
+    void NewScene() { m_world.m_scene = std::make_unique<Scenes::ScenarioScene>(); }
+    void WriteCurrentThumbnail(const std::string& bytes) {
+        m_folder.Write(fs::relative(m_world.SaveFolder() / "thumbnail.tse", m_folder.Path()),
+                       bytes);
+    }
+    bool SaveFolderHolds(const std::string& suffix) {
+        for (const auto& entry : fs::directory_iterator(m_world.SaveFolder()))
+            if (entry.path().string().ends_with(suffix)) return true;
+        return false;
+    }
+};
+
+TEST_F(SaveManagerTest, SavingTwiceToOneIdLeavesExactlyOneSetOfRows) {
+    m_world.Populate(1);
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+
+    // Background, two characters, the accessory and the event picture; the characters' three
+    // animations each and the accessory's two parts; one effect and one delayed command.
+    const std::pair<const char*, int> expected[] = {
+        {"playdata", 1},      {"playvariable", 2}, {"objectdata", 5},     {"accessorydata", 1},
+        {"animationdata", 8}, {"effectdata", 1},   {"waitingcommand", 1},
+    };
+    for (const auto& [table, count] : expected) {
+        const std::string key = std::string(table) == "playdata" ? "id" : "playdata_id";
+        EXPECT_EQ(CountRows(m_world.Save(), table, key + " = 3"), count) << table;
+    }
+    EXPECT_EQ(CountRows(m_world.Save(), "objectdata"), 5);
+    EXPECT_EQ(CountRows(m_world.Save(), "animationdata"), 8);
+}
+
+TEST_F(SaveManagerTest, AFailingWriterKeepsThePreviousSaveWholeAndReportsFailure) {
+    const char* triggers[] = {
+        "BEFORE INSERT ON waitingcommand", "BEFORE INSERT ON playdata",
+        "BEFORE INSERT ON playvariable",   "BEFORE INSERT ON objectdata",
+        "BEFORE INSERT ON accessorydata",  "BEFORE INSERT ON animationdata",
+        "BEFORE INSERT ON effectdata",     "BEFORE DELETE ON objectdata",
+    };
+    int id = 0;
+    for (const char* trigger : triggers) {
+        SCOPED_TRACE(trigger);
+        NewScene();
+        m_world.Populate(1);
+        WriteCurrentThumbnail("old picture");
+        ASSERT_TRUE(Saves().Save(id, m_world.Scene()));
+        const std::string before = DumpSave(m_world.Save(), id);
+        m_world.m_options.lastsaveid = 99;
+
+        Exec(m_world.Save(), std::string("CREATE TRIGGER fail ") + trigger +
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+        m_world.Populate(2);
+        WriteCurrentThumbnail("new picture");
+        EXPECT_FALSE(Saves().Save(id, m_world.Scene()));
+        Exec(m_world.Save(), "DROP TRIGGER fail;");
+
+        EXPECT_EQ(DumpSave(m_world.Save(), id), before);
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(id)), "old picture");
+        EXPECT_EQ(m_world.m_options.lastsaveid, 99);
+        EXPECT_EQ(m_world.Save().GetTransactionDepth(), 0);
+        EXPECT_TRUE(Saves().ValidateSlot(id, m_world.Save()));
+        ++id;
+    }
+    EXPECT_TRUE(Logged("save error(0)"));
+}
+
+TEST_F(SaveManagerTest, ASlotSaveCopiesTheThumbnailAfterTheRowsAndRemembersTheSlot) {
+    m_world.Populate(1);
+    WriteCurrentThumbnail("frame");
+    ASSERT_TRUE(Saves().Save(10, m_world.Scene()));
+    EXPECT_EQ(m_world.ThumbnailFile(10).filename(), "0a.tsei");
+    EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(10)), "frame");
+    EXPECT_EQ(m_world.m_options.lastsaveid, 10);
+    EXPECT_FALSE(SaveFolderHolds(".tmp"));
+
+    // Without a last frame the save still goes through and the old copy stays.
+    fs::remove(m_world.SaveFolder() / "thumbnail.tse");
+    EXPECT_TRUE(Saves().Save(10, m_world.Scene()));
+    EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(10)), "frame");
+}
+
+TEST_F(SaveManagerTest, IdsOutsideTheSlotsAndQuickSavesAreRefused) {
+    m_world.Populate(1);
+    for (const int id : {-1, 200, 499, 500}) {
+        EXPECT_FALSE(Saves().Save(id, m_world.Scene())) << id;
+        EXPECT_EQ(CountRows(m_world.Save(), "playdata"), 0) << id;
+    }
+}
+
+TEST_F(SaveManagerTest, QuickSavesGoRoundTheRing) {
+    struct Case {
+        int last;
+        int savedAt;
+        int next;
+    };
+    // Ids outside the ring come from a damaged options row: they must not overwrite a slot.
+    const Case cases[] = {{0, 100, 101}, {100, 100, 101}, {150, 150, 151}, {199, 199, 100},
+                          {5, 100, 101}, {350, 100, 101}, {-3, 100, 101}};
+    m_world.Populate(1);
+    WriteCurrentThumbnail("quick");
+    for (const Case& c : cases) {
+        m_world.m_options.lastquicksaveid = c.last;
+        ASSERT_TRUE(Saves().QuickSave(m_world.Scene())) << c.last;
+        EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id = " + std::to_string(c.savedAt)), 1)
+            << c.last;
+        EXPECT_EQ(m_world.m_options.lastquicksaveid, c.next) << c.last;
+        EXPECT_TRUE(fs::exists(m_world.ThumbnailFile(c.savedAt))) << c.last;
+    }
+    EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id < 100"), 0);
+    EXPECT_EQ(m_world.m_options.lastsaveid, 0);
+}
+
+TEST_F(SaveManagerTest, DeletingQuickSavesTakesIds100To200AndTheirPictures) {
+    const char* tables[] = {"playvariable", "objectdata", "accessorydata", "animationdata",
+                            "sounddata",    "effectdata", "waitingcommand"};
+    for (const int id : {99, 100, 150, 200, 201}) {
+        Exec(m_world.Save(), "INSERT INTO playdata (id) VALUES (" + std::to_string(id) + ");");
+        for (const char* table : tables)
+            Exec(m_world.Save(), std::string("INSERT INTO ") + table + " (playdata_id) VALUES (" +
+                                     std::to_string(id) + ");");
+    }
+    for (const int id : {99, 100, 199})
+        m_folder.Write(fs::relative(m_world.ThumbnailFile(id), m_folder.Path()), "x");
+
+    ASSERT_TRUE(Saves().DeleteQuickSaves(m_world.Save()));
+    EXPECT_EQ(CountRows(m_world.Save(), "playdata"), 2);
+    EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id IN (99, 201)"), 2);
+    for (const char* table : tables) {
+        EXPECT_EQ(CountRows(m_world.Save(), table), 2) << table;
+        EXPECT_EQ(CountRows(m_world.Save(), table, "playdata_id IN (99, 201)"), 2) << table;
+    }
+    EXPECT_TRUE(fs::exists(m_world.ThumbnailFile(99)));
+    EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(100)));
+    EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(199)));
+}
+
+TEST_F(SaveManagerTest, ReturnPointsCountFrom500AndLoadingASlotStartsThemOver) {
+    m_world.Populate(1);
+    ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+    EXPECT_EQ(m_world.m_history.AddEntry("a", "", "", "s1", 1), 500);
+    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
+    EXPECT_EQ(m_world.m_history.AddEntry("b", "", "", "s1", 2), 501);
+    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
+    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id IN (500, 501)"), 2);
+    EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id >= 500"), 0);
+    EXPECT_EQ(Saves().GetNextHistoryId(), 502);
+    EXPECT_TRUE(Saves().ValidateSlot(501, m_world.History()));
+
+    EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
+    EXPECT_EQ(CountRows(m_world.History(), "playdata"), 0);
+    EXPECT_EQ(CountRows(m_world.History(), "objectdata"), 0);
+    EXPECT_EQ(m_world.m_history.GetCount(), 0);
+    EXPECT_EQ(Saves().GetNextHistoryId(), 500);
+    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
+    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id = 500"), 1);
+}
+
+TEST_F(SaveManagerTest, LoadBringsBackTheRecordTheVariablesAndTheDelayedCommands) {
+    m_world.Populate(7);
+    m_world.m_play.familyName = TestSupport::Sjis("綾瀬");
+    ASSERT_TRUE(Saves().Save(5, m_world.Scene()));
+
+    NewScene();
+    m_world.m_play.familyName.clear();
+    m_world.m_play.scriptLine = 0;
+    m_world.m_variables.intVariables.Set("route", 0);
+    m_world.AddBackground("other.png", 1);
+
+    ASSERT_TRUE(Saves().LoadSlot(5, m_world.Scene()));
+    EXPECT_EQ(m_world.m_play.familyName, TestSupport::Sjis("綾瀬"));
+    EXPECT_EQ(m_world.m_play.scriptLine, 7);
+    int route = 0;
+    m_world.m_variables.intVariables.Get("route", route);
+    EXPECT_EQ(route, 7);
+    const auto& waiting = m_world.Scene().m_conductor.m_executor.GetWaitCommands();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting.front().delay, 7);
+    EXPECT_EQ(waiting.front().element.GetAttribute("name"), TestSupport::Sjis("鐘"));
+    // The play that was on screen is gone; nothing of it is mixed into the loaded one.
+    EXPECT_EQ(m_world.Layers().FindByName("other.png"), nullptr);
+}
+
+TEST_F(SaveManagerTest, LoadingAnEmptySlotLeavesThePlayAlone) {
+    m_world.Populate(1);
+    EXPECT_EQ(m_world.m_history.AddEntry("a", "", "", "s1", 1), 500);
+    EXPECT_FALSE(Saves().LoadSlot(42, m_world.Scene()));
+    EXPECT_FALSE(Saves().Load(42, m_world.Save(), m_world.Scene()));
+    EXPECT_NE(m_world.Layers().FindByName("bg1.png"), nullptr);
+    EXPECT_EQ(m_world.m_history.GetCount(), 1);
+    EXPECT_EQ(m_world.Scene().m_conductor.m_executor.GetWaitCommands().size(), 1u);
+}
+
+TEST_F(SaveManagerTest, AMissingThumbnailKeepsTheSaveAndAMissingRecordClearsTheRest) {
+    m_world.Populate(1);
+    WriteCurrentThumbnail("frame");
+    ASSERT_TRUE(Saves().Save(10, m_world.Scene()));
+    ASSERT_TRUE(Saves().Save(11, m_world.Scene()));
+
+    const std::string saved = DumpSave(m_world.Save(), 10);
+    fs::remove(m_world.ThumbnailFile(10));
+    EXPECT_TRUE(Saves().ValidateSlot(10, m_world.Save()));
+    EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
+
+    // Rows without their playdata row never load: they go, with the picture.
+    Exec(m_world.Save(), "DELETE FROM playdata WHERE id = 11;");
+    EXPECT_FALSE(Saves().ValidateSlot(11, m_world.Save()));
+    for (const char* table : {"objectdata", "animationdata", "accessorydata", "effectdata",
+                              "playvariable", "waitingcommand"})
+        EXPECT_EQ(CountRows(m_world.Save(), table, "playdata_id = 11"), 0) << table;
+    EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(11)));
+    EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
+}
+
+}  // namespace
