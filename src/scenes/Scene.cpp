@@ -1,0 +1,185 @@
+#include "scenes/Scene.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/TesselApp.h"
+#include "audio/SoundManager.h"
+#include "controls/Button.h"
+#include "drawing/DirectXGraphics.h"
+#include "input/InputManager.h"
+#include "input/MouseDecorater.h"
+#include "io/DataBaseManager.h"
+#include "scenes/SceneManager.h"
+#include "setting/SettingManager.h"
+#include "sqlite/PreparedStatement.h"
+
+namespace Scenes {
+namespace {
+
+constexpr const char* kTitleButton = "!_title";
+constexpr const char* kQuitButton = "!_quit";
+constexpr const char* kBackButton = "!_back";
+
+constexpr int kVoiceChannel = 2;
+constexpr int kVoicePollMs = 50;
+// The sound timer drops a finished voice within one 50 ms tick; the rest covers a late start.
+constexpr double kVoiceWaitMarginMs = 500;
+
+void AskWithSetting(const std::string& id, std::string Setting::DialogueSetting::Messages::*text) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (scenes && settings) scenes->ShowDialog(id, settings->m_dialogueSetting.messages.*text);
+}
+
+std::string PickFarewellVoice() {
+    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
+    if (!databases) return {};
+    // Type 6: the farewell voices; one of them at random.
+    const auto query = databases->m_gameData.Prepare(
+        "SELECT voice FROM systemvoice WHERE type = 6 ORDER BY random() LIMIT 1");
+    std::string voice;
+    if (query && query->Step()) query->ColumnText(0, voice);
+    return voice;
+}
+
+}  // namespace
+
+void Scene::Initialize() { SetDefaultView(); }
+
+void Scene::Finalize() {
+    // Nothing may call into the objects once they start releasing what they hold.
+    StopListening();
+    m_layout.Finalize();
+    m_objectManager.Release();
+}
+
+void Scene::StopListening() {
+    if (Input::InputManager* input = Input::InputManager::GetInstance()) {
+        input->RemoveMouseListener(&m_objectManager);
+        input->RemoveKeyboardListener(&m_objectManager);
+        input->RemoveMouseListener(this);
+        input->RemoveKeyboardListener(this);
+    }
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    if (!sounds) return;
+    const auto forget = [sounds](Objects::Object* object) {
+        if (auto* listener = dynamic_cast<Audio::SoundManager::IGainListener*>(object))
+            sounds->RemoveGainListener(listener);
+    };
+    forget(this);
+    for (const auto& part : m_layout.GetParts()) forget(part.get());
+    for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer) {
+        std::list<Objects::Object*> objects;
+        m_objectManager.GetLayerObjects(layer, objects);
+        for (Objects::Object* object : objects) forget(object);
+    }
+}
+
+void Scene::Update() { m_layout.Update(); }
+
+void Scene::BindSystemButtons() {
+    using Handler = void (Scene::*)(Controls::Control*);
+    const std::pair<const char*, Handler> bindings[] = {
+        {kTitleButton, &Scene::ConfirmTitle},
+        {kQuitButton, &Scene::ConfirmQuit},
+        {kBackButton, &Scene::Back},
+    };
+    for (const auto& part : m_layout.GetParts()) {
+        auto* button = dynamic_cast<Controls::Button*>(part.get());
+        if (!button) continue;
+        for (const auto& [name, handler] : bindings) {
+            if (button->m_name != name) continue;
+            button->m_mode = Controls::Button::kEnlargeMode;
+            // Through the virtual slot, so that overrides answer the click.
+            button->AddHandler(Controls::EventClick, Controls::MakeHandler<Scene>(this, handler));
+        }
+    }
+}
+
+void Scene::SetDefaultView() {
+    const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+    if (!graphics) return;
+    const Drawing::Matrix view = m_camera.m_view;
+    m_camera.SetOrthographic(graphics->GetGameWidth(), graphics->GetGameHeight());
+    m_camera.m_view = view;
+}
+
+void Scene::ApplyCamera(const Drawing::Camera& camera, Platform::GpuDevice* device) {
+    if (device) camera.Apply(*device);
+}
+
+void Scene::DrawScene(Platform::GpuDevice* device) {
+    ApplyCamera(m_camera, device);
+    m_layout.Draw();
+}
+
+void Scene::ConfirmTitle(Controls::Control*) {
+    AskWithSetting("Title", &Setting::DialogueSetting::Messages::title);
+}
+
+void Scene::ConfirmQuit(Controls::Control*) {
+    AskWithSetting("GameEnd", &Setting::DialogueSetting::Messages::end);
+}
+
+void Scene::Back(Controls::Control*) {
+    if (SceneManager* scenes = SceneManager::GetInstance()) scenes->ReturnFromScene(this);
+}
+
+void Scene::OnDialogResult(const std::string& id, int result) {
+    if (result != kDialogYes) return;
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (id == "Title") {
+        if (!scenes) return;
+        scenes->DeleteOtherScenes();
+        if (Scene* title = scenes->CreateScene("TitleScene")) scenes->ReplaceScene(this, title);
+    } else if (id == "GameEnd") {
+        PlayGameEndVoice();
+        if (CMainFrame* frame = CTesselApp::GetMainFrame()) {
+            frame->m_closeAllowed = 1;
+            frame->PostClose();
+        }
+    }
+}
+
+void Scene::PlayGameEndVoice() {
+    const std::string voice = PickFarewellVoice();
+    if (voice.empty()) return;
+    Input::MouseDecorater::Request(Input::MouseDecorater::Arrow);
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    if (!sounds) return;
+    sounds->Clear();
+    sounds->Load(voice, kVoiceChannel, false, true);
+    sounds->Play(voice, false);
+    // The timer releases the voice when it has played; a voice that never ends, or that is
+    // never released, must not hold the window open for ever.
+    const double limitMs = sounds->GetLength(voice) + kVoiceWaitMarginMs;
+    for (double waitedMs = 0; waitedMs < limitMs; waitedMs += kVoicePollMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kVoicePollMs));
+        if (!sounds->IsLoaded(voice)) return;
+    }
+}
+
+void Scene::OnKeyDown(int key) { m_layout.OnKeyDown(key); }
+
+void Scene::OnKeyUp(int key) { m_layout.OnKeyUp(key); }
+
+void Scene::OnLeftButtonDown(const Input::Point& position) { m_layout.OnLeftButtonDown(position); }
+
+void Scene::OnLeftButtonUp(const Input::Point& position) { m_layout.OnLeftButtonUp(position); }
+
+void Scene::OnRightButtonDown(const Input::Point& position) {
+    m_layout.OnRightButtonDown(position);
+}
+
+void Scene::OnRightButtonUp(const Input::Point& position) {
+    m_layout.OnRightButtonUp(position);
+    // A right click anywhere acts as the back button, hidden or not.
+    if (auto* back = dynamic_cast<Controls::Button*>(m_layout.FindPart(kBackButton))) Back(back);
+}
+
+void Scene::OnWheel(int delta) { m_layout.OnWheel(delta); }
+
+void Scene::OnMouseMove(const Input::Point& position) { m_layout.OnMouseMove(position); }
+
+}  // namespace Scenes

@@ -1,0 +1,47 @@
+#include "scenes/game/TestPushedScene.h"
+
+#include "scenes/SceneManager.h"
+#include "scenes/SceneRegistry.h"
+
+namespace Scenes {
+namespace {
+
+const bool kPushedSceneRegistered = RegisterSceneClass(
+    TestPushedScene::kClassName, [] { return std::make_unique<TestPushedScene>(); });
+
+}  // namespace
+
+TestPushedScene::TestPushedScene()
+    : TestSceneBase("scene_pushed", "Enter: 入れ替え　Backspace・右クリック: 戻る　Esc: 終了") {
+    (void)kPushedSceneRegistered;
+}
+
+void TestPushedScene::Initialize() {
+    TestSceneBase::Initialize();
+    BindButton("scene_swap", Controls::MakeHandler(this, &TestPushedScene::Swap));
+}
+
+void TestPushedScene::Swap(Controls::Control*) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    Scene* next = scenes ? scenes->CreateScene(kClassName) : nullptr;
+    if (!next) return;
+    Scene* returnTo = m_returnScene;
+    scenes->ReplaceScene(this, next);
+    next->m_returnScene = returnTo;  // a replacement, not a new level
+}
+
+bool TestPushedScene::OnTestKey(int key) {
+    switch (key) {
+        case kKeyEnter:
+        case kKeyPadEnter:
+            Swap(nullptr);
+            return true;
+        case kKeyBackspace:
+            Back(nullptr);
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace Scenes
