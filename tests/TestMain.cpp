@@ -5,6 +5,12 @@
 
 #include <cstdlib>
 
+// The leak check at exit walks the dynamic TLS blocks that it tracked through __tls_get_addr;
+// with Mesa loaded it can meet a stale block and crash before checking anything, depending
+// only on the environment's size. Without the tracking the check runs; at worst a pointer held
+// only in a module's dynamic TLS would show up as a leak, never hide one.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 int main(int argc, char** argv) {
     // Set before SDL starts; without them SDL tries a display and ALSA.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -95,8 +95,9 @@ public:
     double GetPosition(const std::string& name);
 
     // ---- Saved games ---------------------------------------------------------------------
-    // Stores the music and the looping sound effects of a save id, whole or not at all.
-    void SaveState(SQLite::Connection& connection, int saveId);
+    // Stores the music and the looping sound effects of a save id, whole or not at all; false
+    // when nothing was stored.
+    bool SaveState(SQLite::Connection& connection, int saveId);
     // Replaces every sound by those stored for a save id and starts them.
     void RestoreState(int saveId, SQLite::Connection& connection);
 

@@ -11,16 +11,16 @@
 
 namespace Audio {
 
-void SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
+bool SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
     // The old rows go and the new ones come in one transaction: a failure keeps the old.
     SQLite::Transaction transaction(connection);
-    if (!transaction.IsActive()) return;
+    if (!transaction.IsActive()) return false;
     const auto remove = connection.Prepare("DELETE FROM sounddata WHERE playdata_id = ?");
-    if (!remove || !remove->BindInt(1, saveId) || !remove->Execute()) return;
+    if (!remove || !remove->BindInt(1, saveId) || !remove->Execute()) return false;
     const auto insert = connection.Prepare(
         "INSERT INTO sounddata (playdata_id, filename, type, loop, is_pause) VALUES (?, ?, ?, ?, "
         "?)");
-    if (!insert) return;
+    if (!insert) return false;
     std::lock_guard lock(m_lock);
     for (const auto& [name, sound] : sounds) {
         const int channel = sound->GetChannel();
@@ -30,9 +30,9 @@ void SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
                              insert->BindText(2, name) && insert->BindInt(3, channel) &&
                              insert->BindInt(4, sound->IsLooping() ? 1 : 0) &&
                              insert->BindInt(5, sound->IsPaused() ? 1 : 0) && insert->Execute();
-        if (!written) return;
+        if (!written) return false;
     }
-    transaction.Commit();
+    return transaction.Commit();
 }
 
 void SoundManager::RestoreState(int saveId, SQLite::Connection& connection) {

@@ -40,14 +40,12 @@ bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
     Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
     if (!play || !variables) return false;
     SQLite::Transaction transaction(connection);
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (!m_serializer.DeletePlayData(connection, id) ||
         !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
         !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||
-        !variables->Save(connection, id))
+        !variables->Save(connection, id) || (sounds && !sounds->SaveState(connection, id)))
         return false;
-    // The sound writer reports nothing: a failure there undoes only its own rows.
-    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
-        sounds->SaveState(connection, id);
     return m_serializer.SaveObjects(connection, id, scene) && transaction.Commit();
 }
 

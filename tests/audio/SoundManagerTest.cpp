@@ -401,16 +401,16 @@ TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlayi
     Start(1, "rain", *s_second, true);
     Start(1, "door", *s_second, false);
     Start(2, "aoi_001", *s_second);
-    m_manager.SaveState(db, 3);
+    EXPECT_TRUE(m_manager.SaveState(db, 3));
     EXPECT_EQ(rows(3), "bgm:010 rain:110 ");
     EXPECT_EQ(rows(9), "other:010 ");
     m_manager.PauseChannel(0);
-    m_manager.SaveState(db, 4);
+    EXPECT_TRUE(m_manager.SaveState(db, 4));
     EXPECT_EQ(rows(4), "bgm:011 rain:110 ");
 
-    // A failed insert keeps the rows that were there.
+    // A failed insert keeps the rows that were there, and says so.
     Start(1, "bad", *s_second, true);
-    m_manager.SaveState(db, 3);
+    EXPECT_FALSE(m_manager.SaveState(db, 3));
     EXPECT_EQ(rows(3), "bgm:010 rain:110 ");
 
     m_manager.RestoreState(4, db);
