@@ -32,7 +32,8 @@ void AddHeroine(Objects::ObjectManager& objects) {
 
 }  // namespace
 
-TestScene::TestScene() : TestSceneBase("test_scene", "Enter: 次の画面へ　Space: 質問　Esc: 終了") {
+TestScene::TestScene()
+    : TestSceneBase("test_scene", "Enter: 次の画面へ　W: 小窓　Space: 質問　Esc: 終了") {
     (void)kTestSceneRegistered;
 }
 
@@ -70,6 +71,10 @@ bool TestScene::OnTestKey(int key) {
             return true;
         case kKeySpace:
             AskQuestion(nullptr);
+            return true;
+        case kKeyW:
+            if (SceneManager* scenes = SceneManager::GetInstance())
+                scenes->PushScene(scenes->CreateScene("WindowsTestScene"), this);
             return true;
         default:
             return false;

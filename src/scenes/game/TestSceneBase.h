@@ -21,6 +21,7 @@ class TestSceneBase : public Scene {
 public:
     static constexpr int kKeyEscape = 0x01;
     static constexpr int kKeyBackspace = 0x0E;
+    static constexpr int kKeyW = 0x11;
     static constexpr int kKeyY = 0x15;
     static constexpr int kKeyEnter = 0x1C;
     static constexpr int kKeyN = 0x31;
