@@ -1,6 +1,41 @@
-// Quenvale sample: the first scene.
-＠灯守（ともりもり）
-ようこそ、灯影の町へ。
+// Quenvale sample: the first evening in the lantern town.
+// Narration, speakers, pages, colour, font, ruby, glossary words, voices with lip-sync, the
+// monologue window and the phone window. A voice comes on the line before its speaker line,
+// so that a game resumed at the speaker plays it again.
+<textbox>
+山あいの町<tips name="辞書_クエンバレ">クエンバレ</tips>に、夜が降りてくる。
+軒先の<tips name="辞書_行灯"><ruby value="あんどん">行灯</ruby></tips>が、ひとつ、またひとつと灯っていく。
 <pb>
-夜が明けるまで、ランタンを消さないでください。
+<voice name="0001">
+＠灯守
+ようこそ、灯影の町へ。
+夜が明けるまで、ランタンを<color value="ffd060">消さないで</color>ください。
+<pb>
+<voice name="mina_0001" object="立ち絵中">
+＠ミナ
+はじめまして、ミナです！
+今夜は<tips name="辞書_灯籠流し"><ruby value="とうろう">灯籠</ruby>流し</tips>の夜なんですよ。
+<pb>
+<voice name="yui_0001" object="立ち絵中">
+＠ユイ
+ミナ、走ると転ぶよ。
+……ほら、川のほうから<font name="IPAMincho" size="28">鐘の音</font>が聞こえる。
+<pb>
+<textbox visible="off">
+<monologue>
+川面に映る灯りは、空の星よりも近くに見えた。
+この町の夜は、<color value="a0d0ff">思っていたよりずっとやさしい</color>。
+<pb>
+</monologue>
+<textboxtype type="mobilephone">
+＠ミナ
+<tips name="辞書_月見台">月見台</tips>で待ってます。
+灯籠、いっしょに
+流そうね。
+<pb>
+<textbox visible="off">
+<textboxtype type="dialogue">
+＠灯守
+さあ、灯りを持って。
+<ruby value="つきみだい">月見台</ruby>までは、この道をまっすぐだ。
 <pb>

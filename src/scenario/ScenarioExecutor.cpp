@@ -1,14 +1,22 @@
 #include "scenario/ScenarioExecutor.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "debug/DebugManager.h"
 #include "platform/clock.h"
+#include "scenario/CommandManager.h"
+#include "scenario/CommandRules.h"
+#include "scenario/ScenarioConductor.h"
+#include "scenes/ScenarioScene.h"
+#include "setting/SettingManager.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
 #include "sqlite/Transaction.h"
+#include "utility/TextConversion.h"
+#include "variable/PlayData.h"
 
 namespace Scenario {
 namespace {
@@ -23,7 +31,94 @@ std::int32_t ToDelay(std::int64_t stored) {
         std::clamp<std::int64_t>(stored, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+// The leading decimal number of a text, as the C library reads it, kept inside the int range;
+// 0 without one.
+int LeadingNumber(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(
+        std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Shows where the script stands in the debug window.
+void ShowScenarioPosition(int line) {
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (!settings || settings->m_systemSetting.debugWindow == 0) return;
+    const Debug::DebugManager* debug = Debug::DebugManager::GetInstance();
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    if (debug && debug->GetDialog() && play)
+        debug->GetDialog()->SetScenarioPosition(play->scriptName, line);
+}
+
 }  // namespace
+
+int ScenarioExecutor::Run() {
+    if (!m_conductor) return kPlaying;
+    ElementCollector& queue = m_conductor->m_readAhead.GetRunQueue();
+    int result = kPlaying;
+    while (auto element = queue.Pop()) {
+        const int mode = m_conductor->m_mode;
+        const bool skipping =
+            mode == ScenarioConductor::kSkipRead || mode == ScenarioConductor::kSkipAll;
+        const int delay = GetDelay(&*element);
+        // Music inside a select-item block belongs to the jump that rebuilds the scene.
+        if (m_conductor->m_inSelectItem != 0 && element->name == "bgm" &&
+            mode != ScenarioConductor::kJump)
+            continue;
+        if (delay > 0 && !skipping && mode != ScenarioConductor::kJump) {
+            AddWaitCommand(std::move(*element), delay);
+            continue;
+        }
+        result = Execute(&*element);
+        if (result != kPlaying) return result;
+    }
+    return result;
+}
+
+int ScenarioExecutor::Execute(const Element* element) {
+    if (!element) return kPlaying;
+    const CommandManager* commands = CommandManager::GetInstance();
+    ScriptCommand* command = commands ? commands->GetCommand(element->name) : nullptr;
+    if (!command) return kPlaying;
+    ShowScenarioPosition(element->line);
+    return command->Execute(m_conductor ? m_conductor->m_scene : nullptr, element);
+}
+
+int ScenarioExecutor::GetDelay(const Element* element) {
+    if (!element || element->name == "wait") return 0;
+    const std::string time = element->GetAttribute("time");
+    if (time.empty()) return 0;
+    if (AcceptsTime(*element)) return LeadingNumber(time);
+    Debug::DebugManager::Log(Utility::Utf8ToString("無効なtime指定です。(") + element->name +
+                             ")\n");
+    return 0;
+}
+
+bool ScenarioExecutor::AcceptsTime(const Element& element) {
+    return Scenario::AcceptsTime(element.name);
+}
+
+void ScenarioExecutor::UpdateWaitCommands() {
+    const std::uint32_t now = Platform::GetMilliseconds();
+    // The due ones leave the list before any runs: a command may add or clear delayed ones.
+    std::list<WaitCommand> due;
+    for (auto command = m_waitCommands.begin(); command != m_waitCommands.end();) {
+        const auto next = std::next(command);
+        if (static_cast<std::int64_t>(now - command->start) >= command->delay)
+            due.splice(due.end(), m_waitCommands, command);
+        command = next;
+    }
+    ExecuteAll(due);
+}
+
+void ScenarioExecutor::FlushWaitCommands() {
+    std::list<WaitCommand> all;
+    all.swap(m_waitCommands);
+    ExecuteAll(all);
+}
+
+void ScenarioExecutor::ExecuteAll(std::list<WaitCommand>& commands) {
+    for (const WaitCommand& command : commands) Execute(&command.element);
+}
 
 void ScenarioExecutor::AddWaitCommand(Element element, std::int32_t delay) {
     m_waitCommands.push_back({Platform::GetMilliseconds(), delay, std::move(element)});

@@ -1,8 +1,9 @@
-// The conductor's runner of script elements. An element may carry a "time" attribute: it then
-// runs that many milliseconds later while the scenario goes on, as a delayed command kept
-// here in the order it was added. The delayed commands travel with every save and backlog
-// snapshot as rows of waitingcommand, each with its full delay, which starts again when the
-// save is loaded. Main thread only.
+// The conductor's runner of script elements: each element goes to the command registered
+// under its name, with the conductor's play scene. An element may carry a "time" attribute:
+// it then runs that many milliseconds later while the scenario goes on, as a delayed command
+// kept here in the order it was added; they all run at once when the page ends. The delayed
+// commands travel with every save and backlog snapshot as rows of waitingcommand, each with its
+// full delay, which starts again when the save is loaded. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class Connection;
 
 namespace Scenario {
 
+class ScenarioConductor;
+
 class ScenarioExecutor {
 public:
     struct WaitCommand {
@@ -24,8 +27,30 @@ public:
         Element element;
     };
 
+    // `conductor` gives the run queue, the play mode and the scene; without one Run finds
+    // nothing to run and commands get no scene.
+    explicit ScenarioExecutor(ScenarioConductor* conductor = nullptr) : m_conductor(conductor) {}
     virtual ~ScenarioExecutor() = default;
+    ScenarioExecutor(const ScenarioExecutor&) = delete;
+    ScenarioExecutor& operator=(const ScenarioExecutor&) = delete;
 
+    // Runs the run queue's elements up to and including the first whose command asks for a
+    // wait, and returns that wait code (1, playing, when the queue runs dry). Elements with a
+    // delay become delayed commands instead; skipping ignores delays, jumping runs delayed
+    // commands at once.
+    int Run();
+    // Runs one element through its command now; 1 for none or an unknown name.
+    int Execute(const Element* element);
+    // The element's "time" in milliseconds; 0 for none, for "wait" (whose time is its own)
+    // and, with a log line, for a command that cannot be delayed.
+    static int GetDelay(const Element* element);
+    static bool AcceptsTime(const Element& element);
+
+    // Runs the delayed commands that are due, in the order they were added; their wait codes
+    // are ignored.
+    void UpdateWaitCommands();
+    // Runs every delayed command now, then none is left.
+    void FlushWaitCommands();
     // Appends a delayed command that starts now.
     void AddWaitCommand(Element element, std::int32_t delay);
     // Drops every delayed command without running it.
@@ -41,6 +66,10 @@ public:
     bool LoadWaitingCommands(SQLite::Connection& connection, int id);
 
 private:
+    // Executes the commands of `commands` in order.
+    void ExecuteAll(std::list<WaitCommand>& commands);
+
+    ScenarioConductor* m_conductor;
     std::list<WaitCommand> m_waitCommands;
 };
 

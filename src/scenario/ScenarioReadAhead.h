@@ -38,6 +38,9 @@ public:
     ElementCollector& GetRunQueue() { return m_runQueue; }
     // Whether a worker was started and not yet joined.
     bool IsWorkerStarted() const { return m_thread.joinable(); }
+    // Whether more blocks may come: a worker is reading one, or the script is still open.
+    // The worker is asked first: while it runs, the reader is its alone.
+    bool IsReading() const { return m_thread.joinable() || m_parser.IsOpen(); }
 
 private:
     void Join();

@@ -1,21 +1,273 @@
 #include "scenes/ScenarioScene.h"
 
+#include "audio/SoundManager.h"
+#include "controls/Button.h"
+#include "effects/EffectManager.h"
+#include "gamedata/AchievementManager.h"
+#include "io/DataBaseManager.h"
+#include "io/SaveManager.h"
 #include "io/StdioFileMediator.h"
+#include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
+#include "scenario/HistoryManager.h"
+#include "scenario/ScenarioState.h"
 #include "scenario/ScriptFile.h"
+#include "scenes/SceneManager.h"
+#include "scenes/SceneRegistry.h"
+#include "setting/SettingManager.h"
 #include "variable/PlayData.h"
+#include "variable/Preference.h"
 
 namespace Scenes {
+namespace {
+
+constexpr int kMusicChannel = 0;
+constexpr int kVoiceChannel = 2;
+constexpr const char* kHistoryTextBox = "history";
+constexpr const char* kTextBoxNameKey = "textboxname";
+
+[[maybe_unused]] const bool kRegistered =
+    RegisterSceneClass(ScenarioScene::kClassName, [] { return std::make_unique<ScenarioScene>(); });
+
+// The screens that the message-window buttons open over the play scene as they are.
+struct ScreenButton {
+    const char* button;
+    const char* className;
+};
+constexpr ScreenButton kScreenButtons[] = {
+    {"tbD_WORDS", "WordScene"},
+    {"tbD_CONFIG", "ConfigScene"},
+};
+
+std::vector<std::string> ParrySounds() {
+    const SceneManager* scenes = SceneManager::GetInstance();
+    return scenes ? scenes->GetParrySe() : std::vector<std::string>();
+}
+
+}  // namespace
 
 ScenarioScene::ScenarioScene() { m_conductor.m_scene = this; }
 
 ScenarioScene::~ScenarioScene() = default;
 
+// ---- Life cycle ------------------------------------------------------------------------------
+
+void ScenarioScene::Initialize() {
+    Scene::Initialize();
+    m_movableCamera.Reset();
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->UnloadChannel(kMusicChannel);
+    if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
+        achievements->Clear();
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance())
+        play->eventGraphicName.clear();
+    m_conductor.m_scene = this;
+    CreateTextBoxes();
+    m_currentTextBoxName = kDefaultTextBoxName;
+    m_tipsBox.Initialize();
+    EnableJumpButton();
+    LoadEventGraphicClickLayout();
+    m_pendingButton.clear();
+    m_windowEnabled = 1;
+}
+
+void ScenarioScene::CreateTextBoxes() {
+    CreateTextBoxesWith([] { return std::make_unique<Objects::TextBox>(); });
+}
+
+void ScenarioScene::CreateTextBoxesWith(
+    const std::function<std::unique_ptr<Objects::TextBox>()>& make) {
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (!settings) return;
+    for (const auto& definition : settings->m_textBoxSetting.textBox) {
+        if (definition.type == kHistoryTextBox || m_textBoxes.contains(definition.type)) continue;
+        std::unique_ptr<Objects::TextBox> box = make();
+        box->m_name = definition.type;
+        box->m_conductor = &m_conductor;
+        box->m_slides = definition.isSlide;
+        // Buttons write the pending name only while this scene has the player's input.
+        box->m_pendingButton = [this]() { return IsCurrentScene() ? &m_pendingButton : nullptr; };
+        box->m_saveHistory = [this](int) {
+            if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->SaveHistory(*this);
+        };
+        box->LoadLayout(definition.object, definition.iconFile);
+        m_textBoxes.emplace(definition.type, std::move(box));
+    }
+}
+
+void ScenarioScene::LoadEventGraphicClickLayout() {
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (settings)
+        Objects::LayoutLoader().Load(settings->m_systemSetting.cgClick, m_eventGraphicClick);
+    for (const auto& part : m_eventGraphicClick.GetParts()) {
+        auto* button = dynamic_cast<Controls::Button*>(part.get());
+        if (!button) continue;
+        button->m_mode = Controls::Button::kEnlargeMode;
+        button->AddHandler(Controls::EventModeClick,
+                           Controls::MakeHandler(this, &ScenarioScene::OnClickWindowModeClick));
+        button->AddHandler(Controls::EventClick,
+                           Controls::MakeHandler(this, &ScenarioScene::OnClickWindowClick));
+    }
+    ShowClickWindow(false);
+}
+
+void ScenarioScene::OnClickWindowModeClick(Controls::Control*) {
+    if (m_eventGraphicClick.m_visible == 1 && m_pendingButton.empty())
+        m_pendingButton = Objects::TextBox::kPendingMarker;
+}
+
+void ScenarioScene::OnClickWindowClick(Controls::Control*) {
+    if (m_eventGraphicClick.m_visible == 1 && m_pendingButton == Objects::TextBox::kPendingMarker)
+        m_pendingButton = kClickWindowButton;
+}
+
 void ScenarioScene::Finalize() {
-    m_conductor.m_readAhead.Stop();
-    for (auto& [name, box] : m_textBoxes) box->Finalize();
-    m_textBoxes.clear();
+    m_pendingButton.clear();
+    m_conductor.Stop();
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->StopSeExcept(ParrySounds());
+    DeleteTextBoxes();
+    m_eventGraphicClick.Finalize();
+    m_tipsBox.Finalize();
+    // The entries and their backlog snapshots go together: a snapshot left without its
+    // entry, or an entry without its snapshot, would send a later backlog jump astray.
+    if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance()) {
+        history->Clear();
+    } else if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) {
+        if (IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance())
+            saves->DeleteHistoryRows(databases->m_history);
+        saves->ResetHistoryId();
+    }
+    // The effect manager ends the effects of the current scene: when another scene is
+    // current already, those are not this scene's, and this scene's go with its layers.
+    Effects::EffectManager* effects = Effects::EffectManager::GetInstance();
+    if (effects && Objects::ObjectManager::GetCurrent() == &m_objectManager) effects->RemoveAll();
+    m_objectManager.FlushDeleted();
     Scene::Finalize();
+}
+
+void ScenarioScene::DeleteTextBoxes() {
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    for (auto& [name, box] : m_textBoxes) {
+        // A window deleted while it still listens would be told of its voice's end.
+        if (sounds) sounds->RemoveGainListener(box.get());
+        box->Finalize();
+    }
+    m_textBoxes.clear();
+}
+
+// ---- Frame -----------------------------------------------------------------------------------
+
+bool ScenarioScene::IsCurrentScene() const {
+    const SceneManager* scenes = SceneManager::GetInstance();
+    return scenes && scenes->GetCurrentScene() == this;
+}
+
+void ScenarioScene::Update() {
+    const int state = m_conductor.m_stateId;
+    const int mode = m_conductor.m_mode;
+    if (state != Scenario::ScenarioConductor::kSelect &&
+        state != Scenario::ScenarioConductor::kSceneWait &&
+        (mode == Scenario::ScenarioConductor::kNormal ||
+         mode == Scenario::ScenarioConductor::kJump))
+        ReleaseModeButtons();
+    m_objectManager.Update();
+    m_tipsBox.Update();
+    if (m_eventGraphicClick.m_visible == 1) m_eventGraphicClick.Update();
+    if (Objects::TextBox* box = GetCurrentTextBox()) box->Update();
+    if (!m_pendingButton.empty() && m_pendingButton != Objects::TextBox::kPendingMarker)
+        OnButton(m_pendingButton);
+    if (!IsCurrentScene()) return;
+
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance()) {
+        std::string& requested = play->sceneStrings[kTextBoxNameKey];
+        if (!requested.empty() && requested != m_currentTextBoxName)
+            m_currentTextBoxName = requested;
+        requested.clear();
+    }
+    m_conductor.Update();
+    m_movableCamera.UpdateMove();
+    m_movableCamera.UpdateZoom();
+    if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
+        achievements->Update();
+}
+
+void ScenarioScene::DrawScene(Platform::GpuDevice* device) {
+    const auto drawLayer = [this](int index) {
+        if (const Objects::ObjectManager::Layer* layer = m_objectManager.GetLayer(index))
+            for (const auto& object : *layer)
+                if (object->m_visible == 1) object->Draw();
+    };
+    ApplyCamera(m_movableCamera, device);
+    m_objectManager.DrawBelowUi();
+    ApplyCamera(m_camera, device);
+    drawLayer(Objects::ObjectManager::kUiLayer);
+    if (Objects::TextBox* box = GetCurrentTextBox()) box->Draw();
+    if (m_eventGraphicClick.m_visible == 1) m_eventGraphicClick.Draw();
+    if (Scenario::IScenarioState* state = m_conductor.GetState(m_conductor.m_stateId))
+        state->Draw(*this);
+    m_tipsBox.Draw();
+    ApplyCamera(m_movableCamera, device);
+    m_objectManager.DrawUpperFaces();
+    ApplyCamera(m_camera, device);
+    drawLayer(Objects::ObjectManager::kLayerCount - 1);
+    m_conductor.DrawModeIndicator();
+    if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
+        achievements->Draw();
+}
+
+void ScenarioScene::Suspend() {
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    if (!sounds) return;
+    sounds->PauseChannel(kVoiceChannel);
+    sounds->PauseSeExcept(ParrySounds());
+}
+
+void ScenarioScene::Resume() {
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
+        sounds->ResumeChannel(kVoiceChannel, true);
+        sounds->ResumePausedSe();
+    }
+    if (Variable::Preference* preference = Variable::Preference::GetInstance())
+        preference->allVoicesEnabled = 0;
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    if (play) m_conductor.m_ifResult = play->ifResult;
+    EnableJumpButton();
+    const bool clickable = play && !play->eventGraphicName.empty();
+    ShowClickWindow(clickable);
+    if (clickable) m_eventGraphicId = play->clickableEventGraphic;
+}
+
+// ---- Buttons and windows ---------------------------------------------------------------------
+
+void ScenarioScene::OnButton(const std::string& buttonName) {
+    // Held until the tip box has closed: the name stays for a later update.
+    if (IsTipsBoxOpen()) return;
+    if (buttonName == "tbU_QSAVE") {
+        if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->QuickSave(*this);
+    } else if (buttonName == "tbU_x") {
+        CloseTextWindow();
+    } else if (buttonName == "!_back") {
+        Leave();
+    } else {
+        for (const ScreenButton& screen : kScreenButtons)
+            if (buttonName == screen.button) PushScreen(screen.className);
+    }
+    ConsumeInput();
+    m_pendingButton.clear();
+}
+
+void ScenarioScene::PushScreen(const std::string& className) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!scenes) return;
+    if (Scene* screen = scenes->CreateScene(className)) scenes->PushScene(screen, this);
+}
+
+void ScenarioScene::Leave() {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!scenes) return;
+    Scene* next = m_returnScene ? m_returnScene : scenes->CreateScene("TitleScene");
+    scenes->ReplaceScene(this, next);
 }
 
 Objects::TextBox* ScenarioScene::GetCurrentTextBox() const {
@@ -28,9 +280,68 @@ std::string ScenarioScene::GetCurrentTextBoxName() const {
     return box ? box->m_name : std::string();
 }
 
+void ScenarioScene::CloseTextWindow() {
+    Objects::TextBox* box = GetCurrentTextBox();
+    if (box && box->m_inputHeld == 0 && box->m_visible == 1 &&
+        box->m_state == Objects::TextBox::kShown)
+        box->ChangeState(Objects::TextBox::kClosing);
+}
+
+void ScenarioScene::ToggleTextWindow() {
+    Objects::TextBox* box = GetCurrentTextBox();
+    if (!box || box->m_inputHeld != 0 || box->m_visible != 1) return;
+    if (box->m_state == Objects::TextBox::kShown) {
+        box->ChangeState(Objects::TextBox::kClosing);
+        ShowClickWindow(false);
+    } else if (box->m_state == Objects::TextBox::kHidden) {
+        box->ChangeState(Objects::TextBox::kOpening);
+        ShowClickWindow(true);
+    }
+}
+
+void ScenarioScene::ReopenTextWindow() {
+    Objects::TextBox* box = GetCurrentTextBox();
+    if (!box || m_windowEnabled == 0 || box->m_inputHeld != 0 || box->m_visible != 1 ||
+        !IsInputAvailable() || box->m_state != Objects::TextBox::kHidden)
+        return;
+    box->ChangeState(Objects::TextBox::kOpening);
+    ShowClickWindow(true);
+    ConsumeInput();
+}
+
+void ScenarioScene::SetClickableEventGraphic(int id) {
+    ShowClickWindow(true);
+    m_eventGraphicClick.m_opacity = 255;
+    m_eventGraphicId = id;
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance())
+        play->clickableEventGraphic = id;
+}
+
+void ScenarioScene::ShowClickWindow(bool shown) {
+    m_eventGraphicClick.m_visible = shown ? 1 : 0;
+    if (shown) m_eventGraphicClick.m_opacity = 255;
+}
+
+void ScenarioScene::EnableJumpButton() {
+    Objects::TextBox* box = GetCurrentTextBox();
+    Controls::Button* jump = box ? box->FindButton(kJumpButton) : nullptr;
+    if (!jump) return;
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    const Variable::Preference* preference = Variable::Preference::GetInstance();
+    jump->m_enabled = (!play || play->jumpOff != 1) && preference && preference->jumpmode != 0;
+}
+
+// ---- Saves -----------------------------------------------------------------------------------
+
 void ScenarioScene::ResetPlayState() {
+    if (Scenario::IScenarioState* state = m_conductor.GetState(m_conductor.m_stateId))
+        state->Exit(*this);
     m_conductor.m_stateId = Scenario::ScenarioConductor::kNoState;
-    for (auto& [name, box] : m_textBoxes) box->Clear();
+    for (auto& [name, box] : m_textBoxes) {
+        box->Clear();
+        box->ResetAutoButton();
+        box->ResetSkipButton();
+    }
     m_conductor.m_clearPending = 0;
     m_conductor.m_mode = Scenario::ScenarioConductor::kNormal;
 }
@@ -50,14 +361,10 @@ void ScenarioScene::ResumeFromPlayData() {
     m_movableCamera.Reset();
     m_movableCamera.UpdateMove();
     m_movableCamera.UpdateZoom();
-    m_conductor.m_readAhead.Stop();
-    m_conductor.m_stateId = Scenario::ScenarioConductor::kNoState;
+    m_conductor.Stop();
     const Variable::PlayData* play = Variable::PlayData::GetInstance();
     if (!play) return;
-    const int line = GetResumeLine(play->scriptName, play->scriptLine);
-    if (!m_conductor.m_readAhead.Start(play->scriptName, line)) return;
-    m_conductor.m_scenarioName = play->scriptName;
-    m_conductor.m_stateId = Scenario::ScenarioConductor::kPlaying;
+    m_conductor.StartAt(play->scriptName, GetResumeLine(play->scriptName, play->scriptLine));
 }
 
 }  // namespace Scenes

@@ -1,13 +1,25 @@
-// The play scene: the scene in which the player reads the scenario. It holds the conductor
-// that runs the script (with the delayed commands), the message windows by name, and a
-// movable camera for the picture layers; its layers hold what a save keeps. Main thread only.
+// The play scene: the scene in which the player reads the scenario. It owns the message
+// windows (one per text-box definition of the settings but "history"), the conductor that
+// runs the script, the glossary tip box, a movable camera for the picture layers and the
+// event-picture click window. It routes clicks and keys to the conductor's wait state, the
+// tip box and the message window, acts on the message-window buttons, and draws its layers
+// with two cameras, so that camera moves of the script never move the message window, the
+// choices, the frontmost layer or the indicators. Its layers hold what a save keeps.
+//
+// Message-window buttons report a click by writing the pending button name: "_diciding_"
+// while the press animation runs, then the button's name, which the next update hands to
+// OnButton. Main thread only; the conductor's read-ahead worker touches none of it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "drawing/MovableCamera.h"
+#include "objects/LayoutObject.h"
+#include "objects/TipsBox.h"
 #include "scenario/ScenarioConductor.h"
 #include "scenes/Scene.h"
 
@@ -19,19 +31,61 @@ namespace Scenes {
 
 class ScenarioScene : public Scene {
 public:
+    static constexpr const char* kClassName = "ScenarioScene";
     static constexpr const char* kDefaultTextBoxName = "dialogue";
+    static constexpr const char* kJumpButton = "tbU_JUMP";
+    static constexpr const char* kClickWindowButton = "tb_CGClick";
 
     ScenarioScene();
     ~ScenarioScene() override;
 
-    // Stops the script reader before anything it might still touch goes, then the message
-    // windows and the base.
+    // The music channel emptied, the achievement queue too, the message windows made and
+    // "dialogue" current, the click window loaded and hidden.
+    void Initialize() override;
+    // Stops the script reader before anything it might still touch goes; the message
+    // windows leave the sound manager's listeners before they are deleted; the message
+    // history goes together with its backlog snapshots.
     void Finalize() override;
+    // Objects, tip box, click window, current window, a pending button; then, while this is
+    // the current scene, the conductor, the camera's move and zoom and the achievements.
+    void Update() override;
+    void DrawScene(Platform::GpuDevice* device) override;
+    // Voices and all sound effects but the parry ones pause under a pushed screen.
+    void Suspend() override;
+    void Resume() override;
+
+    // Makes the message windows from the settings' text-box definitions.
+    virtual void CreateTextBoxes();
+    // Acts on a message-window or click-window button; held while the tip box is open.
+    virtual void OnButton(const std::string& buttonName);
+    // A right click: hides the shown window, shows the hidden one.
+    virtual void ToggleTextWindow();
+    // A click shows the window the player hid, when the script has it shown.
+    virtual void ReopenTextWindow();
+    // Back to the scene this one returns to, or to a new title.
+    virtual void Leave();
 
     // The window registered under the current window name, or null.
     Objects::TextBox* GetCurrentTextBox() const;
     // Its object name, or empty without one.
     std::string GetCurrentTextBoxName() const;
+    // Leaves the sound manager's listeners, finalises and deletes every window.
+    void DeleteTextBoxes();
+    // Closes the current window when the player may and it is shown.
+    void CloseTextWindow();
+    // Shows the click window for an event picture that the player may open.
+    void SetClickableEventGraphic(int id);
+
+    // The auto and skip buttons of the current window let go; every window shows its normal
+    // parts and hides its skip and auto parts.
+    void ReleaseModeButtons();
+    // A click or key during auto or skip stops it and does nothing else; not while choosing
+    // or while a pushed screen has the scenario waiting.
+    void StopAutoSkip();
+    // Parts whose names end in "_normal", "_skip" or "_auto", on every window.
+    void SetNormalPartsVisible(int flag);
+    void SetSkipPartsVisible(int flag);
+    void SetAutoPartsVisible(int flag);
 
     // Before a save is loaded: no wait state, empty message windows, normal play.
     void ResetPlayState();
@@ -44,10 +98,50 @@ public:
     // The line to resume `scriptName` at for the saved `line`.
     static int GetResumeLine(const std::string& scriptName, int line);
 
+    // Input, by the rules at the top of ScenarioSceneInput.cpp.
+    void OnLeftButtonDown(const Input::Point& position) override;
+    void OnLeftButtonUp(const Input::Point& position) override;
+    void OnRightButtonDown(const Input::Point& position) override;
+    void OnRightButtonUp(const Input::Point& position) override;
+    void OnWheel(int delta) override;
+    void OnMouseMove(const Input::Point& position) override;
+    void OnKeyDown(int key) override;
+    void OnKeyUp(int key) override;
+
     std::map<std::string, std::unique_ptr<Objects::TextBox>> m_textBoxes;
     std::string m_currentTextBoxName = kDefaultTextBoxName;
     Scenario::ScenarioConductor m_conductor;
+    Objects::TipsBox m_tipsBox;
     Drawing::MovableCamera m_movableCamera;
+    std::string m_pendingButton;
+    Objects::LayoutObject m_eventGraphicClick;
+    std::int32_t m_eventGraphicId = 0;
+    // 1 while the script has the message window shown, so that the player may hide it.
+    std::int32_t m_windowEnabled = 1;
+    // The layers whose characters move their lips to the last voice ("object" of "voice").
+    std::string m_lastVoiceLayers;
+
+protected:
+    // Makes one window per definition but "history", each by `make`, set up as the
+    // engine's: the game's play scene passes its own window class.
+    void CreateTextBoxesWith(const std::function<std::unique_ptr<Objects::TextBox>()>& make);
+
+private:
+    // The click window's buttons: the press animation starts, then the click.
+    void LoadEventGraphicClickLayout();
+    void OnClickWindowModeClick(Controls::Control* sender);
+    void OnClickWindowClick(Controls::Control* sender);
+    void ShowClickWindow(bool shown);
+    // Pushes a screen of that class over this scene; nothing for a class the registry lacks.
+    void PushScreen(const std::string& className);
+    // The jump button of the current window follows the jump option unless a jump was used.
+    void EnableJumpButton();
+    // The tip box takes the input while it is not hidden.
+    bool IsTipsBoxOpen() const { return m_tipsBox.m_state != Objects::TipsBox::Hidden; }
+    bool IsCurrentScene() const;
+    // Consumes the frame's input.
+    static void ConsumeInput();
+    static bool IsInputAvailable();
 };
 
 }  // namespace Scenes

@@ -1,0 +1,71 @@
+#include "scenario/TextBoxCommands.h"
+
+#include "objects/TextBox.h"
+#include "scenario/CommandManager.h"
+#include "scenario/Element.h"
+#include "scenario/TextCommandSupport.h"
+#include "scenes/ScenarioScene.h"
+#include "utility/TextConversion.h"
+
+namespace Scenario {
+namespace {
+
+constexpr const char* kKeyword = "textbox";
+constexpr const char* kTypeKeyword = "textboxtype";
+const CommandRegistration<TextBoxCommand> kRegistration(kKeyword);
+const CommandRegistration<TextBoxTypeCommand> kTypeRegistration(kTypeKeyword);
+
+int Show(Scenes::ScenarioScene& play) {
+    // From a monologue window the text goes back to the dialogue window.
+    if (Utility::FindText(play.m_currentTextBoxName, "monologue") != std::string::npos &&
+        FindTextBoxOrLog(play, Scenes::ScenarioScene::kDefaultTextBoxName, kKeyword))
+        play.m_currentTextBoxName = Scenes::ScenarioScene::kDefaultTextBoxName;
+    Objects::TextBox& box = *play.GetCurrentTextBox();
+    play.m_windowEnabled = 1;
+    if (box.m_state == Objects::TextBox::kShown || box.m_state == Objects::TextBox::kOpening)
+        return kPlaying;
+    box.ChangeState(Objects::TextBox::kOpening);
+    return kTextBoxWait;
+}
+
+int Hide(Scenes::ScenarioScene& play, Objects::TextBox& box) {
+    play.m_windowEnabled = 0;
+    if (box.m_state == Objects::TextBox::kHidden || box.m_state == Objects::TextBox::kClosing)
+        return kPlaying;
+    box.ChangeState(Objects::TextBox::kClosing);
+    // Closed by the script: the player may not reopen it until the script does.
+    box.m_inputHeld = 1;
+    return kTextBoxWait;
+}
+
+}  // namespace
+
+int TextBoxCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    Scenes::ScenarioScene* play = ActingPlayScene(scene, kKeyword);
+    if (!play) return kPlaying;
+    Objects::TextBox* box = CurrentTextBoxOrLog(*play, kKeyword);
+    if (!box) return kPlaying;
+    const bool show = !element || element->GetAttribute("visible") != "off";
+    return show ? Show(*play) : Hide(*play, *box);
+}
+
+int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    Scenes::ScenarioScene* play = ActingPlayScene(scene, kTypeKeyword);
+    if (!play || !element) return kPlaying;
+    const std::string type = element->GetAttribute("type");
+    if (type.empty()) {
+        LogCommand(kTypeKeyword, "typeの指定が必要です。");
+        return kPlaying;
+    }
+    const auto found = play->m_textBoxes.find(type);
+    if (found == play->m_textBoxes.end() || !found->second) {
+        LogCommand(kTypeKeyword, "存在しないtypeが指定されました。", type);
+        return kPlaying;
+    }
+    play->m_currentTextBoxName = type;
+    found->second->m_line = element->line;
+    found->second->ChangeState(Objects::TextBox::kOpening);
+    return kTextBoxWait;
+}
+
+}  // namespace Scenario

@@ -1,0 +1,18 @@
+#include "scenes/game/QuenvaleScenarioScene.h"
+
+#include "objects/QuenvaleTextBox.h"
+#include "scenes/SceneRegistry.h"
+
+namespace Scenes {
+namespace {
+
+[[maybe_unused]] const bool kRegistered = RegisterSceneClass(
+    QuenvaleScenarioScene::kClassName, [] { return std::make_unique<QuenvaleScenarioScene>(); });
+
+}  // namespace
+
+void QuenvaleScenarioScene::CreateTextBoxes() {
+    CreateTextBoxesWith([] { return std::make_unique<Objects::QuenvaleTextBox>(); });
+}
+
+}  // namespace Scenes
