@@ -6,9 +6,13 @@
 #include <cstdlib>
 
 #include "objects/Dialog.h"
+#include "objects/TextBox.h"
 #include "platform/files.h"
+#include "scenario/CommandManager.h"
+#include "scenario/EngineCommands.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/TestPushedScene.h"
 #include "scenes/game/TestScene.h"
 #include "scenes/game/TestSceneBase.h"
@@ -27,6 +31,9 @@ protected:
                                    [] { return std::make_unique<Scenes::TestScene>(); });
         Scenes::RegisterSceneClass(Scenes::TestPushedScene::kClassName,
                                    [] { return std::make_unique<Scenes::TestPushedScene>(); });
+        Scenes::RegisterSceneClass(Scenes::QuenvaleScenarioScene::kClassName, [] {
+            return std::make_unique<Scenes::QuenvaleScenarioScene>();
+        });
         m_manager = std::make_unique<Scenes::SceneManager>();
         m_manager->Initialize();
         Frames(2);
@@ -96,6 +103,20 @@ TEST_F(SampleScenesTest, TheQuestionIsAnsweredWithTheKeyboardAndWithTheMouse) {
     PressKey(Scenes::TestSceneBase::kKeyEscape);
     AwaitAnswer();
     EXPECT_NE(First(), nullptr);
+}
+
+TEST_F(SampleScenesTest, PPlaysTheSampleScriptInTheGamePlayScene) {
+    ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
+    PressKey(Scenes::TestSceneBase::kKeyP);
+    Settle();
+    auto* play = dynamic_cast<Scenes::QuenvaleScenarioScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(play, nullptr);
+    const auto shownText = [play] {
+        const Objects::TextBox* box = play->GetCurrentTextBox();
+        return box ? box->m_message.m_text : std::string();
+    };
+    for (int i = 0; i < 600 && shownText().empty(); ++i) Frame();
+    EXPECT_FALSE(shownText().empty()) << "the first page of the sample script";
 }
 
 }  // namespace

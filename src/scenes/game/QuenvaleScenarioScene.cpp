@@ -11,6 +11,11 @@ namespace {
 
 }  // namespace
 
+void QuenvaleScenarioScene::Initialize() {
+    ScenarioScene::Initialize();
+    if (!m_firstScript.empty()) m_conductor.Start(m_firstScript);  // a missing script is logged
+}
+
 void QuenvaleScenarioScene::CreateTextBoxes() {
     CreateTextBoxesWith([] { return std::make_unique<Objects::QuenvaleTextBox>(); });
 }

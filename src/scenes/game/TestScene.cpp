@@ -5,7 +5,9 @@
 #include "objects/ObjectLoader.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/TestPushedScene.h"
+#include "setting/SettingManager.h"
 #include "utility/TextConversion.h"
 
 namespace Scenes {
@@ -33,7 +35,7 @@ void AddHeroine(Objects::ObjectManager& objects) {
 }  // namespace
 
 TestScene::TestScene()
-    : TestSceneBase("test_scene", "Enter: 次の画面へ　W: 小窓　Space: 質問　Esc: 終了") {
+    : TestSceneBase("test_scene", "Enter: 次の画面へ　P: 物語　W: 小窓　Space: 質問　Esc: 終了") {
     (void)kTestSceneRegistered;
 }
 
@@ -47,6 +49,16 @@ void TestScene::Initialize() {
 void TestScene::OpenPushedScene(Controls::Control*) {
     SceneManager* scenes = SceneManager::GetInstance();
     if (scenes) scenes->PushScene(scenes->CreateScene(TestPushedScene::kClassName), this);
+}
+
+void TestScene::OpenPlayScene(Controls::Control*) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!scenes) return;
+    auto* play = dynamic_cast<QuenvaleScenarioScene*>(
+        scenes->CreateScene(QuenvaleScenarioScene::kClassName));
+    if (!play) return;  // the manager has logged why
+    play->m_firstScript = Setting::SettingManager::GetInstance()->m_systemSetting.startScriptFile;
+    scenes->PushScene(play, this);
 }
 
 void TestScene::AskQuestion(Controls::Control*) {
@@ -71,6 +83,9 @@ bool TestScene::OnTestKey(int key) {
             return true;
         case kKeySpace:
             AskQuestion(nullptr);
+            return true;
+        case kKeyP:
+            OpenPlayScene(nullptr);
             return true;
         case kKeyW:
             if (SceneManager* scenes = SceneManager::GetInstance())

@@ -23,6 +23,7 @@ public:
     static constexpr int kKeyBackspace = 0x0E;
     static constexpr int kKeyW = 0x11;
     static constexpr int kKeyY = 0x15;
+    static constexpr int kKeyP = 0x19;
     static constexpr int kKeyEnter = 0x1C;
     static constexpr int kKeyN = 0x31;
     static constexpr int kKeySpace = 0x39;
