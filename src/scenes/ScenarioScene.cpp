@@ -245,6 +245,13 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     if (IsTipsBoxOpen()) return;
     if (buttonName == "tbU_QSAVE") {
         if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->QuickSave(*this);
+    } else if (buttonName == kAutoButton) {
+        ToggleAuto();
+    } else if (buttonName == kSkipButton) {
+        ToggleSkip();
+    } else if (buttonName == kJumpButton) {
+        const Variable::Preference* preference = Variable::Preference::GetInstance();
+        if (preference && preference->jumpmode != 0) StartJump();
     } else if (buttonName == "tbU_x") {
         CloseTextWindow();
     } else if (buttonName == "!_back") {

@@ -35,6 +35,9 @@ public:
     static constexpr const char* kDefaultTextBoxName = "dialogue";
     static constexpr const char* kJumpButton = "tbU_JUMP";
     static constexpr const char* kClickWindowButton = "tb_CGClick";
+    static constexpr const char* kAutoButton = "tbU_AUTO";
+    static constexpr const char* kSkipButton = "tbU_SKIP";
+    static constexpr const char* kJumpBoardName = "_jumpboard_";
 
     ScenarioScene();
     ~ScenarioScene() override;
@@ -82,6 +85,23 @@ public:
     // A click or key during auto or skip stops it and does nothing else; not while choosing
     // or while a pushed screen has the scenario waiting.
     void StopAutoSkip();
+    // The auto button: auto on, or off again when it was on.
+    void ToggleAuto();
+    // The skip button: skipping off when it was on, else StartSkip.
+    void ToggleSkip();
+    // Skips everything with the "skipmode" option on, otherwise only a page already read;
+    // an unread page leaves the mode as it was. Entering a skip silences the voice.
+    void StartSkip();
+    // The jump button: the layers emptied, every sound and effect gone, a black cover fading
+    // in on the front layer and the window closed and locked while the script runs to the
+    // next choice.
+    void StartJump();
+    // Called by the commands that end a jump, which then set the mode to 0: the cover fades
+    // out, the music plays again and "dialogue" opens with its jump button spent.
+    void EndJump();
+    // The held latch of "tbU_SKIP" and "tbU_AUTO" on every window; a released one shows its
+    // normal image again.
+    void SetModeButtonsHeld(bool skipHeld, bool autoHeld);
     // Parts whose names end in "_normal", "_skip" or "_auto", on every window.
     void SetNormalPartsVisible(int flag);
     void SetSkipPartsVisible(int flag);
@@ -136,6 +156,8 @@ private:
     void PushScreen(const std::string& className);
     // The jump button of the current window follows the jump option unless a jump was used.
     void EnableJumpButton();
+    // The toggle buttons follow the mode: auto holds one, skipping and jumping the other.
+    void HoldModeButtonsForMode();
     // The tip box takes the input while it is not hidden.
     bool IsTipsBoxOpen() const { return m_tipsBox.m_state != Objects::TipsBox::Hidden; }
     bool IsCurrentScene() const;

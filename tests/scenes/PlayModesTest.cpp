@@ -1,0 +1,228 @@
+// The play scene's auto, skip and jump buttons in the whole engine: the mode they write, the
+// toggle buttons they hold, the window parts of each mode and what a click does to a mode.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "controls/Button.h"
+#include "drawing/TextureBoard.h"
+#include "drawing/Vertex.h"
+#include "objects/ColorBoard.h"
+#include "scenes/PlayFixture.h"
+#include "variable/PlayData.h"
+#include "variable/Preference.h"
+
+namespace ScenesTest {
+namespace {
+
+using Conductor = Scenario::ScenarioConductor;
+
+constexpr int kAuto = 0;  // indexes into the fixture's row of buttons
+constexpr int kSkip = 1;
+constexpr int kJump = 2;
+
+// Three pages, at lines 0, 3 and 6.
+constexpr const char* kPages =
+    "＠灯守\nあいう\n<pb>\n"
+    "＠灯守\nかきく\n<pb>\n"
+    "＠灯守\nさしす\n<pb>\n";
+
+class PlayModesTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        // The fixture's window again, with a mark for each mode.
+        std::string layout = "layout\nboard box_base 0 396 box.png 0 0 256 60\n";
+        for (const char* mode : {"normal", "skip", "auto"})
+            layout += std::string("board mark_") + mode + " 960 500 box.png 0 0 16 16\n";
+        for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+            layout += "button " + std::to_string(300 + 52 * i) + " 550 " + kButtons[i] + ".tsobj\n";
+        WriteCompiled("Resource/Layout/box.tslay", layout);
+    }
+
+    Variable::Preference& Options() { return *Variable::Preference::GetInstance(); }
+
+    // Plays the pages with the whole page shown at once and waits for the first.
+    void PlayPages() {
+        WriteScript("pages", kPages);
+        Play("pages");
+        Options().messagespeed = 0;
+        AwaitPage();
+    }
+
+    // Clicks a window button and steps until its press animation has handed the click over.
+    void PressButton(int index) {
+        Click(ButtonAt(index));
+        for (int i = 0; i < 100 && !Scene().m_pendingButton.empty(); ++i) Step();
+        ASSERT_TRUE(Scene().m_pendingButton.empty());
+    }
+
+    int Held(const char* button) { return Box().FindButton(button)->m_held; }
+
+    // Which mode parts show, on every window, as "normal skip auto" flags.
+    std::string ShownParts() {
+        std::string shown;
+        for (const auto& [name, box] : Scene().m_textBoxes) {
+            for (const char* part : {"mark_normal", "mark_skip", "mark_auto"})
+                shown += std::to_string(box->m_box.FindPart(part)->m_visible);
+            shown += ' ';
+        }
+        return shown;
+    }
+};
+
+TEST_F(PlayModesTest, TheAutoButtonHoldsItselfAndThePagesTurnByThemselves) {
+    PlayPages();
+    ASSERT_EQ(ShownParts(), "100 100 ");
+    PressButton(kAuto);
+    EXPECT_EQ(Conductor().m_mode, Conductor::kAuto);
+    EXPECT_EQ(Held("tbU_AUTO"), 1);
+    EXPECT_EQ(Held("tbU_SKIP"), 0);
+    EXPECT_EQ(ShownParts(), "001 001 ") << "the auto parts on every window";
+
+    for (int i = 0; i < 500 && Box().m_line != 6; ++i) Step();
+    EXPECT_EQ(Box().m_line, 6) << "two pages turned without a click";
+    EXPECT_EQ(Conductor().m_mode, Conductor::kAuto);
+
+    Scene().ToggleAuto();
+    EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+    EXPECT_EQ(Held("tbU_AUTO"), 0);
+    EXPECT_EQ(Box().FindButton("tbU_AUTO")->m_state, Controls::Button::StateNormal);
+    EXPECT_EQ(ShownParts(), "100 100 ");
+}
+
+TEST_F(PlayModesTest, TheSkipButtonSkipsReadPagesAndStopsAtTheFirstUnreadOne) {
+    PlayPages();
+    Click({500, 300});
+    Step();
+    ASSERT_EQ(Box().m_line, 3);
+    ASSERT_TRUE(Conductor().Start("pages"));  // page 0 is read now, page 3 is not
+    AwaitPage();
+    ASSERT_EQ(Box().m_line, 0);
+
+    PressButton(kSkip);
+    for (int i = 0; i < 20 && Box().m_line != 3; ++i) Step();
+    Step(5);
+    EXPECT_EQ(Box().m_line, 3);
+    EXPECT_EQ(Conductor().m_mode, Conductor::kNormal) << "stopped at the unread page";
+    EXPECT_EQ(Held("tbU_SKIP"), 0);
+    EXPECT_EQ(ShownParts(), "100 100 ");
+}
+
+TEST_F(PlayModesTest, SkipDependsOnTheOptionAndTheReadMarkAndSilencesTheVoiceOnlyOnEntry) {
+    struct Case {
+        const char* what;
+        int skipmode;
+        bool read;
+        int mode;  // after the toggle
+    };
+    // The read marks stay from one case to the next: the unread page comes first.
+    for (const Case c : {Case{"unread page", 0, false, Conductor::kNormal},
+                         Case{"read page", 0, true, Conductor::kSkipRead},
+                         Case{"skip all", 1, false, Conductor::kSkipAll}}) {
+        SCOPED_TRACE(c.what);
+        WriteVoice("a001", 3000);
+        PlayPages();
+        if (c.read) {
+            Click({500, 300});
+            Step();
+            ASSERT_TRUE(Conductor().Start("pages"));
+            AwaitPage();
+        }
+        Options().skipmode = c.skipmode;
+        Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+        ASSERT_TRUE(sounds.Load("a001", 2, false, false));
+
+        Scene().ToggleSkip();
+        EXPECT_EQ(Conductor().m_mode, c.mode);
+        const bool skipping = c.mode != Conductor::kNormal;
+        EXPECT_EQ(Held("tbU_SKIP"), skipping ? 1 : 0);
+        EXPECT_EQ(ShownParts(), "010 010 ") << "until the next update";
+        EXPECT_EQ(sounds.IsLoaded("a001"), !skipping) << "entering a skip stops the voice";
+        if (skipping) {
+            ASSERT_TRUE(sounds.Load("a001", 2, false, false));
+            Scene().ToggleSkip();
+            EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+            EXPECT_TRUE(sounds.IsLoaded("a001")) << "leaving it does not";
+            EXPECT_EQ(Held("tbU_SKIP"), 0);
+            EXPECT_EQ(ShownParts(), "100 100 ");
+        } else {
+            Step();
+            EXPECT_EQ(ShownParts(), "100 100 ") << "nothing visible changed";
+        }
+        StopEngine();
+    }
+}
+
+TEST_F(PlayModesTest, AClickOrKeyOnlyStopsAutoOrSkipButNotWhileChoosing) {
+    struct Case {
+        const char* what;
+        bool skip;
+        bool key;
+        int state;  // forced state while the input arrives; 0 keeps the page wait
+        bool stops;
+    };
+    for (const Case c :
+         {Case{"click in auto", false, false, 0, true}, Case{"click in skip", true, false, 0, true},
+          Case{"key in skip", true, true, 0, true},
+          Case{"click while choosing", false, false, Conductor::kSelect, false},
+          Case{"click in a scene wait", true, false, Conductor::kSceneWait, false}}) {
+        SCOPED_TRACE(c.what);
+        PlayPages();
+        Options().skipmode = 1;
+        Options().automodespeed = 2;
+        c.skip ? Scene().ToggleSkip() : Scene().ToggleAuto();
+        const int mode = Conductor().m_mode;
+        if (c.state != 0) {
+            Conductor().m_stateId = c.state;
+            Scene().StopAutoSkip();
+            EXPECT_EQ(Conductor().m_mode, mode);
+            StopEngine();
+            continue;
+        }
+        c.key ? PressKey(28) : Click({500, 300});
+        EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+        EXPECT_EQ(Box().m_line, 0) << "the page does not turn on that input";
+        EXPECT_EQ(Held(c.skip ? "tbU_SKIP" : "tbU_AUTO"), 0);
+        EXPECT_EQ(ShownParts(), "100 100 ");
+        StopEngine();
+    }
+}
+
+TEST_F(PlayModesTest, AJumpCoversTheScreenUntilItEndsAtAChoice) {
+    PlayPages();
+    Options().jumpmode = 0;
+    PressButton(kJump);
+    EXPECT_EQ(Conductor().m_mode, Conductor::kNormal) << "the jump option is off";
+
+    Options().jumpmode = 1;
+    Box().FindButton("tbU_JUMP")->m_enabled = 1;
+    PressButton(kJump);
+    EXPECT_EQ(Conductor().m_mode, Conductor::kJump);
+    EXPECT_EQ(Held("tbU_SKIP"), 0) << "the jump is no toggle";
+    auto* cover = dynamic_cast<Objects::ColorBoard*>(
+        Scene().m_objectManager.FindInLayer(24, Scenes::ScenarioScene::kJumpBoardName));
+    ASSERT_NE(cover, nullptr);
+    Step(20);
+    EXPECT_EQ(Box().m_state, Objects::TextBox::kHidden);
+    EXPECT_EQ(Box().m_inputHeld, 1) << "locked while jumping";
+    EXPECT_EQ(cover->m_quad->m_quad->m_opacity, 255) << "faded in";
+
+    Conductor().m_inSelectItem = 1;
+    Scene().m_currentTextBoxName = "monologue";
+    Scene().EndJump();
+    Conductor().m_mode = Conductor::kNormal;
+    EXPECT_EQ(Scene().GetCurrentTextBoxName(), "dialogue");
+    EXPECT_EQ(Box().FindButton("tbU_JUMP")->m_enabled, 0);
+    EXPECT_EQ(Variable::PlayData::GetInstance()->jumpOff, 1);
+    EXPECT_EQ(Conductor().m_inSelectItem, 0);
+    AwaitWindow();
+    Step(10);
+    EXPECT_EQ(Scene().m_objectManager.FindInLayer(24, Scenes::ScenarioScene::kJumpBoardName),
+              nullptr)
+        << "the cover faded out and went";
+}
+
+}  // namespace
+}  // namespace ScenesTest
