@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/objc/ObjectCompiler.h"
+#include "BenchContent.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
 #include "io/FileManager.h"
@@ -30,32 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Write(const fs::path& file, const std::string& description) {
-    std::string error;
-    const auto bytes = Objc::Compiler().Compile(description, error);
-    if (!bytes) return false;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    return true;
-}
-
-bool Picture(const fs::path& file, int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-    fs::create_directories(file.parent_path());
-    return Platform::SavePng(file.string(), pixels.data(), width, height, width * 4);
-}
-
 // Writes the tree; the layout is Resource/Layout/bench.tslay.
 bool MakeTree(const fs::path& root) {
     const fs::path texture = root / "Resource" / "Texture";
     const fs::path object = root / "Resource" / "Object";
-    bool made = Picture(texture / "UI" / "panels.png", 512, 512) &&
-                Picture(texture / "UI" / "icons.png", 256, 256) &&
-                Picture(texture / "UI" / "buttons.png", 800, 192) &&
-                Picture(texture / "Accessory" / "lamp.png", 128, 64);
+    bool made = Bench::Picture(texture / "UI" / "panels.png", 512, 512) &&
+                Bench::Picture(texture / "UI" / "icons.png", 256, 256) &&
+                Bench::Picture(texture / "UI" / "buttons.png", 800, 192) &&
+                Bench::Picture(texture / "Accessory" / "lamp.png", 128, 64);
     std::string layout = "layout\n";
     for (int i = 0; i < 20; ++i) {
         const char* sheet = i % 3 == 0 ? "panels.png" : i % 3 == 1 ? "icons.png" : "buttons.png";
@@ -64,23 +46,25 @@ bool MakeTree(const fs::path& root) {
     }
     for (int i = 0; i < 8; ++i) {
         const std::string v = std::to_string(48 * (i % 4));
-        made = made && Write(object / "UI" / ("b" + std::to_string(i) + ".tsobj"),
-                             "button\nname b" + std::to_string(i) +
-                                 "\nimage buttons.png\nsound click\nnormal 0 " + v +
-                                 " 200 48\nhover 200 " + v + " 200 48\npressed 400 " + v +
-                                 " 200 48\ndisabled 600 " + v + " 200 48\n");
+        made = made && Bench::WriteObject(object / "UI" / ("b" + std::to_string(i) + ".tsobj"),
+                                          "button\nname b" + std::to_string(i) +
+                                              "\nimage buttons.png\nsound click\nnormal 0 " + v +
+                                              " 200 48\nhover 200 " + v + " 200 48\npressed 400 " +
+                                              v + " 200 48\ndisabled 600 " + v + " 200 48\n");
         layout += "button " + std::to_string(100 * i) + " 500 b" + std::to_string(i) +
                   ".tsobj#menu" + std::to_string(i) + "\n";
     }
-    made = made &&
-           Write(object / "UI" / "bar.tsobj",
-                 "scrollbar\nname bar\nimage icons.png\norientation vertical\nmin 0\nmax 200\n"
-                 "track 0 0 16 240\nthumb 16 0 16 32\ndrag 32 0 16 32\n") &&
-           Write(object / "Accessory" / "lamp.tsobj",
-                 "accessory\nname lamp\nimage lamp.png\nanchor 32 -32\nboard 0 0 64 64\n"
-                 "animation flame 24 -10\npart 4 64 0 16 16\npart 4 80 0 16 16\n");
+    made =
+        made &&
+        Bench::WriteObject(
+            object / "UI" / "bar.tsobj",
+            "scrollbar\nname bar\nimage icons.png\norientation vertical\nmin 0\nmax 200\n"
+            "track 0 0 16 240\nthumb 16 0 16 32\ndrag 32 0 16 32\n") &&
+        Bench::WriteObject(object / "Accessory" / "lamp.tsobj",
+                           "accessory\nname lamp\nimage lamp.png\nanchor 32 -32\nboard 0 0 64 64\n"
+                           "animation flame 24 -10\npart 4 64 0 16 16\npart 4 80 0 16 16\n");
     layout += "scrollbar 980 80 bar.tsobj\naccessory 860 120 lamp.tsobj\n";
-    return made && Write(root / "Resource" / "Layout" / "bench.tslay", layout);
+    return made && Bench::WriteObject(root / "Resource" / "Layout" / "bench.tslay", layout);
 }
 
 void BM_LoadLayout30Parts(benchmark::State& state) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/objc/ObjectCompiler.h"
+#include "BenchContent.h"
 #include "controls/Accessory.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoardManager.h"
@@ -60,24 +60,6 @@ public:
     int GetLayer() override { return 2; }
 };
 
-bool WriteObject(const fs::path& file, const std::string& description) {
-    std::string error;
-    const auto bytes = Objc::Compiler().Compile(description, error);
-    if (!bytes) return false;
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
-    return true;
-}
-
-bool Picture(const fs::path& file, int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
-    fs::create_directories(file.parent_path());
-    return Platform::SavePng(file.string(), pixels.data(), width, height, width * 4);
-}
-
 std::string CharacterFile(int index) {
     std::string text = "character\nname c" + std::to_string(index) +
                        "\nimage cast.png\nanchor 128 0\nbase 0 0 256 512\n"
@@ -101,18 +83,19 @@ std::string ReadSql(const char* name) {
 
 bool MakeTree(const fs::path& root) {
     const fs::path resource = root / "Resource";
-    bool made = Picture(resource / "Texture" / "Character" / "cast.png", 512, 512) &&
-                Picture(resource / "Texture" / "Accessory" / "lamp.png", 128, 64) &&
-                Picture(resource / "Texture" / "Background" / "sky.png", 1024, 576) &&
-                Picture(resource / "Texture" / "Background" / "town.png", 1024, 576) &&
-                Picture(resource / "Texture" / "Event" / "ev01.png", 1024, 576) &&
-                WriteObject(resource / "Object" / "Accessory" / "lamp.tsobj",
-                            "accessory\nname lamp\nimage lamp.png\nanchor 32 -32\nboard 0 0 64 64\n"
-                            "animation flame 24 -10\npart 4 64 0 16 16\npart 4 80 0 16 16\n"
-                            "animation glint 4 4\npart 4 96 0 16 16\n");
+    bool made =
+        Bench::Picture(resource / "Texture" / "Character" / "cast.png", 512, 512) &&
+        Bench::Picture(resource / "Texture" / "Accessory" / "lamp.png", 128, 64) &&
+        Bench::Picture(resource / "Texture" / "Background" / "sky.png", 1024, 576) &&
+        Bench::Picture(resource / "Texture" / "Background" / "town.png", 1024, 576) &&
+        Bench::Picture(resource / "Texture" / "Event" / "ev01.png", 1024, 576) &&
+        Bench::WriteObject(resource / "Object" / "Accessory" / "lamp.tsobj",
+                           "accessory\nname lamp\nimage lamp.png\nanchor 32 -32\nboard 0 0 64 64\n"
+                           "animation flame 24 -10\npart 4 64 0 16 16\npart 4 80 0 16 16\n"
+                           "animation glint 4 4\npart 4 96 0 16 16\n");
     for (int i = 0; i < 6; ++i)
-        made = made &&
-               WriteObject(resource / "Object" / "Character" / ("c" + std::to_string(i) + ".tsobj"),
+        made = made && Bench::WriteObject(
+                           resource / "Object" / "Character" / ("c" + std::to_string(i) + ".tsobj"),
                            CharacterFile(i));
     fs::create_directories(resource / "Scenario");
     std::ofstream script(resource / "Scenario" / "bench.ts", std::ios::binary);
