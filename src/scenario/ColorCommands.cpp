@@ -19,11 +19,8 @@ const CommandRegistration<ColorEndCommand> kEndRegistration(kEndKeyword);
 int ColorCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kKeyword);
     if (!play || !element) return kPlaying;
-    const std::string value = element->GetAttribute("value");
-    if (value.empty()) {
-        LogCommand(kKeyword, "valueの指定が必要です。");
-        return kPlaying;
-    }
+    const std::string value = RequiredAttribute(element, "value", kKeyword);
+    if (value.empty()) return kPlaying;
     if (Objects::TextBox* box = CurrentTextBoxOrLog(*play, kKeyword))
         box->m_message.PushColor(ScanColor(value));
     return kPlaying;

@@ -21,12 +21,9 @@ const CommandRegistration<FontEndCommand> kEndRegistration(kEndKeyword);
 int FontCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kKeyword);
     if (!play || !element) return kPlaying;
-    const std::string name = element->GetAttribute("name");
+    const std::string name = RequiredAttribute(element, "name", kKeyword);
+    if (name.empty()) return kPlaying;
     const std::string size = element->GetAttribute("size");
-    if (name.empty()) {
-        LogCommand(kKeyword, "nameの指定が必要です。");
-        return kPlaying;
-    }
     if (size.empty()) {
         Debug::DebugManager::Log(Utility::Utf8ToString("<font>:sizeの指定が必要です。\n"));
         return kPlaying;

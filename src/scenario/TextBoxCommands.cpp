@@ -52,11 +52,8 @@ int TextBoxCommand::Execute(Scenes::Scene* scene, const Element* element) {
 int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kTypeKeyword);
     if (!play || !element) return kPlaying;
-    const std::string type = element->GetAttribute("type");
-    if (type.empty()) {
-        LogCommand(kTypeKeyword, "typeの指定が必要です。");
-        return kPlaying;
-    }
+    const std::string type = RequiredAttribute(element, "type", kTypeKeyword);
+    if (type.empty()) return kPlaying;
     const auto found = play->m_textBoxes.find(type);
     if (found == play->m_textBoxes.end() || !found->second) {
         LogCommand(kTypeKeyword, "存在しないtypeが指定されました。", type);

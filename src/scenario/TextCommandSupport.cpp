@@ -5,6 +5,7 @@
 #include "debug/DebugManager.h"
 #include "objects/TextBox.h"
 #include "scenario/CommandRules.h"
+#include "scenario/Element.h"
 #include "scenes/ScenarioScene.h"
 #include "setting/SettingManager.h"
 #include "utility/TextConversion.h"
@@ -29,6 +30,13 @@ Objects::TextBox* FindTextBoxOrLog(const Scenes::ScenarioScene& scene, const std
 Objects::TextBox* CurrentTextBoxOrLog(const Scenes::ScenarioScene& scene,
                                       std::string_view keyword) {
     return FindTextBoxOrLog(scene, scene.m_currentTextBoxName, keyword);
+}
+
+std::string RequiredAttribute(const Element* element, const char* attribute,
+                              std::string_view keyword) {
+    std::string value = element ? element->GetAttribute(attribute) : std::string();
+    if (value.empty()) LogCommand(keyword, std::string(attribute) + "の指定が必要です。");
+    return value;
 }
 
 void LogCommand(std::string_view keyword, std::string_view utf8Message) {

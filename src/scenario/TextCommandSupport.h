@@ -17,6 +17,8 @@ class ScenarioScene;
 
 namespace Scenario {
 
+class Element;
+
 // The play scene when `scene` is one and the mode rule of `keyword` lets the command act in
 // the conductor's mode; null otherwise.
 Scenes::ScenarioScene* ActingPlayScene(Scenes::Scene* scene, std::string_view keyword);
@@ -27,6 +29,11 @@ Objects::TextBox* FindTextBoxOrLog(const Scenes::ScenarioScene& scene, const std
                                    std::string_view keyword);
 // The same for the window of the current window name.
 Objects::TextBox* CurrentTextBoxOrLog(const Scenes::ScenarioScene& scene, std::string_view keyword);
+
+// The attribute's value; an empty or missing one (or no element) logs "<tag>：<attribute>の指定が
+// 必要です。" and gives empty, and the command then does nothing.
+std::string RequiredAttribute(const Element* element, const char* attribute,
+                              std::string_view keyword);
 
 // One debug line: the tag in angle brackets, "：" and the message (UTF-8 in this source tree).
 void LogCommand(std::string_view keyword, std::string_view utf8Message);

@@ -20,11 +20,8 @@ const CommandRegistration<TipsEndCommand> kEndRegistration(kEndKeyword);
 int TipsCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kKeyword);
     if (!play) return kPlaying;
-    const std::string name = element ? element->GetAttribute("name") : std::string();
-    if (name.empty()) {
-        LogCommand(kKeyword, "nameの指定が必要です。");
-        return kPlaying;
-    }
+    const std::string name = RequiredAttribute(element, "name", kKeyword);
+    if (name.empty()) return kPlaying;
     if (GameData::TipsManager* tips = GameData::TipsManager::GetInstance()) tips->Unlock(name);
     if (Objects::TextBox* box = CurrentTextBoxOrLog(*play, kKeyword)) box->m_tipName = name;
     return kPlaying;

@@ -27,11 +27,8 @@ bool IsSkipping(const ScenarioConductor& conductor) {
 int VoiceCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kKeyword);
     if (!play) return kPlaying;
-    const std::string name = element ? element->GetAttribute("name") : std::string();
-    if (name.empty()) {
-        LogCommand(kKeyword, "nameの指定が必要です。");
-        return kPlaying;
-    }
+    const std::string name = RequiredAttribute(element, "name", kKeyword);
+    if (name.empty()) return kPlaying;
     const std::string layers = element->GetAttribute("object");
     if (layers.empty())
         PlayVoice(*play, name);
