@@ -3,8 +3,10 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -85,9 +87,37 @@ struct GlFunctions {
     }
 };
 
+// Per-draw uniform block: the world * view * projection rows, the four positions, the four
+// texture coordinates, the four colours, and the half-pixel offset for the viewport.
+constexpr int kMatrixSlot = 0;
+constexpr int kPositionSlot = 4;
+constexpr int kTexCoordSlot = 8;
+constexpr int kColorSlot = 12;
+constexpr int kPixelSlot = 16;
+constexpr int kSlotCount = 17;
+
+// A clear or a quad as recorded, with every piece of state it is drawn with, so that two
+// frames compare command by command.
+struct GpuCommand {
+    bool clear = false;
+    GLuint framebuffer = 0;
+    std::uint32_t color = 0;  // of a clear
+    GLint viewport[4] = {};
+    BlendMode blend = BlendMode::Normal;
+    TextureFilter filter = TextureFilter::Point;
+    GLuint texture = 0;
+    float data[kSlotCount][4] = {};
+
+    bool operator==(const GpuCommand&) const = default;
+};
+
 // The GL context and the objects every draw shares. Textures keep it alive, so that a texture
 // that outlives the device frees nothing twice: once the device is gone, `alive` is false and
 // the GL names died with the context.
+//
+// Draws are recorded and sent to GL when the frame is presented or its pixels are needed. A
+// frame recorded exactly like the one the window shows, with no picture changed by anything
+// else in between, is not drawn again: a page waiting for a click costs no rendering.
 class GpuContext {
 public:
     GlFunctions gl;
@@ -98,20 +128,24 @@ public:
     GLuint vertexArray = 0;
     GLuint samplers[2] = {};  // by TextureFilter
     GLuint white = 0;         // 1x1 opaque white: "no texture" modulates to the vertex colour
-    GLuint boundTexture = 0;  // what texture unit 0 holds, as far as draws know; 0 = unknown
     GLint maxTextureSize = 0;
+
+    std::vector<GpuCommand> frame;  // recorded since the last Present
+    std::size_t executed = 0;       // how many of `frame` GL has been given
+    std::vector<GpuCommand> shown;  // the frame the window shows
+    bool changed = true;            // a texture, target or the back buffer changed this frame
+
+    // Sends the recorded commands not yet sent to GL.
+    void Flush();
+    // Before GL changes a picture outside the recorded commands: what was recorded before
+    // sees the picture as it was, and the frame is drawn.
+    void Touch() {
+        Flush();
+        changed = true;
+    }
 };
 
 namespace {
-
-// Per-draw uniform block: the world * view * projection rows, the four positions, the four
-// texture coordinates, the four colours, and the half-pixel offset for the viewport.
-constexpr int kMatrixSlot = 0;
-constexpr int kPositionSlot = 4;
-constexpr int kTexCoordSlot = 8;
-constexpr int kColorSlot = 12;
-constexpr int kPixelSlot = 16;
-constexpr int kSlotCount = 17;
 
 // Every target is stored top-down (row 0 at the top, like the textures the CPU fills), so
 // clip-space y is negated. Before that, the vertex moves half a pixel right and down: the
@@ -248,6 +282,27 @@ GpuResult AllocateName(const GlFunctions& gl, GLuint& name, int width, int heigh
     }
 }
 
+void ApplyBlend(const GlFunctions& gl, BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Normal:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case BlendMode::Subtractive:
+            gl.BlendEquation(GL_FUNC_REVERSE_SUBTRACT);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SourceColor:
+            gl.BlendEquation(GL_FUNC_ADD);
+            gl.BlendFunc(GL_SRC_ALPHA, GL_SRC_COLOR);
+            break;
+    }
+}
+
 }  // namespace
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
@@ -284,11 +339,11 @@ GpuTexture::GpuTexture(std::shared_ptr<GpuContext> context, int width, int heigh
 
 GpuTexture::~GpuTexture() {
     if (!m_context->alive) return;
+    // Recorded draws may still name this texture or target.
+    m_context->Flush();
     const GlFunctions& gl = m_context->gl;
     if (m_framebuffer) gl.DeleteFramebuffers(1, &m_framebuffer);
     if (m_name) gl.DeleteTextures(1, &m_name);
-    // GL unbinds a deleted texture, and may hand its name out again.
-    if (m_context->boundTexture == m_name) m_context->boundTexture = 0;
 }
 
 GpuTexture::LockedRect GpuTexture::Lock() {
@@ -330,12 +385,16 @@ GpuDevice::GpuDevice(Window& window, std::shared_ptr<GpuContext> context)
     : m_window(window),
       m_context(std::move(context)),
       m_texture(m_context->white),
+      m_presentedExposures(window.GetExposures() - 1),
       m_world(Identity()),
       m_viewProjection(Identity()),
       m_view(Identity()),
       m_projection(Identity()) {}
 
 GpuDevice::~GpuDevice() {
+    // What was recorded and never presented is not drawn.
+    m_context->frame.clear();
+    m_context->executed = 0;
     m_target = nullptr;
     m_backBuffer.reset();
     const GlFunctions& gl = m_context->gl;
@@ -355,6 +414,7 @@ GpuResult GpuDevice::Reset(const PresentParameters& parameters) {
     } else {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    m_context->Touch();
     m_target = nullptr;
     m_backBuffer.reset();
     GpuResult result = GpuResult::Ok;
@@ -363,7 +423,11 @@ GpuResult GpuDevice::Reset(const PresentParameters& parameters) {
     if (!m_backBuffer) return result;
     m_parameters = parameters;
     SetRenderTarget(nullptr);
-    Clear(0xFF000000);
+    // Black at once, outside the recorded frames.
+    const GlFunctions& gl = m_context->gl;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_backBuffer->m_framebuffer);
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
     return GpuResult::Ok;
 }
 
@@ -400,7 +464,7 @@ std::shared_ptr<GpuTexture> GpuDevice::CreateRenderTarget(int width, int height,
     result = CheckSize(*m_context, width, height);
     if (result != GpuResult::Ok) return nullptr;
     const GlFunctions& gl = m_context->gl;
-    m_context->boundTexture = 0;
+    m_context->Touch();
     std::shared_ptr<GpuTexture> target(
         new GpuTexture(m_context, width, height, TextureFormat::X8R8G8B8, true));
     result = AllocateName(gl, target->m_name, width, height, TextureFormat::X8R8G8B8, nullptr);
@@ -409,7 +473,6 @@ std::shared_ptr<GpuTexture> GpuDevice::CreateRenderTarget(int width, int height,
     gl.BindFramebuffer(GL_FRAMEBUFFER, target->m_framebuffer);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->m_name, 0);
     const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    ApplyTarget();  // back to the current target
     if (!complete) {
         result = GpuResult::Failed;
         return nullptr;
@@ -417,15 +480,25 @@ std::shared_ptr<GpuTexture> GpuDevice::CreateRenderTarget(int width, int height,
     return target;
 }
 
-void GpuDevice::ApplyTarget() {
+GpuCommand GpuDevice::Record(bool clear) const {
+    GpuCommand command;
+    command.clear = clear;
     const GpuTexture* target = m_target ? m_target : m_backBuffer.get();
-    m_context->gl.BindFramebuffer(GL_FRAMEBUFFER, target ? target->m_framebuffer : 0);
+    command.framebuffer = target ? target->m_framebuffer : 0;
+    if (clear) return command;  // a clear depends on its target alone
+    command.viewport[0] = static_cast<GLint>(m_viewport.x);
+    command.viewport[1] = static_cast<GLint>(m_viewport.y);
+    command.viewport[2] = static_cast<GLint>(m_viewport.width);
+    command.viewport[3] = static_cast<GLint>(m_viewport.height);
+    command.blend = m_blend;
+    command.filter = m_filter;
+    command.texture = m_texture;
+    return command;
 }
 
 bool GpuDevice::SetRenderTarget(GpuTexture* target) {
     if (target && !target->m_renderTarget) return false;
     m_target = target;
-    ApplyTarget();
     const GpuTexture* current = m_target ? m_target : m_backBuffer.get();
     if (!current) return false;
     Viewport whole;
@@ -436,20 +509,12 @@ bool GpuDevice::SetRenderTarget(GpuTexture* target) {
 }
 
 void GpuDevice::Clear(std::uint32_t argb) {
-    const float a = ((argb >> 24) & 0xFF) / 255.0f;
-    const float r = ((argb >> 16) & 0xFF) / 255.0f;
-    const float g = ((argb >> 8) & 0xFF) / 255.0f;
-    const float b = (argb & 0xFF) / 255.0f;
-    m_context->gl.ClearColor(r, g, b, a);
-    m_context->gl.Clear(GL_COLOR_BUFFER_BIT);
+    GpuCommand command = Record(true);
+    command.color = argb;
+    m_context->frame.push_back(command);
 }
 
-void GpuDevice::SetViewport(const Viewport& viewport) {
-    m_viewport = viewport;
-    m_context->gl.Viewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
-                           static_cast<GLsizei>(viewport.width),
-                           static_cast<GLsizei>(viewport.height));
-}
+void GpuDevice::SetViewport(const Viewport& viewport) { m_viewport = viewport; }
 
 void GpuDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
     switch (kind) {
@@ -466,37 +531,15 @@ void GpuDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
     m_viewProjection = m_view * m_projection;
 }
 
-void GpuDevice::SetBlendMode(BlendMode mode) {
-    const GlFunctions& gl = m_context->gl;
-    switch (mode) {
-        case BlendMode::Normal:
-            gl.BlendEquation(GL_FUNC_ADD);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            gl.BlendEquation(GL_FUNC_ADD);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        case BlendMode::Subtractive:
-            gl.BlendEquation(GL_FUNC_REVERSE_SUBTRACT);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::SourceColor:
-            gl.BlendEquation(GL_FUNC_ADD);
-            gl.BlendFunc(GL_SRC_ALPHA, GL_SRC_COLOR);
-            break;
-    }
-}
+void GpuDevice::SetBlendMode(BlendMode mode) { m_blend = mode; }
 
-void GpuDevice::SetTextureFilter(TextureFilter filter) {
-    m_context->gl.BindSampler(0, m_context->samplers[filter == TextureFilter::Point ? 0 : 1]);
-}
+void GpuDevice::SetTextureFilter(TextureFilter filter) { m_filter = filter; }
 
 void GpuDevice::Upload(GpuTexture& texture) {
     const GlFunctions& gl = m_context->gl;
+    m_context->Touch();
     // Cleared before the copy: a write that lands during the upload marks it again.
     texture.m_dirty = false;
-    m_context->boundTexture = 0;
     if (texture.m_name) {
         gl.BindTexture(GL_TEXTURE_2D, texture.m_name);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.m_width, texture.m_height, GL_BGRA,
@@ -514,13 +557,12 @@ void GpuDevice::Upload(GpuTexture& texture) {
 
 void GpuDevice::SetTexture(GpuTexture* texture) {
     if (texture && !texture->m_renderTarget && texture->m_dirty) Upload(*texture);
-    // Bound at the next draw: unbinding after a draw and binding the same texture for the
-    // next one then costs the driver nothing.
     m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
 }
 
 void GpuDevice::DrawQuad(const Quad& quad) {
-    float data[kSlotCount][4];
+    GpuCommand command = Record(false);
+    auto& data = command.data;
     const Matrix4 transform = m_world * m_viewProjection;
     std::memcpy(data[kMatrixSlot], transform.m, sizeof transform.m);
     for (int i = 0; i < 4; ++i) {
@@ -533,7 +575,6 @@ void GpuDevice::DrawQuad(const Quad& quad) {
         float* texCoord = data[kTexCoordSlot + i];
         texCoord[0] = vertex.u;
         texCoord[1] = vertex.v;
-        texCoord[2] = texCoord[3] = 0.0f;
         float* color = data[kColorSlot + i];
         color[0] = ((vertex.color >> 16) & 0xFF) / 255.0f;
         color[1] = ((vertex.color >> 8) & 0xFF) / 255.0f;
@@ -544,20 +585,57 @@ void GpuDevice::DrawQuad(const Quad& quad) {
     float* pixel = data[kPixelSlot];
     pixel[0] = m_viewport.width ? 1.0f / static_cast<float>(m_viewport.width) : 0.0f;
     pixel[1] = m_viewport.height ? 1.0f / static_cast<float>(m_viewport.height) : 0.0f;
-    pixel[2] = pixel[3] = 0.0f;
+    m_context->frame.push_back(command);
+}
 
-    const GlFunctions& gl = m_context->gl;
-    if (m_context->boundTexture != m_texture) {
-        gl.BindTexture(GL_TEXTURE_2D, m_texture);
-        m_context->boundTexture = m_texture;
+void GpuContext::Flush() {
+    if (executed == frame.size()) return;
+    // Each flush starts from unknown GL state: uploads and read-backs between flushes bind
+    // their own objects.
+    std::optional<GpuCommand> applied;
+    for (; executed < frame.size(); ++executed) {
+        const GpuCommand& command = frame[executed];
+        if (!applied || applied->framebuffer != command.framebuffer)
+            gl.BindFramebuffer(GL_FRAMEBUFFER, command.framebuffer);
+        if (command.clear) {
+            gl.ClearColor(((command.color >> 16) & 0xFF) / 255.0f,
+                          ((command.color >> 8) & 0xFF) / 255.0f, (command.color & 0xFF) / 255.0f,
+                          ((command.color >> 24) & 0xFF) / 255.0f);
+            gl.Clear(GL_COLOR_BUFFER_BIT);
+            if (applied) applied->framebuffer = command.framebuffer;
+            continue;
+        }
+        if (!applied || !std::equal(std::begin(command.viewport), std::end(command.viewport),
+                                    std::begin(applied->viewport)))
+            gl.Viewport(command.viewport[0], command.viewport[1], command.viewport[2],
+                        command.viewport[3]);
+        if (!applied || applied->blend != command.blend) ApplyBlend(gl, command.blend);
+        if (!applied || applied->filter != command.filter)
+            gl.BindSampler(0, samplers[command.filter == TextureFilter::Point ? 0 : 1]);
+        if (!applied || applied->texture != command.texture)
+            gl.BindTexture(GL_TEXTURE_2D, command.texture);
+        gl.Uniform4fv(dataLocation, kSlotCount, &command.data[0][0]);
+        gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        applied = command;
     }
-    gl.Uniform4fv(m_context->dataLocation, kSlotCount, &data[0][0]);
-    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 void GpuDevice::Present() {
     if (!m_backBuffer) return;
-    const GlFunctions& gl = m_context->gl;
+    GpuContext& context = *m_context;
+    const bool redraw = context.changed || context.executed > 0 || context.frame != context.shown;
+    if (redraw) {
+        context.Flush();
+        ++m_drawnFrames;
+    }
+    context.shown.swap(context.frame);
+    context.frame.clear();
+    context.executed = 0;
+    context.changed = false;
+    if (!redraw && m_window.GetExposures() == m_presentedExposures) return;
+    m_presentedExposures = m_window.GetExposures();
+
+    const GlFunctions& gl = context.gl;
     SDL_Window* window = m_window.GetNativeWindow();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
@@ -570,22 +648,24 @@ void GpuDevice::Present() {
     gl.BlitFramebuffer(0, 0, sourceWidth, sourceHeight, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                        sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
-    ApplyTarget();
 }
 
 bool GpuDevice::ReadPixels(const GpuTexture* target, void* bits, int pitch) {
     const GpuTexture* source = target ? target : m_backBuffer.get();
     if (!source || !source->m_renderTarget || pitch < source->m_width * 4 || pitch % 4 != 0)
         return false;
+    m_context->Flush();
     const GlFunctions& gl = m_context->gl;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source->m_framebuffer);
     gl.PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
     gl.ReadPixels(0, 0, source->m_width, source->m_height, GL_BGRA, GL_UNSIGNED_BYTE, bits);
     gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    ApplyTarget();
     return true;
 }
 
-void GpuDevice::Finish() { m_context->gl.Finish(); }
+void GpuDevice::Finish() {
+    m_context->Flush();
+    m_context->gl.Finish();
+}
 
 }  // namespace Platform

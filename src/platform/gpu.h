@@ -13,6 +13,9 @@
 //   without a texture. X8R8G8B8 textures read as opaque.
 // - The back buffer is a picture of the presentation size owned by the device; Present copies
 //   it onto the window, which is windowed or desktop full screen as the parameters say.
+// - Clears and draws are recorded and reach GL when the frame is presented or read back. A
+//   frame recorded exactly like the one the window shows, with no texture uploaded and no
+//   target made in between, is not drawn again, nor presented unless the window was exposed.
 //
 // Ownership: textures are shared (std::shared_ptr), as several boards and the movie renderer
 // hold the same one. A managed texture keeps a CPU copy that Lock/Unlock expose and that is
@@ -33,6 +36,7 @@ namespace Platform {
 
 class Window;
 class GpuContext;
+struct GpuCommand;
 
 // Row-major 4x4 matrix, m[row][column], for row vectors.
 struct Matrix4 {
@@ -168,6 +172,8 @@ public:
 
     // Shows the back buffer in the window.
     void Present();
+    // Frames given to GL since the device was made (the others repeated the shown one).
+    std::uint64_t GetDrawnFrames() const { return m_drawnFrames; }
     // Copies a render target (null: the back buffer) into top-down BGRA rows of `pitch` bytes.
     bool ReadPixels(const GpuTexture* target, void* bits, int pitch);
     // Waits until every command issued so far has run; for measurements.
@@ -175,7 +181,8 @@ public:
 
 private:
     GpuDevice(Window& window, std::shared_ptr<GpuContext> context);
-    void ApplyTarget();
+    // A command with the current target, viewport, blend, filter and texture.
+    GpuCommand Record(bool clear) const;
     void Upload(GpuTexture& texture);
 
     Window& m_window;
@@ -184,6 +191,10 @@ private:
     std::shared_ptr<GpuTexture> m_backBuffer;
     GpuTexture* m_target = nullptr;
     unsigned m_texture = 0;  // GL texture of the next draw
+    BlendMode m_blend = BlendMode::Normal;
+    TextureFilter m_filter = TextureFilter::Point;
+    std::uint32_t m_presentedExposures;  // the window's exposure count at the last Present
+    std::uint64_t m_drawnFrames = 0;
     Viewport m_viewport;
     Matrix4 m_world;
     Matrix4 m_viewProjection;  // view * projection, kept up to date

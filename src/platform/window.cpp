@@ -78,6 +78,19 @@ bool Translate(const SDL_Event& event, Window*& target, WindowEvent& out) {
     return target != nullptr;
 }
 
+bool IsExposure(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 // Typed text and the input method's composition become window messages for the engine.
@@ -191,6 +204,8 @@ void PumpEvents(std::uint32_t timeoutMs) {
             have = SDL_PollEvent(&event) != 0;
             continue;
         }
+        if (event.type == SDL_WINDOWEVENT && IsExposure(event.window.event))
+            if (Window* exposed = FindWindow(event.window.windowID)) ++exposed->m_exposures;
         Window* target = nullptr;
         WindowEvent translated{};
         // A handler may destroy its window (a close); look the target up per event.

@@ -93,6 +93,9 @@ public:
 
     // For the other platform services (graphics, input); never for engine code.
     SDL_Window* GetNativeWindow() const { return m_window; }
+    // Counts the times the window system lost or resized what the window showed (exposed,
+    // shown, restored, resized): the graphics device presents again after each.
+    std::uint32_t GetExposures() const { return m_exposures; }
 
 private:
     explicit Window(SDL_Window* window) : m_window(window) {}
@@ -102,6 +105,7 @@ private:
 
     SDL_Window* m_window;
     EventHandler m_handler;
+    std::uint32_t m_exposures = 0;
 };
 
 // Waits at most `timeoutMs` for the first event, then hands every pending event to its

@@ -136,6 +136,44 @@ TEST_F(GpuTest, RenderTargetsAreDrawnIntoAndSampledTopDown) {
     EXPECT_FALSE(m_device->SetRenderTarget(managed.get()));
 }
 
+// A frame recorded like the shown one is not drawn again; anything that changes a picture is.
+TEST_F(GpuTest, OnlyChangedFramesAreDrawnAgain) {
+    auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
+    std::uint32_t quadColor = 0xFFFFFFFF;
+    const auto frame = [&] {
+        m_device->Clear(0xFF000000);
+        Draw(texture.get(), QuadAt(0, 0, 4, 4, quadColor));
+        const std::uint64_t before = m_device->GetDrawnFrames();
+        m_device->Present();
+        return m_device->GetDrawnFrames() > before;
+    };
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+
+    Paint(*texture, 0xFF445566);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(ReadBack()[0], 0xFF445566u);
+
+    quadColor = 0xFF0000FF;  // blue only
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(ReadBack()[0], 0xFF000066u);
+    EXPECT_FALSE(frame());
+
+    // A new texture may get the GL name of the one it replaces; its first upload redraws.
+    texture.reset();
+    texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF0000FF);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(ReadBack()[0], 0xFF0000FFu);
+
+    // Read back in the middle of a frame: what was recorded so far is drawn.
+    m_device->Clear(0xFF00FF00);
+    EXPECT_EQ(ReadBack()[0], 0xFF00FF00u);
+    Draw(texture.get(), QuadAt(0, 0, 4, 4, quadColor));
+    m_device->Present();
+    EXPECT_EQ(ReadBack()[0], 0xFF0000FFu);
+    EXPECT_EQ(ReadBack()[4], 0xFF00FF00u);
+}
+
 TEST_F(GpuTest, ImpossibleSizesAreRefused) {
     Platform::GpuResult result;
     for (const auto& [w, h] : {std::pair{0, 4}, {4, -1}, {1 << 20, 4}}) {
