@@ -1,6 +1,7 @@
 // A process killed at any moment of a save: children save different plays in a loop and are
-// killed after random times, a few hundred times; after every kill each slot must hold one
-// whole save (or none, before its first) and each slot picture one whole picture.
+// killed at a random point of a save, timed from the child's own pace, a few hundred times;
+// after every kill each slot must hold one whole save (or none, before its first) and each
+// slot picture one whole picture.
 //
 // Forking the test process costs several milliseconds (it copies the page tables of all that
 // the sanitizers and the graphics libraries hold), so the kills run in four lanes at once:
@@ -29,7 +30,6 @@ namespace fs = std::filesystem;
 constexpr int kLanes = 4;
 constexpr int kKillsPerLane = 75;
 constexpr int kSlotsPerLane = 2;
-constexpr int kMaxDelayMicroseconds = 8000;
 // Pictures large enough that a kill can land inside a copy.
 constexpr std::size_t kPictureSize = 64 * 1024;
 
@@ -46,8 +46,10 @@ protected:
     }
     int Slot(int lane, int index) const { return lane * kSlotsPerLane + index; }
 
-    // A saver: saves generation after generation until it is killed.
-    [[noreturn]] void RunSaver(int lane, int kill) {
+    // A saver: saves generation after generation until it is killed. It writes a byte to
+    // `saving` before each save, so that the lane can time the kill inside the loop however
+    // fast this machine is.
+    [[noreturn]] void RunSaver(int lane, int kill, int saving) {
         SQLite::Connection& save = m_world.Save();
         if (!save.Open(LaneFile(lane).string())) _exit(1);
         // A killed process loses nothing the kernel already holds; syncing to the disk would
@@ -61,6 +63,7 @@ protected:
             fs::rename(staged, current);
             m_world.m_scene = std::make_unique<Scenes::ScenarioScene>();
             m_world.Populate(generation);
+            if (write(saving, "s", 1) != 1) _exit(1);
             m_world.m_saves.Save(Slot(lane, step % kSlotsPerLane), m_world.Scene());
         }
         _exit(0);
@@ -115,16 +118,28 @@ protected:
     // transaction open.
     [[noreturn]] void RunLane(int lane, FILE* report) {
         std::mt19937 random(20240611 + lane);
-        std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
+        std::uniform_real_distribution<double> share(0.0, 1.0);
         int killedInsideASave = 0;
         for (int kill = 0; kill < kKillsPerLane; ++kill) {
+            int saving[2];
+            if (pipe(saving) != 0) _exit(2);
             const pid_t saver = fork();
             if (saver < 0) _exit(2);
-            if (saver == 0) RunSaver(lane, kill);
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+            if (saver == 0) RunSaver(lane, kill, saving[1]);
+            close(saving[1]);
+            // The time from one save's start to the next; the kill lands anywhere in the
+            // following one.
+            char byte = 0;
+            const bool timed = read(saving[0], &byte, 1) == 1;
+            const auto first = std::chrono::steady_clock::now();
+            if (timed && read(saving[0], &byte, 1) == 1) {
+                const auto period = std::chrono::steady_clock::now() - first;
+                std::this_thread::sleep_for(period * share(random));
+            }
             ::kill(saver, SIGKILL);
             int status = 0;
             if (waitpid(saver, &status, 0) != saver) _exit(3);
+            close(saving[0]);
             if (fs::exists(LaneFile(lane).string() + "-journal")) ++killedInsideASave;
 
             SQLite::Connection save;
