@@ -5,6 +5,7 @@
 CREATE TABLE bgm (name TEXT NOT NULL, file TEXT NOT NULL);
 INSERT INTO bgm VALUES
     ('TestScene', 'bgm01_title'),  -- the first scene's music
+    ('TourScene', 'bgm01_title'),
     ('タイトル', 'bgm01_title'),
     ('日常', 'bgm02_daily'),
     ('夜の灯', 'bgm03_night'),

@@ -340,7 +340,10 @@ void SceneManager::Draw() {
 
 Scene* SceneManager::CreateScene(const std::string& className) {
     const auto it = m_sceneFactories.find(className);
-    if (it == m_sceneFactories.end()) return nullptr;
+    if (it == m_sceneFactories.end()) {
+        Debug::DebugManager::Log("no scene class named \"" + className + "\"\n");
+        return nullptr;
+    }
     Scene* scene = RegisterScene(it->second());
     if (scene) scene->m_className = className;
     PlaySceneMusic(className);

@@ -1,10 +1,12 @@
-// The sample game's test screens on the built game tree, driven by keys and clicks pushed
-// through the platform: the first screen, the pushed screen and the way back with the fade,
-// the question answered with the keyboard and with the mouse, and the quit question.
+// The sample game on the built game tree, driven by keys and clicks pushed through the
+// platform: its start straight into the sample script; the tour screens with the pushed
+// screen and the way back with the fade, the question answered with the keyboard and with the
+// mouse, and the quit question.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "drawing/DirectXGraphics.h"
 #include "objects/Dialog.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
@@ -13,31 +15,80 @@
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
-#include "scenes/game/TestPushedScene.h"
 #include "scenes/game/TestScene.h"
-#include "scenes/game/TestSceneBase.h"
+#include "scenes/game/TourPushedScene.h"
+#include "scenes/game/TourScene.h"
+#include "scenes/game/TourSceneBase.h"
+#include "variable/Preference.h"
 
 namespace ScenesTest {
 namespace {
 
-class SampleScenesTest : public SceneFixture {
+class SampleGameTest : public SceneFixture {
 protected:
-    void SetUp() override {
+    // The built tree's settings; `firstScene` replaces their first scene when given.
+    void StartGame(const char* firstScene) {
         setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
         m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
         ASSERT_NO_THROW(m_settings.Load());
+        if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
         StartDevices();
-        Scenes::RegisterSceneClass("TestScene",
+        Scenes::RegisterSceneClass(Scenes::TestScene::kClassName,
                                    [] { return std::make_unique<Scenes::TestScene>(); });
-        Scenes::RegisterSceneClass(Scenes::TestPushedScene::kClassName,
-                                   [] { return std::make_unique<Scenes::TestPushedScene>(); });
+        Scenes::RegisterSceneClass("TourScene",
+                                   [] { return std::make_unique<Scenes::TourScene>(); });
+        Scenes::RegisterSceneClass(Scenes::TourPushedScene::kClassName,
+                                   [] { return std::make_unique<Scenes::TourPushedScene>(); });
         Scenes::RegisterSceneClass(Scenes::QuenvaleScenarioScene::kClassName, [] {
             return std::make_unique<Scenes::QuenvaleScenarioScene>();
         });
         m_manager = std::make_unique<Scenes::SceneManager>();
         m_manager->Initialize();
+        ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
         Frames(2);
     }
+    Scenes::QuenvaleScenarioScene* Play() {
+        return dynamic_cast<Scenes::QuenvaleScenarioScene*>(Manager().GetCurrentScene());
+    }
+    // The text of the play scene's current window; empty without one.
+    std::string ShownText() {
+        const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
+        return box ? box->m_message.m_text : std::string();
+    }
+};
+
+// The sample's settings start the test scene, which hands over to the play scene at once.
+class SampleStartTest : public SampleGameTest {
+protected:
+    void SetUp() override { StartGame(nullptr); }
+};
+
+TEST_F(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
+    ASSERT_NE(Play(), nullptr) << "the play scene took the first scene's place";
+    EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the test scene is gone";
+    for (int i = 0; i < 60 && ShownText().empty(); ++i) Frame();
+    EXPECT_FALSE(ShownText().empty()) << "the first page of the sample script";
+}
+
+// Once the page waits for a click nothing on screen moves: the frames are not drawn again.
+TEST_F(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
+    Variable::Preference::GetInstance()->messagespeed = 0;  // the whole page at once
+    const auto waiting = [this] {
+        const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
+        return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown();
+    };
+    for (int i = 0; i < 300 && !waiting(); ++i) Frame();
+    ASSERT_TRUE(waiting());
+    Frames(20);  // the speaker's name and the click-wait mark fade in
+    const Platform::GpuDevice* device = Drawing::DirectXGraphics::GetInstance()->GetDevice();
+    const std::uint64_t drawn = device->GetDrawnFrames();
+    Frames(30);
+    EXPECT_EQ(device->GetDrawnFrames(), drawn);
+}
+
+class SampleScenesTest : public SampleGameTest {
+protected:
+    void SetUp() override { StartGame("TourScene"); }
     // Frames until the scene change has faded and the frame's input is free again.
     void Settle() { Frames(20); }
     // Frames until the open question has been answered.
@@ -45,8 +96,8 @@ protected:
         for (int i = 0; i < 60 && Manager().GetDialog(); ++i) Frame();
         ASSERT_EQ(Manager().GetDialog(), nullptr);
     }
-    Scenes::TestScene* First() {
-        return dynamic_cast<Scenes::TestScene*>(Manager().GetCurrentScene());
+    Scenes::TourScene* First() {
+        return dynamic_cast<Scenes::TourScene*>(Manager().GetCurrentScene());
     }
     const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
 };
@@ -55,20 +106,20 @@ TEST_F(SampleScenesTest, ScreensChangeWithTheFadeAndReturn) {
     ASSERT_NE(First(), nullptr) << "SystemSetting.startSceneName names the first screen";
     Scenes::Scene* first = First();
 
-    PressKey(Scenes::TestSceneBase::kKeyEnter);
-    EXPECT_EQ(CurrentClass(), Scenes::TestPushedScene::kClassName);
+    PressKey(Scenes::TourSceneBase::kKeyEnter);
+    EXPECT_EQ(CurrentClass(), Scenes::TourPushedScene::kClassName);
     EXPECT_FALSE(SnapshotOpacities().empty()) << "the change fades";
-    PressKey(Scenes::TestSceneBase::kKeyBackspace);
+    PressKey(Scenes::TourSceneBase::kKeyBackspace);
     EXPECT_NE(Manager().GetCurrentScene(), first) << "no key acts while the fade runs";
     Settle();
 
     // A replacement keeps the way back.
     Scenes::Scene* pushed = Manager().GetCurrentScene();
-    PressKey(Scenes::TestSceneBase::kKeyEnter);
+    PressKey(Scenes::TourSceneBase::kKeyEnter);
     Settle();
     EXPECT_NE(Manager().GetCurrentScene(), pushed);
     EXPECT_EQ(Manager().GetScenes().size(), 2u);
-    PressKey(Scenes::TestSceneBase::kKeyBackspace);
+    PressKey(Scenes::TourSceneBase::kKeyBackspace);
     EXPECT_EQ(Manager().GetCurrentScene(), first);
     Settle();
 
@@ -76,16 +127,16 @@ TEST_F(SampleScenesTest, ScreensChangeWithTheFadeAndReturn) {
     // there goes back.
     Click({100, 520});
     for (int i = 0; i < 40 && Manager().GetCurrentScene() == first; ++i) Frame();
-    EXPECT_EQ(CurrentClass(), Scenes::TestPushedScene::kClassName);
+    EXPECT_EQ(CurrentClass(), Scenes::TourPushedScene::kClassName);
     Settle();
     Click({900, 300}, 1);
     EXPECT_EQ(Manager().GetCurrentScene(), first);
 }
 
 TEST_F(SampleScenesTest, TheQuestionIsAnsweredWithTheKeyboardAndWithTheMouse) {
-    PressKey(Scenes::TestSceneBase::kKeySpace);
+    PressKey(Scenes::TourSceneBase::kKeySpace);
     ASSERT_NE(Manager().GetDialog(), nullptr);
-    PressKey(Scenes::TestSceneBase::kKeyY);
+    PressKey(Scenes::TourSceneBase::kKeyY);
     AwaitAnswer();
     EXPECT_EQ(First()->m_answer, Scenes::Scene::kDialogYes);
 
@@ -97,26 +148,19 @@ TEST_F(SampleScenesTest, TheQuestionIsAnsweredWithTheKeyboardAndWithTheMouse) {
     EXPECT_EQ(First()->m_answer, Scenes::Scene::kDialogNo);
 
     // Escape asks to quit; Escape again declines.
-    PressKey(Scenes::TestSceneBase::kKeyEscape);
+    PressKey(Scenes::TourSceneBase::kKeyEscape);
     ASSERT_NE(Manager().GetDialog(), nullptr);
     EXPECT_EQ(Manager().GetDialog()->m_identifier, "GameEnd");
-    PressKey(Scenes::TestSceneBase::kKeyEscape);
+    PressKey(Scenes::TourSceneBase::kKeyEscape);
     AwaitAnswer();
     EXPECT_NE(First(), nullptr);
 }
 
 TEST_F(SampleScenesTest, PPlaysTheSampleScriptInTheGamePlayScene) {
-    ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
-    PressKey(Scenes::TestSceneBase::kKeyP);
-    Settle();
-    auto* play = dynamic_cast<Scenes::QuenvaleScenarioScene*>(Manager().GetCurrentScene());
-    ASSERT_NE(play, nullptr);
-    const auto shownText = [play] {
-        const Objects::TextBox* box = play->GetCurrentTextBox();
-        return box ? box->m_message.m_text : std::string();
-    };
-    for (int i = 0; i < 600 && shownText().empty(); ++i) Frame();
-    EXPECT_FALSE(shownText().empty()) << "the first page of the sample script";
+    PressKey(Scenes::TourSceneBase::kKeyP);
+    ASSERT_NE(Play(), nullptr);
+    for (int i = 0; i < 60 && ShownText().empty(); ++i) Frame();
+    EXPECT_FALSE(ShownText().empty()) << "the first page of the sample script";
 }
 
 }  // namespace

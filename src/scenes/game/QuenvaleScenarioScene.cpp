@@ -1,7 +1,9 @@
 #include "scenes/game/QuenvaleScenarioScene.h"
 
 #include "objects/QuenvaleTextBox.h"
+#include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
+#include "setting/SettingManager.h"
 
 namespace Scenes {
 namespace {
@@ -11,9 +13,18 @@ namespace {
 
 }  // namespace
 
-void QuenvaleScenarioScene::Initialize() {
-    ScenarioScene::Initialize();
-    if (!m_firstScript.empty()) m_conductor.Start(m_firstScript);  // a missing script is logged
+QuenvaleScenarioScene* QuenvaleScenarioScene::StartNewPlay(Scene* replaced) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!scenes) return nullptr;
+    auto* play = dynamic_cast<QuenvaleScenarioScene*>(scenes->CreateScene(kClassName));
+    if (!play) return nullptr;
+    scenes->ReplaceScene(replaced, play);
+    // Started now rather than at the next frame, so that the script runs from the first frame.
+    scenes->ClearNewScenes();
+    play->Initialize();
+    if (const Setting::SettingManager* settings = Setting::SettingManager::GetInstance())
+        play->m_conductor.Start(settings->m_systemSetting.startScriptFile);
+    return play;
 }
 
 void QuenvaleScenarioScene::CreateTextBoxes() {

@@ -2,8 +2,6 @@
 // the heroine's affection and flash. New games and loaded saves play in it.
 #pragma once
 
-#include <string>
-
 #include "scenes/ScenarioScene.h"
 
 namespace Scenes {
@@ -12,14 +10,13 @@ class QuenvaleScenarioScene : public ScenarioScene {
 public:
     static constexpr const char* kClassName = "QuenvaleScenarioScene";
 
-    // The play scene's start, then the first script when one is set.
-    void Initialize() override;
+    // Puts a new game play scene in `replaced`'s place, initialised at once, and starts the
+    // settings' first script on it (a missing script is logged and leaves it stopped). Null
+    // when no play scene can be made.
+    static QuenvaleScenarioScene* StartNewPlay(Scene* replaced);
+
     // One game window per text-box definition but "history".
     void CreateTextBoxes() override;
-
-    // The script a new play starts with once the scene is initialised; empty for none (a
-    // loaded game resumes from its play data instead).
-    std::string m_firstScript;
 };
 
 }  // namespace Scenes

@@ -1,4 +1,4 @@
-#include "scenes/game/TestPushedScene.h"
+#include "scenes/game/TourPushedScene.h"
 
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
@@ -7,21 +7,21 @@ namespace Scenes {
 namespace {
 
 const bool kPushedSceneRegistered = RegisterSceneClass(
-    TestPushedScene::kClassName, [] { return std::make_unique<TestPushedScene>(); });
+    TourPushedScene::kClassName, [] { return std::make_unique<TourPushedScene>(); });
 
 }  // namespace
 
-TestPushedScene::TestPushedScene()
-    : TestSceneBase("scene_pushed", "Enter: 入れ替え　Backspace・右クリック: 戻る　Esc: 終了") {
+TourPushedScene::TourPushedScene()
+    : TourSceneBase("scene_pushed", "Enter: 入れ替え　Backspace・右クリック: 戻る　Esc: 終了") {
     (void)kPushedSceneRegistered;
 }
 
-void TestPushedScene::Initialize() {
-    TestSceneBase::Initialize();
-    BindButton("scene_swap", Controls::MakeHandler(this, &TestPushedScene::Swap));
+void TourPushedScene::Initialize() {
+    TourSceneBase::Initialize();
+    BindButton("scene_swap", Controls::MakeHandler(this, &TourPushedScene::Swap));
 }
 
-void TestPushedScene::Swap(Controls::Control*) {
+void TourPushedScene::Swap(Controls::Control*) {
     SceneManager* scenes = SceneManager::GetInstance();
     Scene* next = scenes ? scenes->CreateScene(kClassName) : nullptr;
     if (!next) return;
@@ -30,7 +30,7 @@ void TestPushedScene::Swap(Controls::Control*) {
     next->m_returnScene = returnTo;  // a replacement, not a new level
 }
 
-bool TestPushedScene::OnTestKey(int key) {
+bool TourPushedScene::OnTourKey(int key) {
     switch (key) {
         case kKeyEnter:
         case kKeyPadEnter:

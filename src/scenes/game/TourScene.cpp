@@ -1,4 +1,4 @@
-#include "scenes/game/TestScene.h"
+#include "scenes/game/TourScene.h"
 
 #include "io/FileManager.h"
 #include "objects/Character.h"
@@ -6,15 +6,14 @@
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
-#include "scenes/game/TestPushedScene.h"
-#include "setting/SettingManager.h"
+#include "scenes/game/TourPushedScene.h"
 #include "utility/TextConversion.h"
 
 namespace Scenes {
 namespace {
 
-const bool kTestSceneRegistered =
-    RegisterSceneClass("TestScene", [] { return std::make_unique<TestScene>(); });
+const bool kTourSceneRegistered =
+    RegisterSceneClass("TourScene", [] { return std::make_unique<TourScene>(); });
 
 // The heroine stands in the middle, fading in by 17 a frame.
 void AddHeroine(Objects::ObjectManager& objects) {
@@ -34,48 +33,40 @@ void AddHeroine(Objects::ObjectManager& objects) {
 
 }  // namespace
 
-TestScene::TestScene()
-    : TestSceneBase("test_scene", "Enter: 次の画面へ　P: 物語　W: 小窓　Space: 質問　Esc: 終了") {
-    (void)kTestSceneRegistered;
+TourScene::TourScene()
+    : TourSceneBase("test_scene", "Enter: 次の画面へ　P: 物語　W: 小窓　Space: 質問　Esc: 終了") {
+    (void)kTourSceneRegistered;
 }
 
-void TestScene::Initialize() {
-    TestSceneBase::Initialize();
+void TourScene::Initialize() {
+    TourSceneBase::Initialize();
     AddHeroine(m_objectManager);
-    BindButton("scene_start", Controls::MakeHandler(this, &TestScene::OpenPushedScene));
-    BindButton("scene_load", Controls::MakeHandler(this, &TestScene::AskQuestion));
+    BindButton("scene_start", Controls::MakeHandler(this, &TourScene::OpenPushedScene));
+    BindButton("scene_load", Controls::MakeHandler(this, &TourScene::AskQuestion));
 }
 
-void TestScene::OpenPushedScene(Controls::Control*) {
+void TourScene::OpenPushedScene(Controls::Control*) {
     SceneManager* scenes = SceneManager::GetInstance();
-    if (scenes) scenes->PushScene(scenes->CreateScene(TestPushedScene::kClassName), this);
+    if (scenes) scenes->PushScene(scenes->CreateScene(TourPushedScene::kClassName), this);
 }
 
-void TestScene::OpenPlayScene(Controls::Control*) {
-    SceneManager* scenes = SceneManager::GetInstance();
-    if (!scenes) return;
-    auto* play = dynamic_cast<QuenvaleScenarioScene*>(
-        scenes->CreateScene(QuenvaleScenarioScene::kClassName));
-    if (!play) return;  // the manager has logged why
-    play->m_firstScript = Setting::SettingManager::GetInstance()->m_systemSetting.startScriptFile;
-    scenes->PushScene(play, this);
-}
+void TourScene::OpenPlayScene(Controls::Control*) { QuenvaleScenarioScene::StartNewPlay(this); }
 
-void TestScene::AskQuestion(Controls::Control*) {
+void TourScene::AskQuestion(Controls::Control*) {
     if (SceneManager* scenes = SceneManager::GetInstance())
         scenes->ShowDialog(kQuestionId, Utility::Utf8ToString("灯りをともしますか？"));
 }
 
-void TestScene::OnDialogResult(const std::string& id, int result) {
+void TourScene::OnDialogResult(const std::string& id, int result) {
     if (id != kQuestionId) {
-        TestSceneBase::OnDialogResult(id, result);
+        TourSceneBase::OnDialogResult(id, result);
         return;
     }
     m_answer = result;
     SetStatus(result == kDialogYes ? "答え: はい" : "答え: いいえ");
 }
 
-bool TestScene::OnTestKey(int key) {
+bool TourScene::OnTourKey(int key) {
     switch (key) {
         case kKeyEnter:
         case kKeyPadEnter:
@@ -89,7 +80,7 @@ bool TestScene::OnTestKey(int key) {
             return true;
         case kKeyW:
             if (SceneManager* scenes = SceneManager::GetInstance())
-                scenes->PushScene(scenes->CreateScene("WindowsTestScene"), this);
+                scenes->PushScene(scenes->CreateScene("WindowsTourScene"), this);
             return true;
         default:
             return false;

@@ -1,24 +1,25 @@
-// The sample game's first screen until the title and play screens exist: the "test_scene"
-// layout (background, lantern, buttons, scrollbar) with the heroine fading in over it. Its
-// first button (or Enter) opens the pushed test screen over it, its second (or Space) asks a
-// yes/no question whose answer it shows; P plays the sample script, W opens the small windows.
+// A tour of the engine's screens and windows, for trying them by hand (name "TourScene" as the
+// first scene in the settings): the "test_scene" layout (background, lantern, buttons,
+// scrollbar) with the heroine fading in over it. Its first button (or Enter) opens the pushed
+// tour screen over it, its second (or Space) asks a yes/no question whose answer it shows; P
+// plays the sample script, W opens the small windows.
 #pragma once
 
-#include "scenes/game/TestSceneBase.h"
+#include "scenes/game/TourSceneBase.h"
 
 namespace Scenes {
 
-class TestScene : public TestSceneBase {
+class TourScene : public TourSceneBase {
 public:
-    static constexpr const char* kQuestionId = "TestQuestion";
+    static constexpr const char* kQuestionId = "TourQuestion";
 
-    TestScene();
+    TourScene();
 
     void Initialize() override;
     void OnDialogResult(const std::string& id, int result) override;
 
     void OpenPushedScene(Controls::Control* sender);
-    // Pushes the game's play scene, which starts SystemSetting.startScriptFile.
+    // Replaces the tour by the game's play scene running SystemSetting.startScriptFile.
     void OpenPlayScene(Controls::Control* sender);
     void AskQuestion(Controls::Control* sender);
 
@@ -26,7 +27,7 @@ public:
     int m_answer = 0;
 
 protected:
-    bool OnTestKey(int key) override;
+    bool OnTourKey(int key) override;
 };
 
 }  // namespace Scenes

@@ -1,4 +1,4 @@
-#include "scenes/game/TestSceneBase.h"
+#include "scenes/game/TourSceneBase.h"
 
 #include "controls/Button.h"
 #include "input/InputManager.h"
@@ -18,10 +18,10 @@ constexpr float kStatusTop = 76;
 
 }  // namespace
 
-TestSceneBase::TestSceneBase(std::string layoutName, std::string caption)
+TourSceneBase::TourSceneBase(std::string layoutName, std::string caption)
     : m_layoutName(std::move(layoutName)), m_caption(std::move(caption)) {}
 
-void TestSceneBase::Initialize() {
+void TourSceneBase::Initialize() {
     Scene::Initialize();
     Objects::LayoutLoader().Load(m_layoutName, m_layout);
     m_layout.m_opacity = 255;
@@ -30,7 +30,7 @@ void TestSceneBase::Initialize() {
     m_status = AddText("", kStatusTop);
 }
 
-Objects::Text* TestSceneBase::AddText(const std::string& text, float y) {
+Objects::Text* TourSceneBase::AddText(const std::string& text, float y) {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     auto line = std::make_unique<Objects::Text>();
     line->m_x = kTextLeft;
@@ -43,19 +43,19 @@ Objects::Text* TestSceneBase::AddText(const std::string& text, float y) {
     return added;
 }
 
-void TestSceneBase::SetStatus(const std::string& text) {
+void TourSceneBase::SetStatus(const std::string& text) {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (!m_status || !settings) return;
     m_status->Clear();
     m_status->SetText(Utility::Utf8ToString(text), settings->m_systemSetting.defaultFont);
 }
 
-void TestSceneBase::BindButton(const char* name, std::unique_ptr<Controls::Handler> handler) {
+void TourSceneBase::BindButton(const char* name, std::unique_ptr<Controls::Handler> handler) {
     if (auto* button = dynamic_cast<Controls::Button*>(m_layout.FindPart(name)))
         button->AddHandler(Controls::EventClick, std::move(handler));
 }
 
-bool TestSceneBase::AnswerDialog(bool yes) {
+bool TourSceneBase::AnswerDialog(bool yes) {
     SceneManager* scenes = SceneManager::GetInstance();
     Objects::Dialog* dialog = scenes ? scenes->GetDialog() : nullptr;
     if (!dialog) return false;
@@ -66,14 +66,14 @@ bool TestSceneBase::AnswerDialog(bool yes) {
     return true;
 }
 
-void TestSceneBase::OnKeyDown(int key) {
+void TourSceneBase::OnKeyDown(int key) {
     Scene::OnKeyDown(key);
     Input::InputManager* input = Input::InputManager::GetInstance();
     if (input && input->m_inputAvailable == 0) return;
     if (HandleKey(key) && input) input->m_inputAvailable = 0;
 }
 
-bool TestSceneBase::HandleKey(int key) {
+bool TourSceneBase::HandleKey(int key) {
     const SceneManager* scenes = SceneManager::GetInstance();
     if (scenes && scenes->GetDialog()) {
         switch (key) {
@@ -92,7 +92,7 @@ bool TestSceneBase::HandleKey(int key) {
         ConfirmQuit(nullptr);
         return true;
     }
-    return OnTestKey(key);
+    return OnTourKey(key);
 }
 
 }  // namespace Scenes

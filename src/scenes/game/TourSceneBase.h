@@ -1,4 +1,4 @@
-// What the sample's test screens share until the game's own screens exist: their layout with
+// What the sample's tour screens share until the game's own screens exist: their layout with
 // the system buttons, a caption that names the keys, the yes/no question answered from the
 // keyboard as well as with the mouse (Y or Enter for yes, N or Escape for no), and Escape for
 // the quit question. A key acts only while the frame's input is still available, so that
@@ -17,7 +17,7 @@ class Text;
 
 namespace Scenes {
 
-class TestSceneBase : public Scene {
+class TourSceneBase : public Scene {
 public:
     static constexpr int kKeyEscape = 0x01;
     static constexpr int kKeyBackspace = 0x0E;
@@ -30,14 +30,14 @@ public:
     static constexpr int kKeyPadEnter = 0x9C;
 
     // The layout file's name and the caption, UTF-8.
-    TestSceneBase(std::string layoutName, std::string caption);
+    TourSceneBase(std::string layoutName, std::string caption);
 
     void Initialize() override;
     void OnKeyDown(int key) override;
 
 protected:
     // A key that neither the open question nor the quit question took; true when it acted.
-    virtual bool OnTestKey(int key) = 0;
+    virtual bool OnTourKey(int key) = 0;
     // The line under the caption, UTF-8.
     void SetStatus(const std::string& text);
     // Gives a layout button a click handler; a missing button is skipped.

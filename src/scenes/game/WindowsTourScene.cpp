@@ -1,4 +1,4 @@
-#include "scenes/game/WindowsTestScene.h"
+#include "scenes/game/WindowsTourScene.h"
 
 #include "controls/Button.h"
 #include "controls/TextEdit.h"
@@ -17,12 +17,12 @@ namespace Scenes {
 namespace {
 
 const bool registered =
-    RegisterSceneClass("WindowsTestScene", [] { return std::make_unique<WindowsTestScene>(); });
+    RegisterSceneClass("WindowsTourScene", [] { return std::make_unique<WindowsTourScene>(); });
 
 // DirectInput key codes.
 constexpr int kKeyEscape = 1, kKey1 = 2, kKey7 = 8, kKeyBackspace = 14, kKeyEnter = 28,
               kKeyPadEnter = 156;
-constexpr const char* kDialogId = "WindowsTest";
+constexpr const char* kDialogId = "WindowsTour";
 
 // The sample game's glossary, by the variables that unlock its words.
 constexpr const char* kSampleTips[] = {"辞書_行灯", "辞書_クエンバレ", "辞書_灯籠流し",
@@ -43,11 +43,11 @@ std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
 
 }  // namespace
 
-WindowsTestScene::WindowsTestScene() { (void)registered; }
+WindowsTourScene::WindowsTourScene() { (void)registered; }
 
-WindowsTestScene::~WindowsTestScene() = default;
+WindowsTourScene::~WindowsTourScene() = default;
 
-void WindowsTestScene::Initialize() {
+void WindowsTourScene::Initialize() {
     Scene::Initialize();
     Objects::LayoutLoader().Load("windows_test", m_layout);
     m_layout.m_opacity = 255;
@@ -64,9 +64,9 @@ void WindowsTestScene::Initialize() {
         m_speed.Select(preference->messagespeed);
     }
     m_bgm.AddHandler(Controls::EventValueChanged,
-                     Controls::MakeHandler(this, &WindowsTestScene::OnOptionChanged));
+                     Controls::MakeHandler(this, &WindowsTourScene::OnOptionChanged));
     m_speed.AddHandler(Controls::EventValueChanged,
-                       Controls::MakeHandler(this, &WindowsTestScene::OnOptionChanged));
+                       Controls::MakeHandler(this, &WindowsTourScene::OnOptionChanged));
 
     m_tips.Initialize();
     for (std::size_t i = 0; i < std::size(kSampleTips); ++i) {
@@ -76,7 +76,7 @@ void WindowsTestScene::Initialize() {
         row->m_y = static_cast<float>(kWordTop + kWordPitch * static_cast<int>(i));
         row->m_wordName = Sjis(kSampleTips[i]);
         row->AddHandler(Controls::EventClick,
-                        Controls::MakeHandler(this, &WindowsTestScene::OnWordClick));
+                        Controls::MakeHandler(this, &WindowsTourScene::OnWordClick));
         m_words.push_back(std::move(row));
     }
 
@@ -88,7 +88,7 @@ void WindowsTestScene::Initialize() {
     m_status.m_y = 512;
 }
 
-void WindowsTestScene::Finalize() {
+void WindowsTourScene::Finalize() {
     HideName();
     m_choices.Finalize();
     if (m_place) m_place->Finalize();
@@ -104,7 +104,7 @@ void WindowsTestScene::Finalize() {
     Scene::Finalize();
 }
 
-void WindowsTestScene::ShowWindow(int window) {
+void WindowsTourScene::ShowWindow(int window) {
     if (window != kName) HideName();
     if (Objects::Object* sheet = m_layout.FindPart("word_sheet")) sheet->m_visible = 0;
     m_shown = window;
@@ -154,28 +154,28 @@ void WindowsTestScene::ShowWindow(int window) {
     }
 }
 
-void WindowsTestScene::HideName() {
+void WindowsTourScene::HideName() {
     if (!m_name) return;
     SetStatus(Sjis("名前: ") + m_name->m_text.m_text);
     m_name->Finalize();
     m_name.reset();
 }
 
-void WindowsTestScene::SetStatus(const std::string& text) { SetText(m_status, text); }
+void WindowsTourScene::SetStatus(const std::string& text) { SetText(m_status, text); }
 
-void WindowsTestScene::OnOptionChanged(Controls::Control*) {
+void WindowsTourScene::OnOptionChanged(Controls::Control*) {
     SetStatus("BGM " + std::to_string(m_bgm.m_level) + Sjis("  文字速度 ") +
               std::to_string(m_speed.GetSelected()));
 }
 
-void WindowsTestScene::OnWordClick(Controls::Control* sender) {
+void WindowsTourScene::OnWordClick(Controls::Control* sender) {
     for (const auto& row : m_words) {
         row->m_selected = row.get() == sender;
         if (row->m_selected) SetStatus(Sjis("用語: ") + row->m_text.m_text);
     }
 }
 
-void WindowsTestScene::OnDialogResult(const std::string& id, int result) {
+void WindowsTourScene::OnDialogResult(const std::string& id, int result) {
     if (id != kDialogId) {
         Scene::OnDialogResult(id, result);
         return;
@@ -184,7 +184,7 @@ void WindowsTestScene::OnDialogResult(const std::string& id, int result) {
     m_shown = kNone;
 }
 
-Objects::Object* WindowsTestScene::ShownObject() {
+Objects::Object* WindowsTourScene::ShownObject() {
     switch (m_shown) {
         case kChoices:
             return &m_choices;
@@ -201,7 +201,7 @@ Objects::Object* WindowsTestScene::ShownObject() {
     }
 }
 
-void WindowsTestScene::Update() {
+void WindowsTourScene::Update() {
     Scene::Update();
     m_help.Update();
     m_status.Update();
@@ -214,7 +214,7 @@ void WindowsTestScene::Update() {
     }
 }
 
-void WindowsTestScene::DrawScene(Platform::GpuDevice* device) {
+void WindowsTourScene::DrawScene(Platform::GpuDevice* device) {
     Scene::DrawScene(device);
     if (Objects::Object* shown = ShownObject()) shown->Draw();
     if (m_shown == kWords)
@@ -223,7 +223,7 @@ void WindowsTestScene::DrawScene(Platform::GpuDevice* device) {
     m_help.Draw();
 }
 
-void WindowsTestScene::OnKeyDown(int key) {
+void WindowsTourScene::OnKeyDown(int key) {
     if (m_shown == kName) {
         // Digits are typed into the field; only Escape leaves it.
         if (key == kKeyEscape) ShowWindow(kNone);
@@ -252,7 +252,7 @@ void WindowsTestScene::OnKeyDown(int key) {
     if (m_shown == kChoices) m_choices.OnKeyDown(key);
 }
 
-void WindowsTestScene::OnLeftButtonDown(const Input::Point& position) {
+void WindowsTourScene::OnLeftButtonDown(const Input::Point& position) {
     Scene::OnLeftButtonDown(position);
     switch (m_shown) {
         case kChoices:
@@ -273,7 +273,7 @@ void WindowsTestScene::OnLeftButtonDown(const Input::Point& position) {
     }
 }
 
-void WindowsTestScene::OnLeftButtonUp(const Input::Point& position) {
+void WindowsTourScene::OnLeftButtonUp(const Input::Point& position) {
     Scene::OnLeftButtonUp(position);
     switch (m_shown) {
         case kChoices:
@@ -290,7 +290,7 @@ void WindowsTestScene::OnLeftButtonUp(const Input::Point& position) {
     }
 }
 
-void WindowsTestScene::OnMouseMove(const Input::Point& position) {
+void WindowsTourScene::OnMouseMove(const Input::Point& position) {
     Scene::OnMouseMove(position);
     switch (m_shown) {
         case kChoices:

@@ -5,7 +5,7 @@
 // click closes the tips box; while the name field is shown digits are typed into it and
 // Escape leaves it. The last answer or value is written at the bottom.
 //
-// Registered as "WindowsTestScene"; the first test screen opens it on W, Backspace returns.
+// Registered as "WindowsTourScene"; the first tour screen opens it on W, Backspace returns.
 #pragma once
 
 #include <memory>
@@ -30,12 +30,12 @@ class Place;
 
 namespace Scenes {
 
-class WindowsTestScene : public Scene {
+class WindowsTourScene : public Scene {
 public:
     enum Window { kNone = 0, kChoices, kDialog, kPlace, kOptions, kTips, kWords, kName };
 
-    WindowsTestScene();
-    ~WindowsTestScene() override;
+    WindowsTourScene();
+    ~WindowsTourScene() override;
 
     void Initialize() override;
     void Finalize() override;
