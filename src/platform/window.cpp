@@ -113,6 +113,10 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     }
     // The close box must reach the engine as an event, never end the process by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A plain window's picture is copied on the CPU. Left to itself SDL may back the window
+    // surface with a renderer of its own, whose GL context would then be current in place of
+    // the graphics device's.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string utf8 = Cp932ToUtf8(title).value_or("");
     const Uint32 flags = SDL_WINDOW_HIDDEN | (kind == Kind::Game ? SDL_WINDOW_OPENGL : 0);
     SDL_Window* native = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED,

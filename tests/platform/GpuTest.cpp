@@ -174,6 +174,19 @@ TEST_F(GpuTest, OnlyChangedFramesAreDrawnAgain) {
     EXPECT_EQ(ReadBack()[4], 0xFF00FF00u);
 }
 
+// A plain window drawn on the CPU beside the game (the debug window) leaves the device alone.
+TEST_F(GpuTest, APlainWindowBesideTheGameLeavesTheDeviceWorking) {
+    auto plain = Platform::Window::Create("plain", 32, 16, Platform::Window::Kind::Plain);
+    ASSERT_TRUE(plain);
+    const std::vector<std::uint32_t> picture(32 * 16, 0xFF808080);
+    plain->Present(picture.data(), 32, 16);
+
+    auto texture = Texture(64, 32, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
+    Draw(texture.get(), QuadAt(0, 0, 64, 32));
+    m_device->Present();
+    EXPECT_EQ(ReadBack()[64 * 32 - 1], 0xFF112233u);
+}
+
 TEST_F(GpuTest, ImpossibleSizesAreRefused) {
     Platform::GpuResult result;
     for (const auto& [w, h] : {std::pair{0, 4}, {4, -1}, {1 << 20, 4}}) {
