@@ -56,6 +56,7 @@ public:
     // Drops every delayed command without running it.
     void ClearWaitCommands() { m_waitCommands.clear(); }
     const std::list<WaitCommand>& GetWaitCommands() const { return m_waitCommands; }
+    std::list<WaitCommand>& GetWaitCommands() { return m_waitCommands; }
 
     // One row per delayed command under the save id, all or none (inside the caller's
     // transaction when there is one).

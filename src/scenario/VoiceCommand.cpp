@@ -76,6 +76,12 @@ void VoiceCommand::PlayVoiceForObjects(Scenes::ScenarioScene& scene, const std::
         for (const std::string& layer : layerNames)
             if (!layer.empty()) objects->BindGainListenersOfLayer(layer, name);
     StartVoice(name, box);
+    // A character set later in the line, by a delayed "set", takes up the voice too.
+    for (ScenarioExecutor::WaitCommand& waiting : scene.m_conductor.m_executor.GetWaitCommands())
+        if (waiting.element.name == "set") {
+            waiting.element.SetAttribute("voicefile", name);
+            waiting.element.SetAttribute("voicetarget", layers);
+        }
     if (box) box->m_voiceEnded = 0;
 }
 

@@ -97,6 +97,24 @@ TEST_F(VoiceCommandTest, TheCharactersOfTheNamedLayersMoveTheirLips) {
     EXPECT_EQ(m_scene->m_lastVoiceLayers, "");
 }
 
+// Delayed "set" commands still waiting learn the voice; one naming its own keeps it.
+TEST_F(VoiceCommandTest, WaitingSetCommandsTakeUpTheVoice) {
+    Scenario::ScenarioExecutor& executor = m_scene->m_conductor.m_executor;
+    Scenario::Element plain("set");
+    Scenario::Element ownVoice("set");
+    ownVoice.SetAttribute("voicefile", "yui_0001");
+    executor.AddWaitCommand(plain, 500);
+    executor.AddWaitCommand(ownVoice, 500);
+    executor.AddWaitCommand(Scenario::Element("wait"), 500);
+    Play("<voice name=\"mina_0001\" object=\"立ち絵左\">");
+    std::vector<std::string> tagged;
+    for (const auto& waiting : executor.GetWaitCommands())
+        tagged.push_back(waiting.element.GetAttribute("voicefile") + "|" +
+                         waiting.element.GetAttribute("voicetarget"));
+    EXPECT_EQ(tagged, (std::vector<std::string>{kVoice + std::string("|") + Sjis("立ち絵左"),
+                                                "yui_0001|" + Sjis("立ち絵左"), "|"}));
+}
+
 TEST_F(VoiceCommandTest, SkippingOrAnUnreadableVoiceLeavesThePageSilent) {
     const struct {
         const char* line;
