@@ -72,6 +72,7 @@ public:
         m_input = std::make_unique<Input::InputManager>();
         m_input->Initialize(m_window.get());
         m_deviceMiB = ResidentMiB();
+        m_deviceReady = Clock::now();
         Platform::InjectFocus(*m_window, true);
         m_scenes = std::make_unique<Scenes::SceneManager>();
         m_scenes->Initialize();
@@ -132,6 +133,7 @@ private:
 
 public:
     double m_deviceMiB = 0;  // resident memory once the window and its device exist
+    Clock::time_point m_deviceReady;
 };
 
 struct Stats {
@@ -201,8 +203,10 @@ int main(int argc, char** argv) {
     } while (clickFrames < 120 && !(engine.Box()->m_line != line && engine.FirstLetterShown()));
     const double clickMs = Ms(Clock::now() - released);
 
-    std::printf("launch to first frame: %.1f ms\n", firstFrameMs);
-    std::printf("launch to first page shown: %.1f ms (%d frames)\n", launchMs, frames);
+    std::printf("launch to first frame: %.1f ms (%.1f ms of it making the window and device)\n",
+                firstFrameMs, Ms(engine.m_deviceReady - launch));
+    std::printf("launch to first letter shown: %.1f ms (%d frames: the window fades in first)\n",
+                launchMs, frames);
     std::printf("resident memory after the first page: %.1f MiB (%.1f MiB with the device only)\n",
                 residentMiB, engine.m_deviceMiB);
     std::printf("update while the page reveals: mean %.3f ms, max %.3f ms over %zu frames\n",

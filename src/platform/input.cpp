@@ -179,13 +179,49 @@ int KeyCodeFromScancode(int scancode) {
     return scancode >= 0 && scancode < SDL_NUM_SCANCODES ? codes[scancode] : 0;
 }
 
+namespace {
+
+// Keys or buttons as the snapshots show them. Every press made with the focus is seen by at
+// least one snapshot, even when it is let go before the next one is read (a quick tap, a
+// touchpad click): the release then shows in the snapshot after. Without the focus nothing is
+// read, and a press then only counts while it lasts.
+template <std::size_t N>
+class Switches {
+public:
+    void Press(std::size_t index, bool focused) {
+        m_down[index] = 0x80;
+        m_unseen[index] = focused;
+        m_releaseLater[index] = false;
+    }
+    void Release(std::size_t index) {
+        if (m_unseen[index])
+            m_releaseLater[index] = true;
+        else
+            m_down[index] = 0;
+    }
+    void Read(std::uint8_t (&snapshot)[N]) {
+        std::memcpy(snapshot, m_down, N);
+        for (std::size_t index = 0; index < N; ++index) {
+            m_unseen[index] = false;
+            if (std::exchange(m_releaseLater[index], false)) m_down[index] = 0;
+        }
+    }
+
+private:
+    std::uint8_t m_down[N] = {};
+    bool m_unseen[N] = {};        // pressed since the last snapshot
+    bool m_releaseLater[N] = {};  // let go before a snapshot saw the press
+};
+
+}  // namespace
+
 // Written by the event watch, which SDL calls as events are queued.
 struct InputDevice::State {
     mutable std::mutex mutex;
     Uint32 windowId = 0;
     bool focused = false;
-    std::uint8_t keys[256] = {};
-    std::uint8_t buttons[kButtonCount] = {};
+    Switches<256> keys;
+    Switches<kButtonCount> buttons;
     int wheel = 0;
     int x = 0;
     int y = 0;
@@ -205,8 +241,12 @@ int InputDevice::Watch(void* self, SDL_Event* event) {
     switch (event->type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (const int code = KeyCodeFromScancode(event->key.keysym.scancode))
-                state.keys[code] = event->type == SDL_KEYDOWN ? 0x80 : 0;
+            if (const int code = KeyCodeFromScancode(event->key.keysym.scancode)) {
+                if (event->type == SDL_KEYDOWN)
+                    state.keys.Press(static_cast<std::size_t>(code), state.focused);
+                else
+                    state.keys.Release(static_cast<std::size_t>(code));
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -215,7 +255,11 @@ int InputDevice::Watch(void* self, SDL_Event* event) {
                                : event->button.button == SDL_BUTTON_RIGHT  ? 1
                                : event->button.button == SDL_BUTTON_MIDDLE ? 2
                                                                            : -1;
-            if (button >= 0) state.buttons[button] = event->type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+            if (button < 0) break;
+            if (event->type == SDL_MOUSEBUTTONDOWN)
+                state.buttons.Press(static_cast<std::size_t>(button), state.focused);
+            else
+                state.buttons.Release(static_cast<std::size_t>(button));
             break;
         }
         case SDL_MOUSEMOTION:
@@ -249,14 +293,14 @@ bool InputDevice::IsFocused() const {
     return m_state->focused;
 }
 
-void InputDevice::ReadKeyboard(std::uint8_t (&keys)[256]) const {
+void InputDevice::ReadKeyboard(std::uint8_t (&keys)[256]) {
     std::lock_guard lock(m_state->mutex);
-    std::memcpy(keys, m_state->keys, sizeof keys);
+    m_state->keys.Read(keys);
 }
 
-void InputDevice::ReadButtons(std::uint8_t (&buttons)[kButtonCount]) const {
+void InputDevice::ReadButtons(std::uint8_t (&buttons)[kButtonCount]) {
     std::lock_guard lock(m_state->mutex);
-    std::memcpy(buttons, m_state->buttons, sizeof buttons);
+    m_state->buttons.Read(buttons);
 }
 
 int InputDevice::TakeWheelDelta() {

@@ -37,8 +37,9 @@ public:
 
     // False while the window lacks the input focus; nothing can be read then.
     bool IsFocused() const;
-    void ReadKeyboard(std::uint8_t (&keys)[256]) const;
-    void ReadButtons(std::uint8_t (&buttons)[kButtonCount]) const;
+    // A press let go before it was read reads as down once, then as up.
+    void ReadKeyboard(std::uint8_t (&keys)[256]);
+    void ReadButtons(std::uint8_t (&buttons)[kButtonCount]);
     // Wheel movement since the last call.
     int TakeWheelDelta();
     void GetPointer(int& x, int& y) const;

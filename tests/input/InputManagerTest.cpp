@@ -107,12 +107,15 @@ TEST_F(InputManagerTest, MouseEventsOfAFrameComeInOrderAtThePointer) {
     Update();
     EXPECT_EQ(Heard(), (Calls{"left up 100,50", "right up 100,50", "wheel -240"}));
 
-    // Pressed and let go between two frames: nothing. The middle button is never sent.
+    // Pressed and let go between two frames (a tap): the press in one frame, the release in
+    // the next, so that the click is not lost. The middle button is never sent.
     Platform::InjectButton(*m_window, 0, true);
     Platform::InjectButton(*m_window, 0, false);
     Platform::InjectButton(*m_window, 2, true);
     Update();
-    EXPECT_EQ(Heard(), Calls{});
+    EXPECT_EQ(Heard(), Calls{"left down 100,50"});
+    Update();
+    EXPECT_EQ(Heard(), Calls{"left up 100,50"});
 }
 
 TEST_F(InputManagerTest, NothingIsSentWithoutTheFocusAndReleasesFollowOnReturn) {

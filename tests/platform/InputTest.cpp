@@ -53,6 +53,35 @@ TEST_F(InputDeviceTest, KeysReadAsDownUntilLetGoInTheSnapshot) {
     EXPECT_EQ(m_events.back().key, 0x44);
 }
 
+// A tap shorter than a frame, with the focus: pressed and let go between two snapshots.
+TEST_F(InputDeviceTest, APressLetGoBeforeItIsReadShowsInOneSnapshot) {
+    std::uint8_t keys[256];
+    std::uint8_t buttons[3];
+    Platform::InjectFocus(*m_window, true);
+    Platform::InjectKey(*m_window, 0x1C, true);
+    Platform::InjectKey(*m_window, 0x1C, false);
+    Platform::InjectButton(*m_window, 0, true);
+    Platform::InjectButton(*m_window, 0, false);
+    m_device->ReadKeyboard(keys);
+    m_device->ReadButtons(buttons);
+    EXPECT_EQ(keys[0x1C], 0x80);
+    EXPECT_EQ(buttons[0], 0x80);
+    m_device->ReadKeyboard(keys);
+    m_device->ReadButtons(buttons);
+    EXPECT_EQ(keys[0x1C], 0);
+    EXPECT_EQ(buttons[0], 0);
+    // Pressed again before the snapshot after its release: down, as it is.
+    Platform::InjectButton(*m_window, 0, true);
+    Platform::InjectButton(*m_window, 0, false);
+    Platform::InjectButton(*m_window, 0, true);
+    m_device->ReadButtons(buttons);
+    m_device->ReadButtons(buttons);
+    EXPECT_EQ(buttons[0], 0x80);
+    Platform::InjectButton(*m_window, 0, false);
+    m_device->ReadButtons(buttons);
+    EXPECT_EQ(buttons[0], 0);
+}
+
 TEST_F(InputDeviceTest, ButtonsPointerAndWarp) {
     std::uint8_t buttons[3];
     Platform::InjectButton(*m_window, 1, true);
