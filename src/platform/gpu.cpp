@@ -117,7 +117,9 @@ struct GpuCommand {
 //
 // Draws are recorded and sent to GL when the frame is presented or its pixels are needed. A
 // frame recorded exactly like the one the window shows, with no picture changed by anything
-// else in between, is not drawn again: a page waiting for a click costs no rendering.
+// else in between, is not drawn again: a page waiting for a click costs no rendering. A
+// render target drawn from before it was cleared in the frame holds what earlier frames left
+// there (an effect that feeds a picture back into itself): such a frame is always drawn.
 class GpuContext {
 public:
     GlFunctions gl;
@@ -134,6 +136,7 @@ public:
     std::size_t executed = 0;       // how many of `frame` GL has been given
     std::vector<GpuCommand> shown;  // the frame the window shows
     bool changed = true;            // a texture, target or the back buffer changed this frame
+    std::vector<GLuint> cleared;    // framebuffers of the targets cleared this frame
 
     // Sends the recorded commands not yet sent to GL.
     void Flush();
@@ -512,6 +515,7 @@ void GpuDevice::Clear(std::uint32_t argb) {
     GpuCommand command = Record(true);
     command.color = argb;
     m_context->frame.push_back(command);
+    m_context->cleared.push_back(command.framebuffer);
 }
 
 void GpuDevice::SetViewport(const Viewport& viewport) { m_viewport = viewport; }
@@ -557,6 +561,9 @@ void GpuDevice::Upload(GpuTexture& texture) {
 
 void GpuDevice::SetTexture(GpuTexture* texture) {
     if (texture && !texture->m_renderTarget && texture->m_dirty) Upload(*texture);
+    if (texture && texture->m_renderTarget &&
+        std::ranges::find(m_context->cleared, texture->m_framebuffer) == m_context->cleared.end())
+        m_context->changed = true;
     m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
 }
 
@@ -632,6 +639,7 @@ void GpuDevice::Present() {
     context.frame.clear();
     context.executed = 0;
     context.changed = false;
+    context.cleared.clear();
     if (!redraw && m_window.GetExposures() == m_presentedExposures) return;
     m_presentedExposures = m_window.GetExposures();
 

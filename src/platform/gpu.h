@@ -16,6 +16,7 @@
 // - Clears and draws are recorded and reach GL when the frame is presented or read back. A
 //   frame recorded exactly like the one the window shows, with no texture uploaded and no
 //   target made in between, is not drawn again, nor presented unless the window was exposed.
+//   A frame that draws from a render target it has not cleared first is always drawn.
 //
 // Ownership: textures are shared (std::shared_ptr), as several boards and the movie renderer
 // hold the same one. A managed texture keeps a CPU copy that Lock/Unlock expose and that is

@@ -165,6 +165,23 @@ TEST_F(GpuTest, OnlyChangedFramesAreDrawnAgain) {
     EXPECT_TRUE(frame());
     EXPECT_EQ(ReadBack()[0], 0xFF0000FFu);
 
+    // A target drawn from without a clear in the frame holds earlier frames' pictures (a
+    // picture fed back into itself changes while the commands stay the same): always drawn.
+    Platform::GpuResult result;
+    auto target = m_device->CreateRenderTarget(4, 4, result);
+    ASSERT_TRUE(target);
+    const auto fromTarget = [&](bool clearFirst) {
+        m_device->SetRenderTarget(target.get());
+        if (clearFirst) m_device->Clear(0xFF000000);
+        m_device->SetRenderTarget(nullptr);
+        Draw(target.get(), QuadAt(8, 0, 4, 4));
+        return frame();
+    };
+    fromTarget(true);
+    EXPECT_FALSE(fromTarget(true));
+    EXPECT_TRUE(fromTarget(false));
+    EXPECT_TRUE(fromTarget(false));
+
     // Read back in the middle of a frame: what was recorded so far is drawn.
     m_device->Clear(0xFF00FF00);
     EXPECT_EQ(ReadBack()[0], 0xFF00FF00u);
