@@ -54,6 +54,9 @@ void TextBox::ShowFaceCharacters(bool shown) {
 }
 
 void TextBox::ChangeState(int state) {
+    // An invisible window takes no updates, so a close would never end; a hidden one has
+    // nothing to close.
+    const bool nothingToClose = m_visible != 1 || m_state == kHidden;
     m_state = state;
     const bool atOnce = m_conductor &&
                         (m_conductor->m_mode == Scenario::ScenarioConductor::kSkipRead ||
@@ -72,7 +75,7 @@ void TextBox::ChangeState(int state) {
                 BeginOpen();
             break;
         case kClosing:
-            if (atOnce)
+            if (atOnce || nothingToClose)
                 HideNow();
             else
                 BeginClose();

@@ -154,6 +154,38 @@ TEST_F(TextBoxTest, AFadingWindowFadesBySixteenAndReturnsInPlaceAfterBeingHidden
     EXPECT_EQ(window->m_opacity, 16);
 }
 
+// A close that animates an invisible window never ends: nothing updates it.
+TEST_F(TextBoxTest, ClosingAnInvisibleOrHiddenWindowHidesItAtOnce) {
+    const struct {
+        const char* what;
+        void (*prepare)(TextBox&);
+    } cases[] = {
+        {"never shown", [](TextBox&) {}},
+        {"shown, then made invisible",
+         [](TextBox& window) {
+             window.ShowNow();
+             window.m_visible = 0;
+         }},
+        {"closed already",
+         [](TextBox& window) {
+             window.ShowNow();
+             window.ChangeState(TextBox::kClosing);
+             UpdatesWhile(window, TextBox::kClosing);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const int slides : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << (slides ? ", sliding" : ", fading"));
+            auto window = Make<TextBox>("monologue", slides);
+            c.prepare(*window);
+            window->ChangeState(TextBox::kClosing);
+            EXPECT_EQ(window->m_state, TextBox::kHidden);
+            EXPECT_FLOAT_EQ(window->m_y, slides ? TextBox::kSlideDistance : 0);
+            if (!slides) EXPECT_EQ(window->m_opacity, 0);
+        }
+    }
+}
+
 TEST_F(TextBoxTest, FaceLayerCharactersComeAndGoWithTheWindow) {
     Objects::ObjectManager objects;
     Objects::ObjectManager::SetCurrent(&objects);
