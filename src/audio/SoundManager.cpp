@@ -220,6 +220,13 @@ double SoundManager::GetPosition(const std::string& name) {
     return sound ? sound->GetPosition() : 0.0;
 }
 
+bool SoundManager::HasEnded(const std::string& name) {
+    std::lock_guard lock(m_lock);
+    Sound* sound = FindSound(name);
+    return !sound ||
+           (sound->GetState() != Sound::Loaded && !sound->IsPaused() && sound->IsFinished());
+}
+
 // ---- Helpers -----------------------------------------------------------------------------
 
 int SoundManager::ToBufferVolume(double level) {

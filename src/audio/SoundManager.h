@@ -93,6 +93,9 @@ public:
     double GetChannelVolume(int channel);
     double GetLength(const std::string& name);
     double GetPosition(const std::string& name);
+    // True when the name is not loaded, or its sound was started and is no longer heard
+    // (played to its end or stopped) and is not paused.
+    bool HasEnded(const std::string& name);
 
     // ---- Saved games ---------------------------------------------------------------------
     // Stores the music and the looping sound effects of a save id, whole or not at all; false

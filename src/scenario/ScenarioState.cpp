@@ -72,11 +72,9 @@ std::uint32_t GetAutoElapsed(const ScenarioConductor& conductor) {
 bool HasVoiceEnded(Objects::TextBox& box, ScenarioConductor& conductor) {
     if (box.m_voiceEnded == 1) return true;
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
-    const double length = sounds ? sounds->GetLength(box.m_voiceName) : 0.0;
-    const std::uint32_t now = Platform::GetMilliseconds();
-    if (static_cast<double>(now - conductor.m_waitStart) < length) return false;
+    if (sounds && !sounds->HasEnded(box.m_voiceName)) return false;
     box.m_voiceEnded = 1;
-    conductor.m_voiceEndTime = now;
+    conductor.m_voiceEndTime = Platform::GetMilliseconds();
     return true;
 }
 

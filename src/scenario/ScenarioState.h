@@ -81,10 +81,10 @@ std::uint32_t GetAutoDelay(AutoWait wait, const Objects::TextBox* box);
 // Milliseconds since the later of the wait start and the end of the page's voice.
 std::uint32_t GetAutoElapsed(const ScenarioConductor& conductor);
 
-// Whether the window's voice has ended. A voice that was not loaded to be released at its
-// end never sends its end notice; it counts as ended once its length has passed since the
-// wait began (a voice that is not loaded has length 0). An end found here is recorded as if
-// the notice had come.
+// Whether the window's voice has ended. A voice unloaded without its end notice, or one not
+// loaded to be released at its end, sends none; it counts as ended once it is gone or has
+// played out, never while it is paused under a pushed screen. An end found here is recorded
+// as if the notice had come.
 bool HasVoiceEnded(Objects::TextBox& box, ScenarioConductor& conductor);
 // Stops the window's voice when it has one and forgets its name.
 void StopVoice(Objects::TextBox& box);

@@ -5,6 +5,7 @@
 
 #include "audio/OggFixture.h"
 #include "audio/SoundManager.h"
+#include "scenario/ScenarioState.h"
 #include "scenario/TextCommandFixture.h"
 
 namespace {
@@ -77,6 +78,26 @@ TEST_F(VoiceCommandTest, TheWindowHearsTheEndOfItsVoiceForTheAutoMode) {
     m_sounds.NotifyGainListeners();
     EXPECT_EQ(box.m_voiceEnded, 1);
     EXPECT_EQ(Conductor().m_voiceEndTime, 7000u);
+}
+
+// Paused under a pushed screen, the voice has not ended however long the pause: back on the
+// page, the auto mode lets it play out instead of cutting it.
+TEST_F(VoiceCommandTest, TheAutoModeWaitsForAVoicePausedUnderAPushedScreen) {
+    Play("<voice name=\"mina_0001\">");
+    Scenario::IScenarioState& wait =
+        *Conductor().m_states.at(Scenario::ScenarioConductor::kTextWait);
+    Conductor().m_waitStart = m_clock.Now();
+    m_sounds.PauseChannel(2);
+    m_clock.Advance(60000);  // far past the voice's length
+    EXPECT_EQ(wait.UpdateAuto(*m_scene), Scenario::kTextWait);
+    m_sounds.ResumeChannel(2, true);
+    EXPECT_EQ(wait.UpdateAuto(*m_scene), Scenario::kTextWait);
+    EXPECT_TRUE(m_sounds.IsLoaded(kVoice)) << "the resumed voice was cut";
+
+    // Played out and released, its end notice not yet delivered: the page goes on.
+    PlayToTheEnd();
+    EXPECT_EQ(wait.UpdateAuto(*m_scene), Scenario::kPlaying);
+    EXPECT_EQ(Dialogue().m_voiceEnded, 1);
 }
 
 TEST_F(VoiceCommandTest, TheCharactersOfTheNamedLayersMoveTheirLips) {
