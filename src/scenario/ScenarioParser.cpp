@@ -1,9 +1,11 @@
 #include "scenario/ScenarioParser.h"
 
 #include <exception>
+#include <string>
 
 #include "debug/DebugManager.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenario/Cp932.h"
 #include "scenario/ScriptFile.h"
 #include "variable/PlayData.h"
 
@@ -32,16 +34,40 @@ bool ScenarioParser::Open(const std::string& scriptName) {
 
 bool ScenarioParser::ParseBlock(ElementCollector& fillQueue) {
     if (!m_file.IsOpen()) return false;
+    // This runs on the read-ahead worker, which nothing may leave: a failure ends the script
+    // as the end of the file does.
     bool blockEnds = false;
     try {
         blockEnds = ReadBlock();
     } catch (const std::exception& e) {
-        m_error = e.what();
+        Notice({"scenario read error(", e.what(), ")\n"});
+    } catch (...) {
+        Notice({"scenario read error(unknown)\n"});
     }
-    if (!blockEnds) m_block.emplace_back("scenarioend", m_lineCounter);
-    fillQueue.PushAll(m_block);
+    try {
+        if (!blockEnds) m_block.emplace_back("scenarioend", m_lineCounter);
+        fillQueue.PushAll(m_block);
+    } catch (...) {
+        // No memory even for the end: drop the block read so far, which frees it, and queue
+        // the end alone. Without even that the script simply stops here.
+        std::vector<Element>().swap(m_block);
+        Notice({"scenario read error(out of memory)\n"});
+        blockEnds = false;
+        try {
+            fillQueue.Push(Element("scenarioend", m_lineCounter));
+        } catch (...) {
+        }
+    }
     if (!blockEnds) Close();
     return blockEnds;
+}
+
+void ScenarioParser::Notice(std::initializer_list<std::string_view> parts) noexcept {
+    try {
+        std::string& text = m_notices.emplace_back();
+        for (const std::string_view part : parts) text += part;
+    } catch (...) {
+    }
 }
 
 bool ScenarioParser::ReadBlock() {
@@ -49,6 +75,14 @@ bool ScenarioParser::ReadBlock() {
     for (std::string raw; m_file.ReadString(raw);) {
         const int number = m_lineCounter;
         std::string_view line = raw;
+        if (line.size() > kMaxLineBytes) {
+            std::size_t cut = 0;
+            while (cut + CharLengthAt(line, cut) <= kMaxLineBytes) cut += CharLengthAt(line, cut);
+            line = line.substr(0, cut);
+            // Counted from 1, as editors count lines.
+            Notice({"scenario line too long(line ", std::to_string(number + 1), ", cut to ",
+                    std::to_string(cut), " bytes)\n"});
+        }
         // "/" is never a second byte, so a byte search finds only real comment marks.
         if (const std::size_t comment = line.find("//"); comment != line.npos)
             line = line.substr(0, comment);

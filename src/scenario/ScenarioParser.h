@@ -7,7 +7,10 @@
 // its own members and the queue it is given: no read marks, history or text boxes.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,7 +31,8 @@ public:
     bool Open(const std::string& scriptName);
     // Appends the next block to `fillQueue`. True when a block was queued and more lines may
     // follow; false when nothing is open or the file ended ("scenarioend" queued, file
-    // closed). A read failure ends the script the same way and is kept for TakeError.
+    // closed). Throws nothing: a failure (a read error, memory running out) ends the script
+    // the same way and is kept for TakeNotices.
     bool ParseBlock(ElementCollector& fillQueue);
     // Drops lines until the line counter reaches `line` or the file ends.
     void SkipToLine(int line);
@@ -37,19 +41,27 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
     // The 0-based number of the next line to read; 0 when nothing is open.
     int GetLineCounter() const { return m_lineCounter; }
-    // The failure that ended the last script early, once; empty when there was none.
-    std::string TakeError() { return std::exchange(m_error, {}); }
+    // The log lines of what went wrong since the last call (a failure that ended the script
+    // early, lines cut to kMaxLineBytes): the worker cannot log, its owner does.
+    std::vector<std::string> TakeNotices() { return std::exchange(m_notices, {}); }
+
+    // A longer line is cut to this, at a character boundary: every character of a line
+    // becomes an element, so a damaged script must not turn into millions of them.
+    static constexpr std::size_t kMaxLineBytes = 16 * 1024;
 
 private:
     // Reads lines into m_block up to the end of the block; false at the end of the file.
     bool ReadBlock();
+    // Keeps a log line, made of the parts, for TakeNotices; drops it when even that finds no
+    // memory.
+    void Notice(std::initializer_list<std::string_view> parts) noexcept;
 
     int m_lineCounter = 0;
     IO::StdioFileMediator m_file;
     ElementParser m_elementParser;
     std::vector<Element> m_block;  // the block being read; its storage is reused
     std::vector<Placeholder> m_names;
-    std::string m_error;
+    std::vector<std::string> m_notices;
 };
 
 }  // namespace Scenario

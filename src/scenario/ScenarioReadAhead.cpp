@@ -41,9 +41,8 @@ void ScenarioReadAhead::Stop() {
 
 void ScenarioReadAhead::Join() {
     if (m_thread.joinable()) m_thread.join();
-    // The worker cannot log: its failure is reported here, on the main thread.
-    if (const std::string error = m_parser.TakeError(); !error.empty())
-        Debug::DebugManager::Log("scenario read error(" + error + ")\n");
+    // The worker cannot log: what went wrong is reported here, on the main thread.
+    for (const std::string& notice : m_parser.TakeNotices()) Debug::DebugManager::Log(notice);
 }
 
 }  // namespace Scenario

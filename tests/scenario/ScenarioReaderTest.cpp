@@ -194,4 +194,37 @@ TEST(ScenarioReadAhead, ALongScriptArrivesInOrderBlockByBlock) {
     EXPECT_EQ(nextLine, kPages * 3 + 1);
 }
 
+TEST(ScenarioReadAhead, AnOverlongLineIsCutAtACharacterAndTheScriptGoesOn) {
+    // A megabyte on one line, read by the worker; the cut falls inside a two-byte character.
+    std::string huge = "x";
+    while (huge.size() < 1024 * 1024) huge += "あ";
+    ScenarioTest::ScriptTree tree;
+    tree.Write("huge", "a<pb>\n" + huge + "\nb<pb>\n");
+    tree.StartLog();
+    Scenario::ScenarioReadAhead reader;
+    ASSERT_TRUE(reader.Start("huge"));
+    EXPECT_EQ(Drain(reader.GetRunQueue()), "|0|a{pb }\\n");
+    reader.StartParseThread();
+
+    std::vector<std::string> letters;
+    std::string rest;
+    while (auto element = reader.GetRunQueue().Pop()) {
+        if (element->line == 1)
+            letters.push_back(element->GetAttribute("value"));
+        else
+            rest += std::to_string(element->line) + ":" + element->name + ",";
+    }
+    const std::size_t wide = (Scenario::ScenarioParser::kMaxLineBytes - 1) / 2;
+    ASSERT_EQ(letters.size(), 1 + wide + 1);
+    EXPECT_EQ(letters.front(), "x");
+    EXPECT_EQ(letters[wide], Sjis("あ"));
+    EXPECT_EQ(letters.back(), "\n");
+    EXPECT_EQ(rest, "2:letter,2:pb,2:letter,");
+    const std::string log = tree.GetLog();
+    EXPECT_NE(log.find("scenario line too long(line 2, cut to " + std::to_string(1 + 2 * wide) +
+                       " bytes)"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace
