@@ -6,11 +6,12 @@
 // Stored in the save database: the options in row 0 of systemdata (read by column position,
 // so the column order is part of the format) and the voice switches in charactervoicedata.
 // Options are stored only after they were loaded, so defaults never overwrite the player's
-// choices when the load failed. Main thread; the sound timer reads `characterVoices` and
-// `allVoicesEnabled` while voices play, which is safe because the main thread only changes
-// single aligned integers then and rebuilds the list only at start-up.
+// choices when the load failed. Main thread; the sound timer reads the voice switches while
+// voices play, so `allVoicesEnabled` and each entry's `play` are atomic. The list itself and
+// its names are built only at start-up, before any voice is loaded, and then stay.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ namespace Variable {
 class Preference : public Utility::Singleton<Preference> {
 public:
     struct CharacterVoice {
-        std::string name;  // one name, or several joined by "&"; "Other" claims the rest
-        int play = 1;      // non-zero: the voice plays
+        std::string name;           // one name, or several joined by "&"; "Other" claims the rest
+        std::atomic<int> play = 1;  // non-zero: the voice plays
     };
 
     Preference();
@@ -70,7 +71,7 @@ public:
     int voicebgmcontrol;
     int lastsaveid = 0;
     int lastquicksaveid = 0;
-    int allVoicesEnabled = 1;
+    std::atomic<int> allVoicesEnabled = 1;
 
 private:
     bool m_loaded = false;  // the fields hold what row 0 holds

@@ -30,8 +30,7 @@ protected:
         m_preference.characterVoices.clear();
         for (const auto& [name, play] : voices)
             m_preference.characterVoices.push_back(
-                std::make_unique<Variable::Preference::CharacterVoice>(
-                    Variable::Preference::CharacterVoice{name, play}));
+                std::make_unique<Variable::Preference::CharacterVoice>(name, play));
         m_preference.allVoicesEnabled = 0;
     }
 };
@@ -164,6 +163,33 @@ TEST_F(SoundManagerTest, PerCharacterSwitchesDecideWhichVoicesPlay) {
     Tick();
     EXPECT_EQ(VolumeOf("aoi_001"), -1170);
     EXPECT_EQ(VolumeOf("kai_001"), -9900);
+}
+
+// The timer thread reads the switches while the main thread flips them (a race that
+// ThreadSanitizer reports unless they are atomic).
+TEST_F(SoundManagerTest, TheTimerThreadFollowsSwitchesFlippedWhileItRuns) {
+    SetVoices({{"aoi", 1}});
+    auto device = Platform::SoundDevice::OpenOffline(kRate);
+    m_device = device.get();
+    m_manager.Initialize(std::move(device), true);
+    Start(2, "aoi_001", *s_second);  // never mixed, so it plays for as long as the test runs
+    const auto volumeBecomes = [&](int volume) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (VolumeOf("aoi_001") != volume && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return VolumeOf("aoi_001") == volume;
+    };
+    for (int round = 0; round < 2; ++round) {
+        m_preference.characterVoices[0]->play = 0;
+        EXPECT_TRUE(volumeBecomes(-9900));
+        m_preference.allVoicesEnabled = 1;
+        EXPECT_TRUE(volumeBecomes(0));
+        m_preference.allVoicesEnabled = 0;
+        EXPECT_TRUE(volumeBecomes(-9900));
+        m_preference.characterVoices[0]->play = 1;
+        EXPECT_TRUE(volumeBecomes(0));
+    }
+    m_manager.KillTimer();
 }
 
 TEST_F(SoundManagerTest, AThousandMillisecondFadeOutStopsTheSound) {
