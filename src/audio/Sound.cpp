@@ -186,9 +186,9 @@ void Sound::DecodeThread() {
     m_decoding = false;
 }
 
-// Every stop of the intro wakes this worker. A stop by Stop leaves the intro current, so
-// that the next Play has its intro and its loop again; the end of the intro, or a pause in
-// it, makes the loop part current.
+// Every stop of the intro wakes this worker. A stop by Stop or Pause leaves the intro
+// current, so that the next Play has its intro and its loop again and a resume goes on
+// where the intro stood; only the end of the intro makes the loop part current.
 void Sound::NotifyThread() {
     for (;;) {
         m_notifyEvent.Wait();
@@ -197,9 +197,10 @@ void Sound::NotifyThread() {
             m_state = IntroEnded;
             return;
         }
-        if (!m_pendingLoop || m_state == Loaded || m_state == Stopped) continue;
+        if (!m_pendingLoop || m_state == Loaded || m_state == Stopped || m_state == Paused)
+            continue;
         if (m_current->IsPlaying()) continue;  // a late signal of a stop, since restarted
-        SwitchToLoopLocked(m_state != Paused);
+        SwitchToLoopLocked(true);
     }
 }
 
@@ -278,8 +279,12 @@ void Sound::Pause() {
     if (!m_current) return;
     m_paused = true;
     m_current->Stop();
-    // The intro may have just ended into the loop part.
-    if (m_pendingLoop) m_pendingLoop->Stop();
+    // A stopped intro hands over no more: a loop part that plays now means the intro had
+    // ended, and the pause belongs to the loop part.
+    if (m_pendingLoop && m_pendingLoop->IsPlaying()) {
+        m_pendingLoop->Stop();
+        SwitchToLoopLocked(false);
+    }
     m_state = Paused;
 }
 
@@ -289,10 +294,6 @@ void Sound::Resume(bool once) {
     m_paused = false;
     m_stoppedByFade = false;
     m_state = Playing;
-    if (m_pendingLoop && m_pendingLoop->GetPosition() != 0) {
-        // Paused in the moment between the intro's end and the switch: go on in the loop.
-        SwitchToLoopLocked(false);
-    }
     if (once) {
         m_looping = false;
         m_current->Play(HasLoopPointsLocked() && !m_pendingLoop);

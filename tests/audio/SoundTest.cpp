@@ -174,22 +174,45 @@ TEST_F(SoundTest, EveryStopInTheIntroLeavesTheLoopToFollowTheNextPlay) {
                                  Slice(reference, 2, kLoopStart, kLoopStart + 100)}));
 }
 
-TEST_F(SoundTest, PauseInTheIntroResumesAtTheLoopStart) {
+TEST_F(SoundTest, APauseResumesWhereItStoodInTheIntroAndInTheLoop) {
     const Pcm reference = WriteFixture("loop", kLoopComments);
+    // `count` frames as heard from file frame `from` on: after the loop end, the loop start.
+    const auto heard = [&](std::int64_t from, std::int64_t count) {
+        Pcm out;
+        while (count > 0) {
+            const std::int64_t run = std::min(count, kLoopEnd - from);
+            out = AudioTest::Concat({out, Slice(reference, 2, from, from + run)});
+            count -= run;
+            from = kLoopStart;
+        }
+        return out;
+    };
     Audio::Sound sound(0);
     ASSERT_TRUE(sound.Load(*m_device, PathOf("loop"), false));
     sound.Play(false);
-    Render(3000);
-    sound.Pause();
-    EXPECT_TRUE(sound.IsPaused());
-    ASSERT_TRUE(Eventually([&] { return !sound.IsLoopPartPending(); }));
-    EXPECT_EQ(Render(100), Pcm(200, 0));
-    EXPECT_EQ(sound.GetPosition(), kLoopStart * 4 / kBytesPerMs);
-
-    sound.Resume(false);
-    EXPECT_EQ(Render(kLoopEnd - kLoopStart + 100),
-              AudioTest::Concat({Slice(reference, 2, kLoopStart, kLoopEnd),
-                                 Slice(reference, 2, kLoopStart, kLoopStart + 100)}));
+    std::int64_t at = 0;  // the file frame that plays next
+    const struct {
+        const char* where;
+        std::int64_t frames;  // played before the pause
+    } pauses[] = {{"in the intro", 3000},
+                  {"as the intro hands over to the loop", kLoopStart + 10 - 3000},
+                  {"in the loop part", 4000},
+                  {"in the loop part, after a turn", 9000}};
+    for (const auto& pause : pauses) {
+        SCOPED_TRACE(pause.where);
+        EXPECT_EQ(Render(pause.frames), heard(at, pause.frames));
+        at += pause.frames;
+        if (at >= kLoopEnd) at -= kLoopEnd - kLoopStart;
+        sound.Pause();
+        EXPECT_TRUE(sound.IsPaused());
+        // Time for the notify worker to act on the stop of the intro.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(sound.IsLoopPartPending(), at < kLoopStart);
+        EXPECT_EQ(Render(100), Pcm(200, 0));
+        EXPECT_EQ(sound.GetPosition(), at * 4 / kBytesPerMs);
+        sound.Resume(false);
+    }
+    EXPECT_EQ(Render(kLoopEnd), heard(at, kLoopEnd));
 }
 
 TEST_F(SoundTest, LoadDecodesAboutASecondAndTheWorkerTheRest) {
