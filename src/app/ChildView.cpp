@@ -26,14 +26,11 @@ CChildView::CChildView() = default;
 
 CChildView::~CChildView() = default;
 
-bool CChildView::OnCreate(CMainFrame& frame) {
-    StartEngine(frame);
-    return true;
-}
+bool CChildView::OnCreate(CMainFrame& frame) { return StartEngine(frame); }
 
 void CChildView::OnDestroy() { StopEngine(); }
 
-void CChildView::StartEngine(CMainFrame& frame) {
+bool CChildView::StartEngine(CMainFrame& frame) {
     m_fileManager = std::make_unique<IO::FileManager>();
 
     m_settingManager = std::make_unique<Setting::SettingManager>();
@@ -50,9 +47,17 @@ void CChildView::StartEngine(CMainFrame& frame) {
     const Setting::SystemSetting& system = m_settingManager->m_systemSetting;
     frame.SetTitle(system.window.title);
 
-    // Start-up goes on whatever these report: drawing and input test for their devices.
+    // Settings that could not be read leave no game size: draw at the window's own size, as
+    // the settings box has already told the player.
+    int width = system.window.size.width, height = system.window.size.height;
+    if (width <= 0 || height <= 0) {
+        width = CMainFrame::kClientWidth;
+        height = CMainFrame::kClientHeight;
+    }
+    // Without a device every frame would be a blank window; the caller tells the player.
     m_graphics = std::make_unique<Drawing::DirectXGraphics>();
-    m_graphics->Initialize(frame.GetWindow(), system.window.size.width, system.window.size.height);
+    if (m_graphics->Initialize(frame.GetWindow(), width, height) != 1) return false;
+    // Start-up goes on whatever input reports: a device that failed gives no events.
     m_inputManager = std::make_unique<Input::InputManager>();
     m_inputManager->Initialize(frame.GetWindow());
 
@@ -64,6 +69,7 @@ void CChildView::StartEngine(CMainFrame& frame) {
     if (!m_fpsManager.Start(system.gameFps))
         Debug::DebugManager::Log("SystemSetting.gameFps is " + std::to_string(system.gameFps) +
                                  "; running at 60 frames per second\n");
+    return true;
 }
 
 void CChildView::StopEngine() {

@@ -32,7 +32,8 @@ public:
     CChildView(const CChildView&) = delete;
     CChildView& operator=(const CChildView&) = delete;
 
-    // Window creation and destruction: they start and stop the engine.
+    // Window creation and destruction: they start and stop the engine. Creation fails when
+    // there is no graphics device to draw with.
     bool OnCreate(CMainFrame& frame);
     void OnDestroy();
 
@@ -44,7 +45,7 @@ public:
     Scenes::SceneManager* GetSceneManager() const { return m_sceneManager.get(); }
 
 private:
-    void StartEngine(CMainFrame& frame);
+    bool StartEngine(CMainFrame& frame);
     void StopEngine();
 
     // Services the view creates and deletes; each is also published process-wide.

@@ -15,8 +15,9 @@ bool CMainFrame::Create(const std::string& title) {
     m_window = Platform::Window::Create(title, kClientWidth, kClientHeight);
     if (!m_window) return false;
     m_window->SetEventHandler([this](const Platform::WindowEvent& event) { HandleEvent(event); });
-    m_view.OnCreate(*this);
-    return true;
+    if (m_view.OnCreate(*this)) return true;
+    Destroy();  // stops what the view started
+    return false;
 }
 
 void CMainFrame::Show() {

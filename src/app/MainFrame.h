@@ -35,7 +35,8 @@ public:
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
 
-    // Creates the window (hidden) and the view inside it, which starts the engine.
+    // Creates the window (hidden) and the view inside it, which starts the engine; false,
+    // with no window left, when either cannot be made.
     bool Create(const std::string& title);
     void Show();
     // True until the window has been destroyed.

@@ -3,10 +3,18 @@
 #include "debug/DebugManager.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "utility/TextConversion.h"
 
 namespace {
+
 CTesselApp* g_app = nullptr;
+
+std::string NoWindowText() {
+    return Utility::Utf8ToString(
+        "ゲーム画面を作成できませんでした。OpenGL 3.3 に対応したグラフィックス環境が必要です。");
 }
+
+}  // namespace
 
 CTesselApp::CTesselApp() { g_app = this; }
 
@@ -30,7 +38,12 @@ bool CTesselApp::CreateMainFrame() {
     // The frame is the main window before its window exists: the engine starts inside its
     // creation and already finds it.
     m_mainFrame = std::make_unique<CMainFrame>();
-    if (!m_mainFrame->Create(kTitle)) return false;
+    if (!m_mainFrame->Create(kTitle)) {
+        // The window system can still show a box when no OpenGL context can be made.
+        Platform::ShowMessageBox(kTitle, NoWindowText(), Platform::MessageBoxIcon::Stop);
+        m_exitCode = 1;
+        return false;
+    }
     m_mainFrame->Show();
     return true;
 }
@@ -53,5 +66,5 @@ bool CTesselApp::OnIdle() {
 int CTesselApp::ExitInstance() {
     m_mainFrame.reset();
     m_instanceLock.reset();
-    return 0;
+    return m_exitCode;
 }

@@ -24,13 +24,15 @@ public:
 
     // False when the process is to end at once (another instance runs, no window).
     bool InitInstance();
-    // Creates and shows the main window, which starts the engine; false without a window.
+    // Creates and shows the main window, which starts the engine; false, after telling the
+    // player, without a window or a graphics device.
     bool CreateMainFrame();
     // The frame loop: handles window events, waiting for them only until the next frame is
     // due, and runs frames; returns when the main window has closed.
     void Run();
     // One idle pass: the next frame when it is due.
     bool OnIdle();
+    // The process's exit status: non-zero when the game could not start.
     int ExitInstance();
 
     // The application's main window, or null when there is none.
@@ -39,4 +41,5 @@ public:
 private:
     std::unique_ptr<Platform::SingleInstance> m_instanceLock;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    int m_exitCode = 0;
 };

@@ -28,11 +28,6 @@ const Setting::TextEditSetting& FieldSetting() {
     return settings != nullptr ? settings->m_textEditSetting : kDefaults;
 }
 
-void DeleteBoard(Drawing::TextureBoard*& board) {
-    if (auto* boards = Drawing::TextureBoardManager::GetInstance()) boards->DeleteBoard(board);
-    board = nullptr;
-}
-
 }  // namespace
 
 TextEdit::TextEdit() { m_opacity = 255; }
@@ -40,23 +35,24 @@ TextEdit::TextEdit() { m_opacity = 255; }
 TextEdit::~TextEdit() { TextEdit::Finalize(); }
 
 void TextEdit::Initialize() {
+    Finalize();
     const Setting::TextEditSetting& setting = FieldSetting();
     auto* boards = Drawing::TextureBoardManager::GetInstance();
     auto* files = IO::FileManager::GetInstance();
     if (boards == nullptr || files == nullptr) return;
-    m_background = boards->CreateBoardWithImage(
+    m_background.reset(boards->CreateBoardWithImage(
         setting.baseSize.width, setting.baseSize.height,
-        files->GetPath(IO::FileManager::Texture) + setting.textureFile);
+        files->GetPath(IO::FileManager::Texture) + setting.textureFile));
     if (m_background == nullptr) return;
     m_background->SetSourcePosition(setting.baseUV.x, setting.baseUV.y);
     m_background->m_quad->m_opacity = 255;
     m_width = m_background->GetWidth();
     m_height = m_background->GetHeight();
 
-    m_compositionQuad =
-        boards->CreateBoard(Utility::IMEController::kWidth, Utility::IMEController::kHeight, 1);
+    m_compositionQuad.reset(
+        boards->CreateBoard(Utility::IMEController::kWidth, Utility::IMEController::kHeight, 1));
     if (m_compositionQuad != nullptr) m_compositionQuad->m_quad->m_opacity = 255;
-    m_caret = boards->CreateBoard(2, setting.font.size, 0);
+    m_caret.reset(boards->CreateBoard(2, setting.font.size, 0));
     if (m_caret != nullptr) {
         m_caret->m_quad->m_opacity = 255;
         const std::uint32_t color = setting.caretColor;
@@ -72,9 +68,9 @@ void TextEdit::Initialize() {
 
 void TextEdit::Finalize() {
     if (m_background == nullptr) return;
-    DeleteBoard(m_background);
-    DeleteBoard(m_compositionQuad);
-    DeleteBoard(m_caret);
+    m_background.reset();
+    m_compositionQuad.reset();
+    m_caret.reset();
     if (m_frame != nullptr) {
         for (std::uint32_t message : kMessages) m_frame->RemoveMessageListener(message, this);
         m_frame = nullptr;

@@ -11,12 +11,9 @@
 
 #include "app/MainFrame.h"
 #include "controls/Control.h"
+#include "objects/BoardPtr.h"
 #include "objects/Text.h"
 #include "utility/IMEController.h"
-
-namespace Drawing {
-class TextureBoard;
-}
 
 namespace Controls {
 
@@ -33,7 +30,8 @@ public:
     ~TextEdit() override;
 
     // Without its background image the field stays uninitialised: it draws nothing, ignores
-    // frames and listens to no messages.
+    // frames and listens to no messages. Initialising again first lets go of what the last
+    // initialisation made.
     void Initialize() override;
     void Finalize() override;
     void Update() override;
@@ -52,9 +50,9 @@ public:
     std::int32_t m_active = 1;
     Objects::Text m_text;  // its string is the field's value
     std::uint32_t m_lastBlink = 0;
-    Drawing::TextureBoard* m_background = nullptr;
-    Drawing::TextureBoard* m_compositionQuad = nullptr;  // owns the composition texture
-    Drawing::TextureBoard* m_caret = nullptr;
+    Objects::BoardPtr m_background;
+    Objects::BoardPtr m_compositionQuad;  // owns the composition texture
+    Objects::BoardPtr m_caret;
     Utility::IMEController m_ime;
     std::int32_t m_composing = 0;
 

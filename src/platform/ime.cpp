@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/input.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -107,6 +108,30 @@ std::vector<WindowEvent> OnTextInput(const char* utf8) {
     }
     for (unsigned char byte : text) events.push_back(MessageEvent(kMessageChar, byte, 0));
     return events;
+}
+
+std::vector<WindowEvent> OnKeyDown(int scancode, bool repeat) {
+    if (!SDL_IsTextInputActive() || !State().composition.empty()) return {};
+    std::uintptr_t character = 0;
+    switch (scancode) {
+        case SDL_SCANCODE_BACKSPACE:
+            character = '\b';
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            character = '\r';
+            break;
+        case SDL_SCANCODE_ESCAPE:
+            character = 0x1B;
+            break;
+        default:
+            return {};
+    }
+    // The DirectInput code is the set-1 scan code, with 0x80 marking an extended key.
+    const int code = KeyCodeFromScancode(scancode);
+    const std::intptr_t lParam =
+        1 | (code & 0x7F) << 16 | (code & 0x80 ? 1 << 24 : 0) | (repeat ? 1 << 30 : 0);
+    return {MessageEvent(kMessageChar, character, lParam)};
 }
 
 }  // namespace Ime

@@ -2,9 +2,10 @@
 //
 // SDL reports typed text and the composition being edited; the window turns them into the
 // three window messages the engine's text field listens for (see window.h): a typed
-// character (0x102), the composition changed (0x10F) and the composition ended (0x10E). A
-// committed composition arrives as a last composition carrying the result, followed by the
-// end of the composition. Strings here are CP932. Main thread only.
+// character (0x102, also Backspace, Enter and Escape), the composition changed (0x10F) and
+// the composition ended (0x10E). A committed composition arrives as a last composition
+// carrying the result, followed by the end of the composition. Strings here are CP932. Main
+// thread only.
 #pragma once
 
 #include <string>
@@ -43,6 +44,11 @@ void InjectTextEditing(Window& window, const std::string& utf8, int cursor, int 
 namespace Ime {
 std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length);
 std::vector<WindowEvent> OnTextInput(const char* utf8);
+// SDL's text carries no control characters: Backspace (8), Enter (13) and Escape (27) pressed
+// while text input is on, and no composition is open, become typed characters here, with the
+// key's scan code in bits 16 to 23 of lParam (bit 24 for the keypad's Enter, bit 30 for a
+// repeat) as the system would send them.
+std::vector<WindowEvent> OnKeyDown(int scancode, bool repeat);
 }  // namespace Ime
 
 }  // namespace Platform

@@ -93,14 +93,11 @@ bool IsExposure(Uint8 windowEvent) {
 
 }  // namespace
 
-// Typed text and the input method's composition become window messages for the engine.
-void DeliverText(const SDL_Event& event) {
-    const bool input = event.type == SDL_TEXTINPUT;
-    Window* target = FindWindow(input ? event.text.windowID : event.edit.windowID);
+// Typed text, the input method's composition and the control keys of typed text become
+// window messages for the window that has the keyboard focus.
+void DeliverMessages(Uint32 windowId, const std::vector<WindowEvent>& messages) {
+    Window* target = FindWindow(windowId);
     if (!target && !g_windows.empty()) target = g_windows.front();
-    const std::vector<WindowEvent> messages =
-        input ? Ime::OnTextInput(event.text.text)
-              : Ime::OnTextEditing(event.edit.text, event.edit.start, event.edit.length);
     for (const WindowEvent& message : messages)
         if (target) target->Deliver(message);
 }
@@ -203,8 +200,15 @@ void PumpEvents(std::uint32_t timeoutMs) {
     bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0
                               : SDL_PollEvent(&event) != 0;
     while (have) {
-        if (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING) {
-            DeliverText(event);
+        if (event.type == SDL_TEXTINPUT) {
+            DeliverMessages(event.text.windowID, Ime::OnTextInput(event.text.text));
+            have = SDL_PollEvent(&event) != 0;
+            continue;
+        }
+        if (event.type == SDL_TEXTEDITING) {
+            DeliverMessages(
+                event.edit.windowID,
+                Ime::OnTextEditing(event.edit.text, event.edit.start, event.edit.length));
             have = SDL_PollEvent(&event) != 0;
             continue;
         }
@@ -214,6 +218,10 @@ void PumpEvents(std::uint32_t timeoutMs) {
         WindowEvent translated{};
         // A handler may destroy its window (a close); look the target up per event.
         if (Translate(event, target, translated)) target->Deliver(translated);
+        // After the key itself, as the system sends a typed character after its key.
+        if (event.type == SDL_KEYDOWN)
+            DeliverMessages(event.key.windowID,
+                            Ime::OnKeyDown(event.key.keysym.scancode, event.key.repeat != 0));
         have = SDL_PollEvent(&event) != 0;
     }
 }

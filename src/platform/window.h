@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 union SDL_Event;
@@ -101,7 +102,7 @@ private:
     explicit Window(SDL_Window* window) : m_window(window) {}
     void Deliver(const WindowEvent& event) const;
     friend void PumpEvents(std::uint32_t timeoutMs);
-    friend void DeliverText(const SDL_Event& event);
+    friend void DeliverMessages(std::uint32_t windowId, const std::vector<WindowEvent>& messages);
 
     SDL_Window* m_window;
     EventHandler m_handler;

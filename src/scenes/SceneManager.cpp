@@ -291,9 +291,8 @@ void SceneManager::UpdateDialog() {
     std::unique_ptr<Objects::Dialog> answered = std::move(m_dialog);
     answered->Finalize();
     answered.reset();
+    // A question the handler asks, under any id, is a new one and stays open.
     if (m_currentScene) m_currentScene->OnDialogResult(id, result);
-    // A question the handler asked under the same id counts as answered too.
-    if (m_dialog && m_dialog->m_identifier == id) CloseDialog();
 }
 
 void SceneManager::FeedGain() {

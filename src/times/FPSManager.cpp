@@ -1,5 +1,6 @@
 #include "times/FPSManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/clock.h"
@@ -25,9 +26,13 @@ bool FPSManager::Start(int framesPerSecond) {
 void FPSManager::SetPeriod(float period) {
     m_period = period;
     // The same whole milliseconds the reference would gain from adding the float period to
-    // a small reference time and truncating.
-    m_step = static_cast<std::uint32_t>(std::floor(static_cast<double>(period)));
-    m_doubleStep = static_cast<std::uint32_t>(std::floor(2.0 * static_cast<double>(period)));
+    // a small reference time and truncating; but at least one, or a period below a
+    // millisecond (a rate above 1000) would never move the reference and every check would
+    // find a frame due.
+    m_step = std::max<std::uint32_t>(
+        1, static_cast<std::uint32_t>(std::floor(static_cast<double>(period))));
+    m_doubleStep = std::max<std::uint32_t>(
+        1, static_cast<std::uint32_t>(std::floor(2.0 * static_cast<double>(period))));
 }
 
 bool FPSManager::CheckFrame() {

@@ -20,12 +20,14 @@ namespace {
 
 struct GameRun {
     bool endedCleanly = false;  // exited with status 0 soon after SIGTERM
+    int exitStatus = -1;        // -1 when it did not exit by itself
     std::string errors;
 };
 
 // Starts the game headless, lets it run for a while, then ends it as the system would: SIGTERM
 // ends the game without a question, storing what a quit stores.
-GameRun RunGame(const std::string& tree, const std::string& dataHome) {
+GameRun RunGame(const std::string& tree, const std::string& dataHome,
+                std::vector<std::string> extraEnv = {}) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -53,6 +55,7 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome) {
     env.push_back(noLeakCheck.data());
     env.push_back(saveHome.data());
     env.push_back(runtime.data());
+    for (std::string& var : extraEnv) env.push_back(var.data());
     env.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, env.data()), 0) << game;
@@ -72,7 +75,8 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    run.endedCleanly = exited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (exited && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+    run.endedCleanly = run.exitStatus == 0;
     char buffer[512];
     ssize_t n;
     while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
@@ -96,6 +100,19 @@ TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
         EXPECT_TRUE(std::filesystem::exists(home / "Tessel" / "Quenvale" / "1.0" / t.saveData))
             << t.tree;
     }
+    std::filesystem::remove_all(home);
+}
+
+TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tessel-nogl-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    // The driver then offers nothing above OpenGL 3.0.
+    const GameRun run =
+        RunGame(TESSEL_BUILD_DIR "/game", home.string(), {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    // Headless, the message box is written to standard error.
+    EXPECT_NE(run.errors.find("OpenGL 3.3"), std::string::npos) << run.errors;
     std::filesystem::remove_all(home);
 }
 

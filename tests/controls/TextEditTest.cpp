@@ -154,6 +154,14 @@ TEST_F(TextEditTest, CaretTogglesOnlyAfterMoreThanHalfASecond) {
     EXPECT_EQ(opacity(), 255);
 }
 
+TEST_F(TextEditTest, InitialisingAgainReplacesTheBoardsInsteadOfLeakingThem) {
+    const std::size_t initialised = m_boards->GetBoardCount();
+    m_field.Initialize();
+    EXPECT_EQ(m_boards->GetBoardCount(), initialised);
+    m_field.Finalize();
+    EXPECT_EQ(m_boards->GetBoardCount(), initialised - 3) << "background, composition, caret";
+}
+
 TEST(TextEditWithoutImage, StaysUninitialisedAndSafe) {
     TextEdit field;
     field.Initialize();  // no board manager: nothing to draw with

@@ -40,7 +40,7 @@ namespace {
 
 const std::string kTree = TESSEL_BUILD_DIR "/game";
 constexpr std::uint32_t kBackground = 0;  // SystemSetting.backgroundColor, cleared without alpha
-constexpr int kEscape = 1, kEnter = 28, kUp = 200, kDown = 208;
+constexpr int kEscape = 1, kBackspace = 14, kEnter = 28, kUp = 200, kDown = 208;
 
 std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
 
@@ -122,6 +122,11 @@ protected:
         Frame(window);
         Platform::InjectKey(*m_window, key, false);
         Frame(window);
+    }
+    // A key pressed and let go between two frames.
+    void Tap(int key) {
+        Platform::InjectKey(*m_window, key, true);
+        Platform::InjectKey(*m_window, key, false);
     }
     void Click(Objects::Object& window, int x, int y) {
         Platform::InjectPointer(*m_window, x, y);
@@ -335,6 +340,7 @@ TEST_F(SampleWindowsTest, NameFieldTakesTypedAndComposedJapaneseUpToFiveCharacte
                                       Controls::TextEdit::kMessageComposition,
                                       Controls::TextEdit::kMessageEndComposition};
     for (std::uint32_t message : messages) m_frame.AddMessageListener(message, &field);
+    Platform::StartTextInput(*m_window);
 
     struct Step {
         const char* what;
@@ -353,6 +359,14 @@ TEST_F(SampleWindowsTest, NameFieldTakesTypedAndComposedJapaneseUpToFiveCharacte
         {"composing", [&] { Platform::InjectTextEditing(window, "なまえ", 0, 3); }, "a・灯", 1},
         {"committed", [&] { Platform::InjectTextInput(window, "名前"); }, "a・灯名前", 0},
         {"a sixth", [&] { Platform::InjectTextInput(window, "x"); }, "a・灯名前", 0},
+        {"corrected", [&] { Tap(kBackspace); }, "a・灯名", 0},
+        {"Enter and Escape",
+         [&] {
+             Tap(kEnter);
+             Tap(kEscape);
+         },
+         "a・灯名", 0},
+        {"retyped", [&] { Platform::InjectTextInput(window, "y"); }, "a・灯名y", 0},
     };
     for (const Step& step : steps) {
         step.input();

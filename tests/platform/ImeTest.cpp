@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ime.h"
+#include "platform/input.h"
 #include "platform/window.h"
 
 namespace {
@@ -68,6 +69,30 @@ TEST_F(ImeTest, EmptyingTheCompositionCancelsIt) {
                                             {Platform::kMessageEndComposition, 0, 0}}));
     Platform::InjectTextEditing(*m_window, "", 0, 0);
     EXPECT_TRUE(Take().empty()) << "nothing to cancel";
+}
+
+TEST_F(ImeTest, BackspaceEnterAndEscapeArriveAsCharactersWhileTextInputIsOn) {
+    const auto tap = [&](int key) {
+        Platform::InjectKey(*m_window, key, true);
+        Platform::InjectKey(*m_window, key, false);
+    };
+    for (int key : {0x0E, 0x1C, 0x9C, 0x01, 0x1E}) tap(key);  // ... Escape, then "a"
+    const unsigned m = Platform::kMessageChar;
+    EXPECT_EQ(Take(), (std::vector<Message>{{m, 8, 0x000E0001},
+                                            {m, 13, 0x001C0001},
+                                            {m, 13, 0x011C0001},  // the keypad's, extended
+                                            {m, 27, 0x00010001}}));
+
+    Platform::InjectTextEditing(*m_window, "\xe3\x81\x82", 1, 0);
+    Take();
+    tap(0x0E);
+    EXPECT_TRUE(Take().empty()) << "a composition is the input method's to edit";
+    Platform::InjectTextEditing(*m_window, "", 0, 0);
+    Take();
+
+    Platform::StopTextInput(*m_window);
+    tap(0x0E);
+    EXPECT_TRUE(Take().empty()) << "no field takes typed text";
 }
 
 }  // namespace

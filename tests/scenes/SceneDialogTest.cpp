@@ -48,23 +48,18 @@ TEST_F(SceneDialogTest, TheSceneIsNotUpdatedWhileTheQuestionIsOpen) {
     EXPECT_EQ(Take(), Lines{"update A"});
 }
 
-TEST_F(SceneDialogTest, AFollowUpQuestionStaysOpenUnlessItReusesTheAnsweredId) {
-    const struct {
-        const char* followUp;
-        bool staysOpen;
-    } cases[] = {{"Other", true}, {"Q", false}};
-    for (const auto& c : cases) {
+TEST_F(SceneDialogTest, AFollowUpQuestionStaysOpenAndIsAnsweredInItsTurn) {
+    for (const char* followUp : {"Other", "Q"}) {  // asked again under the same id too
         Manager().ShowDialog("Q", "?");
-        Current()->m_onAnswer = [&] { Manager().ShowDialog(c.followUp, "again?"); };
+        Current()->m_onAnswer = [&] { Manager().ShowDialog(followUp, "again?"); };
         Answer(2);
         Frame();
-        EXPECT_EQ(Manager().GetDialog() != nullptr, c.staysOpen) << c.followUp;
-        if (Manager().GetDialog()) {
-            Answer(1);
-            Frame();
-        }
+        ASSERT_NE(Manager().GetDialog(), nullptr) << followUp;
+        EXPECT_EQ(Manager().GetDialog()->m_identifier, followUp);
+        Answer(1);
         Frame();
-        Take();
+        EXPECT_EQ(Manager().GetDialog(), nullptr) << followUp;
+        EXPECT_EQ(Take(), (Lines{"answer Q 2 A", std::string("answer ") + followUp + " 1 A"}));
     }
 }
 

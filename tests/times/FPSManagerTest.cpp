@@ -82,6 +82,15 @@ TEST(FPSManager, MissingOrNegativeRateFallsBackToSixty) {
     }
 }
 
+TEST(FPSManager, RatesAboveAThousandStillPaceAtMostOneFramePerMillisecond) {
+    Platform::ManualClock clock(1000);
+    Times::FPSManager gate;
+    EXPECT_TRUE(gate.Start(2000));
+    RunChecks(gate, clock, {{1000, false, 1000}, {1001, true, 1001}, {1001, false, 1001},
+                            {1005, true, 1002}, {1005, true, 1003}, {1005, true, 1004},
+                            {1005, true, 1005}, {1005, false, 1005}});
+}
+
 TEST(FPSManager, TimeUntilDueTellsTheLoopHowLongItMayWait) {
     Platform::ManualClock clock;
     Times::FPSManager gate = GateAt(clock, 1000);
