@@ -78,7 +78,10 @@ IScenarioState* ScenarioConductor::GetState(int id) const {
 
 void ScenarioConductor::Update() {
     IScenarioState* state = GetState(m_stateId);
-    if (!state || !m_scene) return;
+    if (!state || !m_scene) {
+        EndStrandedJump();
+        return;
+    }
     m_executor.UpdateWaitCommands();
     Scenes::ScenarioScene& scene = *m_scene;
     int result = kNoState;
@@ -95,10 +98,20 @@ void ScenarioConductor::Update() {
         result = state->Update(scene);
     }
     // A command of the step may have changed the id itself: compare with what it is now.
-    if (result == m_stateId) return;
-    if (IScenarioState* leaving = GetState(m_stateId)) leaving->Exit(scene);
-    if (IScenarioState* entering = GetState(result)) entering->Enter(scene);
-    m_stateId = result;
+    if (result != m_stateId) {
+        if (IScenarioState* leaving = GetState(m_stateId)) leaving->Exit(scene);
+        if (IScenarioState* entering = GetState(result)) entering->Enter(scene);
+        m_stateId = result;
+    }
+    EndStrandedJump();
+}
+
+void ScenarioConductor::EndStrandedJump() {
+    // A jump runs to the next choice; with none ahead it would leave the player in front of
+    // a black screen that ignores every click.
+    if (m_mode != kJump || !m_scene || (GetState(m_stateId) && m_stateId != kTextWait)) return;
+    m_scene->EndJump();
+    m_mode = kNormal;
 }
 
 void ScenarioConductor::DrawModeIndicator() {

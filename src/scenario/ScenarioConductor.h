@@ -127,6 +127,8 @@ public:
 
 private:
     void CreateStates();
+    // Ends a jump that went idle or stopped at a page: no choice lies ahead.
+    void EndStrandedJump();
     // The script's name for the conductor, the play data and every message window, which
     // read marks, the history and skipping go by. Set here, on the main thread, and never by
     // the worker.

@@ -49,7 +49,8 @@ int TextWaitState::UpdateAuto(Scenes::ScenarioScene& scene) {
 int TextWaitState::UpdateSkip(Scenes::ScenarioScene& scene) {
     ScenarioConductor& conductor = scene.m_conductor;
     Objects::TextBox* box = scene.GetCurrentTextBox();
-    if (!box) return kTextWait;
+    // No window shows the page: nothing to skip past, and nothing would end the wait.
+    if (!box) return kPlaying;
     if (conductor.m_mode == ScenarioConductor::kSkipRead) {
         const AlreadyReadTextManager* marks = AlreadyReadTextManager::GetInstance();
         if (!marks || !marks->IsRead(box->m_scriptName, box->m_line)) {

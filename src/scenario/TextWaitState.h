@@ -3,6 +3,7 @@
 // button does neither. Auto mode ends the page once its text is shown, its voice has ended
 // and a delay per letter has passed. Skipping ends the page at once, except that skipping
 // read text stops on a page not yet read, which then plays its voice and waits as usual.
+// Without a current window there is no page to wait for: the script goes on.
 #pragma once
 
 #include "scenario/ScenarioState.h"

@@ -126,6 +126,7 @@ void ScenarioScene::Finalize() {
     m_conductor.Stop();
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
         sounds->StopSeExcept(ParrySounds());
+    ClearCaseItems();
     DeleteTextBoxes();
     m_eventGraphicClick.Finalize();
     m_tipsBox.Finalize();

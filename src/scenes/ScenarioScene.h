@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing/MovableCamera.h"
 #include "objects/LayoutObject.h"
@@ -38,6 +39,16 @@ public:
     static constexpr const char* kAutoButton = "tbU_AUTO";
     static constexpr const char* kSkipButton = "tbU_SKIP";
     static constexpr const char* kJumpBoardName = "_jumpboard_";
+
+    // One choice of the next branch, from a "case" tag.
+    struct CaseItem {
+        std::string value;  // the choice text
+        std::string block;  // the label the story goes on at; empty: the script's start
+        std::string name;   // the play variable that receives the points; empty: none
+        std::int32_t point = 0;
+        std::string argument;  // shown after the text, behind ";"
+        std::int32_t enabled = 1;
+    };
 
     ScenarioScene();
     ~ScenarioScene() override;
@@ -74,6 +85,8 @@ public:
     std::string GetCurrentTextBoxName() const;
     // Leaves the sound manager's listeners, finalises and deletes every window.
     void DeleteTextBoxes();
+    // Forgets the choices collected for the next branch.
+    void ClearCaseItems() { m_caseItems.clear(); }
     // Closes the current window when the player may and it is shown.
     void CloseTextWindow();
     // Shows the click window for an event picture that the player may open.
@@ -96,8 +109,9 @@ public:
     // in on the front layer and the window closed and locked while the script runs to the
     // next choice.
     void StartJump();
-    // Called by the commands that end a jump, which then set the mode to 0: the cover fades
-    // out, the music plays again and "dialogue" opens with its jump button spent.
+    // Called by the commands that end a jump, and by the conductor when a jump has no choice
+    // ahead, which then set the mode to 0: the cover fades out, the music plays again and
+    // "dialogue" opens with its jump button spent.
     void EndJump();
     // The held latch of "tbU_SKIP" and "tbU_AUTO" on every window; a released one shows its
     // normal image again.
@@ -129,6 +143,8 @@ public:
     void OnKeyUp(int key) override;
 
     std::map<std::string, std::unique_ptr<Objects::TextBox>> m_textBoxes;
+    // The choices of the next branch, in "case" order, until the choice is made.
+    std::vector<CaseItem> m_caseItems;
     std::string m_currentTextBoxName = kDefaultTextBoxName;
     Scenario::ScenarioConductor m_conductor;
     Objects::TipsBox m_tipsBox;

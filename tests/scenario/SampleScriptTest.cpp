@@ -64,6 +64,7 @@ protected:
                                 SQLite::Connection::Access::ReadOnly));
         ASSERT_TRUE(m_tips.Load(m_game));
         ASSERT_TRUE(m_variables.AddTipsVariables(m_game));
+        ASSERT_TRUE(m_playVariables.Initialize(m_game));
         m_sounds.Initialize(Platform::SoundDevice::OpenOffline(44100), false);
 
         m_scene = std::make_unique<Scenes::ScenarioScene>();
@@ -88,13 +89,15 @@ protected:
         GraphicsFixture::TearDown();
     }
 
-    // Runs the script to its end as the playing state does: a pending clear empties the
-    // current window before the next element; each page break notes the page.
+    // Runs the script up to its first choice as the playing state does: a pending clear
+    // empties the current window before the next element; each page break notes the page.
+    // The branches after the choice are only checked for tags the engine knows.
     std::vector<Page> PlayScript(const std::string& name) {
         std::vector<Page> pages;
         Scenario::ScenarioReadAhead reader;
         EXPECT_TRUE(reader.Start(name));
         Scenario::ScenarioConductor& conductor = m_scene->m_conductor;
+        bool branched = false;
         for (bool ended = false; !ended; reader.StartParseThread()) {
             while (std::optional<Scenario::Element> element = reader.GetRunQueue().Pop()) {
                 if (conductor.m_clearPending == 1 && m_scene->GetCurrentTextBox()) {
@@ -102,11 +105,13 @@ protected:
                     conductor.m_clearPending = 0;
                 }
                 ended = ended || element->name == "scenarioend";
+                branched = branched || element->name == "select";
                 Scenario::ScriptCommand* command = m_commands.GetCommand(element->name);
                 if (!command) {
-                    if (element->name != "scenarioend") m_unknownTags.insert(element->name);
+                    if (element->name != "block") m_unknownTags.insert(element->name);
                     continue;
                 }
+                if (branched) continue;
                 const Objects::TextBox* box = m_scene->GetCurrentTextBox();
                 if (element->name == "pb" && box)
                     pages.push_back({m_scene->m_currentTextBoxName, box->GetSpeakerName(),
@@ -124,6 +129,7 @@ protected:
     SQLite::Connection m_game;
     GameData::TipsManager m_tips;
     Variable::SystemVariableManager m_variables;
+    Variable::VariableManager m_playVariables;
     Variable::Preference m_preference;
     Variable::PlayData m_play;
     Audio::SoundManager m_sounds;
@@ -134,7 +140,7 @@ protected:
     std::size_t m_logBeforePlay = 0;
 };
 
-TEST_P(SampleScriptTest, StartPlaysItsPagesInTheirWindowsWithTheirVoices) {
+TEST_P(SampleScriptTest, StartPlaysItsPagesUpToTheChoiceInTheirWindowsWithTheirVoices) {
     const std::vector<Page> pages = PlayScript("start");
     EXPECT_TRUE(m_unknownTags.empty()) << *m_unknownTags.begin();
     const struct {
@@ -149,6 +155,7 @@ TEST_P(SampleScriptTest, StartPlaysItsPagesInTheirWindowsWithTheirVoices) {
         {"monologue", "", ""},
         {"mobilephone", "ミナ", ""},
         {"dialogue", "灯守", ""},
+        {"dialogue", "灯守", ""},  // the question of the choice
     };
     ASSERT_EQ(pages.size(), std::size(expected));
     for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
@@ -191,7 +192,15 @@ TEST_F(PlayModesTest, AClickOrKeyOnlyStopsAutoOrSkipButNotWhileChoosing) {
 }
 
 TEST_F(PlayModesTest, AJumpCoversTheScreenUntilItEndsAtAChoice) {
-    PlayPages();
+    // One page a frame while jumping: many pages keep the jump running for a while.
+    std::string script;
+    for (int i = 0; i < 20; ++i) script += kPages;
+    WriteScript("pages", script +
+                             "<selectitem>\n<mark id=\"set-up\">\n</selectitem>\n"
+                             "<mark id=\"choice\" code=\"2\">\n");
+    Play("pages");
+    Options().messagespeed = 0;
+    AwaitPage();
     Options().jumpmode = 0;
     PressButton(kJump);
     EXPECT_EQ(Conductor().m_mode, Conductor::kNormal) << "the jump option is off";
@@ -205,14 +214,15 @@ TEST_F(PlayModesTest, AJumpCoversTheScreenUntilItEndsAtAChoice) {
         Scene().m_objectManager.FindInLayer(24, Scenes::ScenarioScene::kJumpBoardName));
     ASSERT_NE(cover, nullptr);
     Step(20);
+    ASSERT_EQ(Conductor().m_mode, Conductor::kJump);
     EXPECT_EQ(Box().m_state, Objects::TextBox::kHidden);
     EXPECT_EQ(Box().m_inputHeld, 1) << "locked while jumping";
     EXPECT_EQ(cover->m_quad->m_quad->m_opacity, 255) << "faded in";
 
-    Conductor().m_inSelectItem = 1;
-    Scene().m_currentTextBoxName = "monologue";
-    Scene().EndJump();
-    Conductor().m_mode = Conductor::kNormal;
+    // The set-up block of the choice runs, and the jump ends at its close.
+    for (int i = 0; i < 100 && Conductor().m_mode == Conductor::kJump; ++i) Step();
+    EXPECT_EQ(ScenarioTest::ProbeKeywords(), (std::vector<std::string>{"mark", "mark"}));
+    EXPECT_EQ(Conductor().m_stateId, Conductor::kKeyWait);
     EXPECT_EQ(Scene().GetCurrentTextBoxName(), "dialogue");
     EXPECT_EQ(Box().FindButton("tbU_JUMP")->m_enabled, 0);
     EXPECT_EQ(Variable::PlayData::GetInstance()->jumpOff, 1);
@@ -222,6 +232,42 @@ TEST_F(PlayModesTest, AJumpCoversTheScreenUntilItEndsAtAChoice) {
     EXPECT_EQ(Scene().m_objectManager.FindInLayer(24, Scenes::ScenarioScene::kJumpBoardName),
               nullptr)
         << "the cover faded out and went";
+}
+
+TEST_F(PlayModesTest, AJumpWithNoChoiceAheadEndsWhereTheScriptStops) {
+    for (const char* end : {"", "<test>\n"}) {
+        SCOPED_TRACE(*end ? "test" : "end of the script");
+        WriteScript("pages", std::string(kPages) + end + "＠灯守\nたちつ\n<pb>\n");
+        Play("pages");
+        Options().messagespeed = 0;
+        Options().jumpmode = 1;
+        AwaitPage();
+        Box().FindButton("tbU_JUMP")->m_enabled = 1;
+        PressButton(kJump);
+        ASSERT_EQ(Conductor().m_mode, Conductor::kJump);
+        for (int i = 0; i < 100 && Conductor().m_stateId != Conductor::kNoState; ++i) Step();
+        ASSERT_EQ(Conductor().m_stateId, Conductor::kNoState);
+        EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+        AwaitWindow();
+        EXPECT_EQ(Box().m_inputHeld, 0) << "the player has the window again";
+        Step(30);
+        EXPECT_EQ(Scene().m_objectManager.FindInLayer(24, Scenes::ScenarioScene::kJumpBoardName),
+                  nullptr)
+            << "the cover went";
+        Click({500, 300}, 1);
+        EXPECT_EQ(Box().m_state, Objects::TextBox::kClosing) << "a right click hides it again";
+        StopEngine();
+    }
+}
+
+TEST_F(PlayModesTest, ATextWaitWithoutAWindowDoesNotHoldASkip) {
+    WriteScript("pages", "<pb>\n<mark id=\"after\">\n");
+    Play("pages");
+    Options().skipmode = 1;
+    Scene().ToggleSkip();
+    Scene().m_currentTextBoxName = "none";
+    Step(3);
+    EXPECT_EQ(ScenarioTest::ProbeRuns().size(), 1u);
 }
 
 }  // namespace

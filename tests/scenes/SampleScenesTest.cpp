@@ -1,5 +1,6 @@
 // The sample game on the built game tree, driven by keys and clicks pushed through the
-// platform: its start straight into the sample script; the tour screens with the pushed
+// platform: its start straight into the sample script, and the script's choice and
+// branches; the tour screens with the pushed
 // screen and the way back with the fade, the question answered with the keyboard and with the
 // mouse, and the quit question.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "drawing/DirectXGraphics.h"
 #include "objects/Dialog.h"
+#include "objects/SelectObject.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
 #include "scenario/CommandManager.h"
@@ -19,10 +21,14 @@
 #include "scenes/game/TourPushedScene.h"
 #include "scenes/game/TourScene.h"
 #include "scenes/game/TourSceneBase.h"
+#include "utility/TextConversion.h"
 #include "variable/Preference.h"
+#include "variable/VariableManager.h"
 
 namespace ScenesTest {
 namespace {
+
+std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
 
 class SampleGameTest : public SceneFixture {
 protected:
@@ -84,6 +90,57 @@ TEST_F(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
     const std::uint64_t drawn = device->GetDrawnFrames();
     Frames(30);
     EXPECT_EQ(device->GetDrawnFrames(), drawn);
+}
+
+TEST_F(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnChance) {
+    Variable::Preference::GetInstance()->messagespeed = 0;
+    ASSERT_NE(Play(), nullptr);
+    Scenes::QuenvaleScenarioScene& play = *Play();
+    Scenario::ScenarioConductor& conductor = play.m_conductor;
+    const auto pageShown = [&] {
+        const Objects::TextBox* box = play.GetCurrentTextBox();
+        return conductor.m_stateId == Scenario::ScenarioConductor::kTextWait && box &&
+               box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown();
+    };
+    // The pages of the evening, up to the question.
+    for (int i = 0; i < 3000 && conductor.m_stateId != Scenario::ScenarioConductor::kSelect; ++i)
+        pageShown() ? Click({500, 200}) : Frame();
+    ASSERT_EQ(conductor.m_stateId, Scenario::ScenarioConductor::kSelect);
+    EXPECT_NE(ShownText().find(Sjis("誰と流すかね")), std::string::npos) << "under the choice";
+    ASSERT_EQ(play.m_caseItems.size(), 3u);
+    Objects::SelectObject& list = *conductor.GetSelectObject();
+    for (int i = 0; i < 100 && list.m_state != Objects::SelectObject::Waiting; ++i) Frame();
+    ASSERT_EQ(list.m_boxes.size(), 3u);
+
+    PressKey(208);  // down: "ユイと流す"
+    PressKey(28);
+    for (int i = 0; i < 100 && conductor.m_stateId == Scenario::ScenarioConductor::kSelect; ++i)
+        Frame();
+    const auto variable = [](const char* name) {
+        return Variable::GetIntVariable(Sjis(name), Variable::VariableManager::GetInstance());
+    };
+    EXPECT_EQ(variable("好感度_ユイ"), 2);
+    EXPECT_EQ(variable("対象好感度"), 2);
+    EXPECT_EQ(variable("好感度_ミナ"), 0);
+    EXPECT_EQ(variable("日数"), 2);
+
+    // Her branch lies in the riverside script, which leads back.
+    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    EXPECT_EQ(conductor.m_scenarioName, "kawabe");
+    EXPECT_NE(ShownText().find(Sjis("わたしで")), std::string::npos);
+    Click({500, 200});
+    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    EXPECT_EQ(conductor.m_scenarioName, "start");
+    EXPECT_NE(ShownText().find(Sjis("となりで")), std::string::npos) << "her points count";
+
+    // One of three lines, by the draw.
+    Click({500, 200});
+    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    const char* lines[] = {"まっすぐ", "岸に寄りながら", "くるりと"};
+    const int drawn = variable("灯籠くじ");
+    ASSERT_GE(drawn, 0);
+    ASSERT_LT(drawn, 3);
+    EXPECT_NE(ShownText().find(Sjis(lines[drawn])), std::string::npos);
 }
 
 class SampleScenesTest : public SampleGameTest {
