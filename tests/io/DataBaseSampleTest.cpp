@@ -22,7 +22,7 @@ using TestSupport::Exec;
 using TestSupport::Sjis;
 
 std::string ReadSampleSql(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../sample/db" / name;
+    const auto path = std::filesystem::path(TESSEL_SOURCE_DIR) / "sample/db" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -53,7 +53,9 @@ protected:
         for (const Layout& layout : layouts) {
             const auto query = db.Prepare(std::string("SELECT * FROM ") + layout.table);
             ASSERT_NE(query, nullptr) << layout.table;
-            if (layout.columns) EXPECT_EQ(query->ColumnCount(), layout.columns) << layout.table;
+            if (layout.columns) {
+                EXPECT_EQ(query->ColumnCount(), layout.columns) << layout.table;
+            }
             for (const auto& [position, column] : layout.named) {
                 const auto info = db.Prepare("SELECT name FROM pragma_table_info(?) WHERE cid = ?");
                 std::string name;

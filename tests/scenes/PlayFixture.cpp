@@ -7,6 +7,8 @@
 #include "audio/OggFixture.h"
 #include "audio/SoundManager.h"
 #include "platform/image.h"
+#include "scenario/CommandManager.h"
+#include "scenario/EngineCommands.h"
 #include "scenario/LetterCommand.h"
 #include "scenario/NameCommand.h"
 #include "scenario/PBCommand.h"
@@ -100,6 +102,9 @@ void PlayFixture::Play(const std::string& script, const std::string& sceneClass)
             Engine<Scenario::PBCommand>("pb"), Engine<Scenario::VoiceCommand>("voice"),
             Engine<Scenario::TipsCommand>("tips"), Engine<Scenario::TipsEndCommand>("/tips")});
     StartEngine(sceneClass);
+    // Every engine command, also when an earlier engine of this process took the
+    // registrations; the ones above stay first.
+    ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
     // The test mixes the sound and ticks its timer itself.
     Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
     sounds.KillTimer();
