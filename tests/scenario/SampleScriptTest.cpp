@@ -149,6 +149,7 @@ TEST_P(SampleScriptTest, StartPlaysItsPagesInTheirWindowsWithTheirVoices) {
         {"monologue", "", ""},
         {"mobilephone", "ミナ", ""},
         {"dialogue", "灯守", ""},
+        {"dialogue", "", ""},
     };
     ASSERT_EQ(pages.size(), std::size(expected));
     for (std::size_t i = 0; i < pages.size(); ++i) {
