@@ -21,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = fs::path(__FILE__).parent_path() / ".." / ".." / "sample";
+// __FILE__ may be relative to the build folder, and tests run from elsewhere.
+const fs::path kSample = fs::path(TESSEL_SOURCE_DIR) / "sample";
 
 class SampleObjectsTest : public ObjectsTest::ObjectsFixture {
 protected:
