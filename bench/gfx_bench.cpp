@@ -8,9 +8,7 @@
 // for with glFinish; the CPU column counts every thread of the process (llvmpipe rasterises
 // on its own threads), which keeps the comparison fair on a loaded machine. The raw version draws
 // the same quads from one prepared vertex buffer with one texture bind and one draw call per quad:
-// the least a GL program can do for them.
-#include <GL/glcorearb.h>
-#include <SDL.h>
+// the least a GL program can do for them (RawGlFrame.h).
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
@@ -22,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "RawGlFrame.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/Screen.h"
@@ -136,162 +135,20 @@ BENCHMARK(BM_BusyFrameEngine)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Meas
 
 // ---------------------------------------------------------------------------------- raw GL
 
-// clang-format off
-#define RAW_GL(X)                                                                                  \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                           \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                           \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                             \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                       \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                   \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                   \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                         \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                 \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                                             \
-    X(PFNGLCLEARPROC, Clear)                                                                       \
-    X(PFNGLENABLEPROC, Enable)                                                                     \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                                                               \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                         \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                         \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                       \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                       \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                         \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                           \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                             \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                   \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                   \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                             \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                             \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                             \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                           \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                   \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                             \
-    X(PFNGLFINISHPROC, Finish)
-// clang-format on
-
-struct RawGl {
-#define RAW_GL_DECLARE(type, name) type name = nullptr;
-    RAW_GL(RAW_GL_DECLARE)
-#undef RAW_GL_DECLARE
-    bool Load() {
-#define RAW_GL_LOAD(type, name) \
-    if (!(name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)))) return false;
-        RAW_GL(RAW_GL_LOAD)
-#undef RAW_GL_LOAD
-        return true;
-    }
-};
-
-const char* const kRawVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_texCoord;
-layout(location = 2) in vec4 a_color;
-out vec2 v_texCoord;
-out vec4 v_color;
-void main() {
-    gl_Position = vec4(a_position.x / 512.0 - 1.0, a_position.y / 288.0 - 1.0, 0.0, 1.0);
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-}
-)";
-const char* const kRawFragment = R"(#version 330 core
-uniform sampler2D u_texture;
-in vec2 v_texCoord;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_texCoord); }
-)";
-
 void BM_BusyFrameRawGl(benchmark::State& state) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window =
-        SDL_CreateWindow("raw", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    RawGl gl;
-    if (!context || !gl.Load()) {
+    Bench::RawGlFrame gl(kWidth, kHeight);
+    if (!gl.IsReady()) {
         state.SkipWithError("no GL context");
         return;
     }
-    GLuint textures[5];
-    gl.GenTextures(5, textures);
-    for (int i = 0; i < 5; ++i) {
-        gl.BindTexture(GL_TEXTURE_2D, textures[i]);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        const std::vector<std::uint32_t> pixels = TexturePixels(i);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextures[i].width, kTextures[i].height, 0,
-                      GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-    }
-    GLuint target, framebuffer;
-    gl.GenTextures(1, &target);
-    gl.BindTexture(GL_TEXTURE_2D, target);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                  nullptr);
-    gl.GenFramebuffers(1, &framebuffer);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-
-    const GLuint program = gl.CreateProgram();
-    for (const auto& [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, kRawVertex}, std::pair{GL_FRAGMENT_SHADER, kRawFragment}}) {
-        const GLuint shader = gl.CreateShader(kind);
-        gl.ShaderSource(shader, 1, &source, nullptr);
-        gl.CompileShader(shader);
-        gl.AttachShader(program, shader);
-    }
-    gl.LinkProgram(program);
-    gl.UseProgram(program);
-
-    struct RawVertex {
-        float x, y, u, v;
-        std::uint8_t r, g, b, a;
-    };
-    const std::vector<Sprite> sprites = BusyFrame();
-    std::vector<RawVertex> vertices;
-    for (const Sprite& s : sprites) {
-        const TextureSpec& spec = kTextures[s.texture];
-        const float l = float(s.x), t = float(s.y), r = float(s.x + s.width),
-                    b = float(s.y + s.height);
-        const float u0 = float(s.u) / spec.width, v0 = float(s.v) / spec.height;
-        const float u1 = float(s.u + s.width) / spec.width,
-                    v1 = float(s.v + s.height) / spec.height;
-        const std::uint8_t a = s.opacity;
-        for (const RawVertex& v :
-             {RawVertex{r, t, u1, v0, 255, 255, 255, a}, RawVertex{r, b, u1, v1, 255, 255, 255, a},
-              RawVertex{l, t, u0, v0, 255, 255, 255, a}, RawVertex{l, b, u0, v1, 255, 255, 255, a}})
-            vertices.push_back(v);
-    }
-    GLuint vertexArray, buffer;
-    gl.GenVertexArrays(1, &vertexArray);
-    gl.BindVertexArray(vertexArray);
-    gl.GenBuffers(1, &buffer);
-    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(RawVertex), vertices.data(),
-                  GL_STATIC_DRAW);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), nullptr);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(RawVertex), reinterpret_cast<void*>(8));
-    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(RawVertex),
-                           reinterpret_cast<void*>(16));
-    for (GLuint i = 0; i < 3; ++i) gl.EnableVertexAttribArray(i);
-    gl.Enable(GL_BLEND);
-    gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.Viewport(0, 0, kWidth, kHeight);
-
-    for (auto _ : state) {
-        gl.ClearColor(0.125f, 0.1875f, 0.25f, 0.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        for (std::size_t i = 0; i < sprites.size(); ++i) {
-            gl.BindTexture(GL_TEXTURE_2D, textures[sprites[i].texture]);
-            gl.DrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(i * 4), 4);
-        }
-        gl.Finish();
-    }
+    for (int i = 0; i < 5; ++i)
+        gl.AddTexture(kTextures[i].width, kTextures[i].height, TexturePixels(i).data());
+    std::vector<Bench::RawGlFrame::Quad> quads;
+    for (const Sprite& s : BusyFrame())
+        quads.push_back({s.x, s.y, s.width, s.height, s.texture, s.u, s.v, s.opacity});
+    gl.SetQuads(std::move(quads));
+    for (auto _ : state) gl.Draw();
     state.counters["quads"] = 230;
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_BusyFrameRawGl)->Unit(benchmark::kMillisecond)->MinTime(3.0)->MeasureProcessCPUTime();
 

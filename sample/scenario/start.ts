@@ -4,6 +4,12 @@
 // branch into a second script and back, conditions on play variables, a line picked at
 // random and a timed wait. A voice comes on the line before its speaker line, so that a
 // game resumed at the speaker plays it again.
+// The stage: two backgrounds (one east of the screen, where the camera pans), a moon, a
+// lantern, Mina and Yui with their expressions, blush, hearts and lips, a move between
+// layers, an event picture, the heroine's face, a tint, a zoom, and clears with fades.
+<set position="背景下" object="town.png">
+<picture name="moon.png" x="0" y="0" position="エフェクト下">
+<accessory object="lantern" position="立ち絵１" x="120" y="300">
 <textbox>
 山あいの町<tips name="辞書_クエンバレ">クエンバレ</tips>に、夜が降りてくる。
 軒先の<tips name="辞書_行灯"><ruby value="あんどん">行灯</ruby></tips>が、ひとつ、またひとつと灯っていく。
@@ -13,33 +19,56 @@
 ようこそ、灯影の町へ。
 夜が明けるまで、ランタンを<color value="ffd060">消さないで</color>ください。
 <pb>
-<voice name="mina_0001" object="立ち絵中">
+<set position="立ち絵左" object="mina" type="表情１">
+<voice name="mina_0001" object="立ち絵左">
 ＠ミナ
 はじめまして、ミナです！
 今夜は<tips name="辞書_灯籠流し"><ruby value="とうろう">灯籠</ruby>流し</tips>の夜なんですよ。
 <pb>
-<voice name="yui_0001" object="立ち絵中">
+<set position="立ち絵右" object="yui" type="表情１">
+<facechange object="mina" type="表情２">
+<cheekchange object="mina" type="blush" visible="on">
+<animation object="mina" type="heart" loop="on">
+<voice name="yui_0001" object="立ち絵右">
 ＠ユイ
 ミナ、走ると転ぶよ。
 ……ほら、川のほうから<font name="IPAMincho" size="28">鐘の音</font>が聞こえる。
 <pb>
+<set position="背景上" object="river.png" section="right,middle">
+<move source="立ち絵左" destination="立ち絵中左" speed="800" fcurve="dec">
+<move source="立ち絵右" destination="立ち絵中右" speed="800" fcurve="dec">
+<camera action="move" x="1536" y="288" speed="90">
 <textbox visible="off">
 <monologue>
 川面に映る灯りは、空の星よりも近くに見えた。
 この町の夜は、<color value="a0d0ff">思っていたよりずっとやさしい</color>。
 <pb>
 </monologue>
+<camera action="reset" speed="60">
+<set position="イベント上" object="pro03.png">
 <textboxtype type="mobilephone">
 ＠ミナ
 <tips name="辞書_月見台">月見台</tips>で待ってます。
 灯籠、いっしょに
 流そうね。
 <pb>
+<eventgraphicend>
 <textbox visible="off">
 <textboxtype type="dialogue">
+<objectcolor object="town.png" color="ffb890">
+<camera action="zoom" scale="1.2" speed="60">
+<facechange object="yui" type="表情２">
 ＠灯守
 さあ、灯りを持って。
 <ruby value="つきみだい">月見台</ruby>までは、この道をまっすぐだ。
+<pb>
+<camera action="reset" speed="30">
+<animation object="mina" type="heart" state="off">
+<clear target="object" argument="立ち絵中左" fadetime="600">
+<clear target="object" argument="立ち絵中右" fadetime="1200">
+<clear target="accessory" argument="立ち絵１" fadetime="900">
+<set position="上フェイス下" object="hero" type="表情２">
+ふたりの背中が、灯りの列に溶けていった。
 <pb>
 <value name="日数" value="+1">
 // The question stays on screen under the choice: the scenery block before it is empty, as

@@ -112,8 +112,10 @@ bool SaveCharacter(SQLite::Connection& connection, int id, int layer,
 bool SaveAccessory(SQLite::Connection& connection, int id, int layer,
                    const Controls::Accessory& accessory) {
     if (accessory.m_fadeMode == Controls::Accessory::FadeOutAndDelete) return true;
-    const std::int64_t objectId =
-        InsertObjectData(MakeRow(id, layer, "accessory", accessory), connection);
+    ObjectRow object = MakeRow(id, layer, "accessory", accessory);
+    // Saved as it will be once shown, as characters are.
+    if (accessory.m_fadeMode == Controls::Accessory::FadeIn) object.alpha = 255;
+    const std::int64_t objectId = InsertObjectData(object, connection);
     if (objectId == 0) return false;
     AccessoryRow row;
     row.jumpFile = accessory.m_jumpFile;
@@ -161,6 +163,8 @@ void LoadCharacter(SQLite::Connection& connection, const ObjectRow& row,
             ? Scenario::SetCommand::CreateFaceCharacter(manager, row.name, row.layer, &scene)
             : Scenario::SetCommand::CreateCharacter(manager, row.name, row.layer, &scene, 1);
     if (!character) return;
+    // Shown at the stored opacity, which a fade-in would replace.
+    if (character->m_state == Objects::Character::StateFadingIn) character->EndFadeIn();
     character->m_opacity = ToOpacity(row.alpha);
     character->m_x = static_cast<float>(row.x);
     character->m_y = static_cast<float>(row.y);
@@ -200,6 +204,8 @@ void LoadAccessory(SQLite::Connection& connection, const ObjectRow& row,
         &scene.m_objectManager, &scene, row.name, row.layer, true, saved.startX, true, saved.startY,
         ToGlideStep(saved.moveX), ToGlideStep(saved.moveY), saved.jumpFile, saved.jumpBlock);
     if (!accessory) return;
+    accessory->m_fadeMode = Controls::Accessory::FadeNone;
+    accessory->m_fadeStep = 0;
     accessory->m_opacity = ToOpacity(row.alpha);
     accessory->m_colors = row.colors;
 
@@ -221,7 +227,13 @@ void LoadBackground(const ObjectRow& row, Scenes::ScenarioScene& scene) {
 }
 
 void LoadEventImage(const ObjectRow& row, Scenes::ScenarioScene& scene) {
-    Scenario::SetCommand::CreateEventImage(row.name, row.layer, &scene, &scene.m_objectManager);
+    Objects::EventImage* image =
+        Scenario::SetCommand::CreateEventImage(row.name, row.layer, &scene, &scene.m_objectManager);
+    // Free pictures stand where the script put them.
+    if (!image) return;
+    image->m_x = static_cast<float>(row.x);
+    image->m_y = static_cast<float>(row.y);
+    image->m_colors = row.colors;
 }
 
 void LoadEffects(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene) {

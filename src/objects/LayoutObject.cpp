@@ -1,6 +1,8 @@
 #include "objects/LayoutObject.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "controls/Accessory.h"
 #include "utility/TextConversion.h"
@@ -18,7 +20,14 @@ void LayoutObject::Finalize() {
 }
 
 void LayoutObject::Update() {
-    for (const auto& part : m_parts) part->Update();
+    // A part's update may remove or add any part, or end the layout itself.
+    std::vector<Object*> listed;
+    for (const auto& part : m_parts) listed.push_back(part.get());
+    const std::weak_ptr<bool> alive = m_alive;
+    for (Object* part : listed) {
+        if (alive.expired()) return;
+        if (HasPart(part)) part->Update();
+    }
 }
 
 void LayoutObject::DrawWith(const Drawing::Matrix* parent) {

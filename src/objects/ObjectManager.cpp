@@ -157,7 +157,20 @@ void ObjectManager::ForEachInLayers(int first, int last, Action action) {
 }
 
 void ObjectManager::Update() {
-    ForEachInLayers(0, kLayerCount - 1, [](Object& object) { object.Update(); });
+    // An update may add or remove any object of any layer (commands and effects do), so
+    // each layer's objects are listed first and each is updated only while still listed.
+    std::vector<Object*> listed;
+    for (std::size_t layer = 0; layer < m_layers.size(); ++layer) {
+        listed.clear();
+        for (const auto& object : m_layers[layer]) listed.push_back(object.get());
+        for (Object* object : listed) {
+            if (layer >= m_layers.size()) return;  // released meanwhile
+            const Layer& list = m_layers[layer];
+            if (std::any_of(list.begin(), list.end(),
+                            [object](const auto& held) { return held.get() == object; }))
+                object->Update();
+        }
+    }
     FlushDeleted();
 }
 
@@ -202,6 +215,8 @@ void ObjectManager::FlushDeleted() {
 
 void ObjectManager::Clear() {
     for (Layer& list : m_layers) ReleaseList(list);
+    // Every queued object is gone; a new one at a freed address must not be taken for it.
+    m_deleteQueue.clear();
 }
 
 void ObjectManager::Release() {

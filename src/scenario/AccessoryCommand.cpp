@@ -3,37 +3,65 @@
 #include <memory>
 
 #include "controls/Accessory.h"
-#include "debug/DebugManager.h"
 #include "io/FileManager.h"
 #include "objects/ObjectLoader.h"
 #include "objects/ObjectManager.h"
+#include "scenario/CommandManager.h"
+#include "scenario/Element.h"
 #include "scenario/SetCommand.h"
+#include "scenario/StageCommandSupport.h"
+#include "scenario/TextCommandSupport.h"
 #include "scenes/ScenarioScene.h"
-#include "utility/TextConversion.h"
 
 namespace Scenario {
+namespace {
+
+constexpr const char* kKeyword = "accessory";
+const CommandRegistration<AccessoryCommand> kRegistration(kKeyword);
+
+}  // namespace
+
+int AccessoryCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    if (!element || !ActingPlayScene(scene, kKeyword)) return kPlaying;
+    const std::string object = RequiredAttribute(element, "object", kKeyword);
+    if (object.empty()) return kPlaying;
+    const std::string position = RequiredAttribute(element, "position", kKeyword);
+    if (position.empty()) return kPlaying;
+    const std::string x = element->GetAttribute("x");
+    const std::string y = element->GetAttribute("y");
+    const int layer = Objects::ObjectManager::LayerIndexFromName(position);
+    if (layer >= Objects::ObjectManager::kLayerCount) {
+        LogCommand(kKeyword, "不明なレイヤーです。", position);
+        return kPlaying;
+    }
+    CreateAccessory(nullptr, scene, object, layer, !x.empty(), ScanInt(x), !y.empty(), ScanInt(y),
+                    ScanFloat(element->GetAttribute("movex")),
+                    ScanFloat(element->GetAttribute("movey")), element->GetAttribute("jumpfile"),
+                    element->GetAttribute("jumpblock"));
+    return kPlaying;
+}
 
 Controls::Accessory* AccessoryCommand::CreateAccessory(
     Objects::ObjectManager* manager, Scenes::Scene* scene, const std::string& name, int layer,
     bool hasX, int x, bool hasY, int y, float moveX, float moveY, const std::string& jumpFile,
     const std::string& jumpBlock) {
     const IO::FileManager* files = IO::FileManager::GetInstance();
-    if (!files) return nullptr;
+    if (!files || !IsAcceptedFileName(kKeyword, name)) return nullptr;
     const std::string path =
         files->GetPath(IO::FileManager::Object) + "Accessory\\" + name + ".tsobj";
     Objects::ObjectLoader loader;
     std::unique_ptr<Objects::Object> loaded = loader.LoadObject(path);
     if (!loaded) {
-        Debug::DebugManager::Log(Utility::Utf8ToString("<accessory>：読み込みに失敗しました(") +
-                                 path + ")");
+        LogCommand(kKeyword, "読み込みに失敗しました", path);
         return nullptr;
     }
     auto* accessory = dynamic_cast<Controls::Accessory*>(loaded.get());
     if (!accessory) {
-        Debug::DebugManager::Log(
-            Utility::Utf8ToString(
-                "<accessory>：アクセサリーではないオブジェクトが指定されています。(") +
-            name + ")");
+        LogCommand(kKeyword, "アクセサリーではないオブジェクトが指定されています。", name);
+        return nullptr;
+    }
+    if (!accessory->m_mainQuad) {
+        LogCommand(kKeyword, "アクセサリーの画像を読み込めません。", name);
         return nullptr;
     }
     const Setting::SettingPoint anchor = Objects::ObjectManager::GetLayerPosition(layer);

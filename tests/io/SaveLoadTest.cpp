@@ -7,6 +7,7 @@
 #include "controls/Accessory.h"
 #include "io/SaveFixture.h"
 #include "objects/ObjectsFixture.h"
+#include "objects/StageFiles.h"
 #include "scenario/AccessoryCommand.h"
 #include "scenario/SetCommand.h"
 
@@ -16,60 +17,11 @@ using Objects::Animation;
 using Scenario::AccessoryCommand;
 using Scenario::SetCommand;
 
-constexpr char kCharacter[] = R"(character
-name %s
-image hero.png
-anchor 128 0
-base 0 0 256 256
-face normal 64 24
-frame 256 0 64 64
-face smile 64 24
-frame 320 0 64 64
-eyes normal 88 84
-frame 256 128 40 12
-cheek blush 80 112
-frame 256 208 48 8
-mouth normal 108 124
-frame 256 176 20 8
-back glow 96 0
-part 10 256 256 32 32
-part 10 288 256 32 32
-front heart 200 60
-part 6 384 256 16 16
-front star 10 10
-part 6 400 256 16 16
-part 6 416 256 16 16
-)";
-
-constexpr char kAccessory[] = R"(accessory
-name lantern
-image sparkle.png
-anchor 32 -32
-board 0 0 64 64
-animation flame 24 -10
-part 4 64 0 16 16
-animation glint 4 4
-part 4 80 0 16 16
-part 4 96 0 16 16
-)";
-
-std::string Character(const std::string& name) {
-    std::string text = kCharacter;
-    text.replace(text.find("%s"), 2, name);
-    return text;
-}
-
-class SaveLoadTest : public ObjectsTest::ObjectsFixture {
+class SaveLoadTest : public ObjectsTest::WithStageFiles<ObjectsTest::ObjectsFixture> {
 protected:
     void SetUp() override {
-        ObjectsFixture::SetUp();
-        WritePicture("Resource/Texture/Character/hero.png", 512, 512);
-        WriteCompiled("Resource/Object/Character/hero.tsobj", Character("hero"));
-        WriteCompiled("Resource/Object/Face/heroface.tsobj", Character("heroface"));
-        WritePicture("Resource/Texture/Accessory/sparkle.png", 128, 64);
-        WriteCompiled("Resource/Object/Accessory/lantern.tsobj", kAccessory);
-        WritePicture("Resource/Texture/Background/room.png", 256, 144);
-        WritePicture("Resource/Texture/Event/ev.png", 64, 64);
+        WithStageFiles::SetUp();
+        WriteStageFiles();
     }
 
     // The scene a script would leave: every saved kind, some of it moving or animating.

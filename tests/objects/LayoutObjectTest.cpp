@@ -75,6 +75,31 @@ TEST(LayoutObjectTest, PartsTakeTheLayoutsOpacityUnlessTheyKeepTheirOwn) {
     EXPECT_EQ(hidden->m_drawnOpacity, 0);
 }
 
+// A part's update may take any other part out of the layout.
+TEST(LayoutObjectTest, AnUpdateMayTakeOutOtherParts) {
+    class Taker : public Objects::Object {
+    public:
+        void Update() override {
+            if (m_layout && m_victim) m_layout->TakePart(m_victim).reset();
+            m_victim = nullptr;
+        }
+        LayoutObject* m_layout = nullptr;
+        Objects::Object* m_victim = nullptr;
+    };
+    ObjectsTest::ProbeObject::Counts counts;
+    LayoutObject layout;
+    auto* taker = new Taker();
+    auto* victim = new ObjectsTest::ProbeObject(counts);
+    taker->m_layout = &layout;
+    taker->m_victim = victim;
+    layout.InsertPartAfter("taker", taker, "");
+    layout.InsertPartAfter("victim", victim, "");
+    layout.Update();
+    EXPECT_EQ(counts.updates, 0);
+    EXPECT_EQ(counts.deletions, 1);
+    EXPECT_EQ(layout.GetParts().size(), 1u);
+}
+
 TEST(LayoutObjectTest, EventOrderAndHandlersThatDeleteParts) {
     std::vector<std::string> journal;
     auto layout = std::make_unique<LayoutObject>();

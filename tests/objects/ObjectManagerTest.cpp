@@ -108,6 +108,55 @@ TEST(ObjectManagerTest, DeferredDeletionSkipsFinalizeAndDeletesOnce) {
     EXPECT_EQ(counts.deletions, 2);
 }
 
+// Commands and effects remove and add objects of any layer while the layers update.
+TEST(ObjectManagerTest, AnUpdateMayRemoveOrAddOtherObjects) {
+    class Remover : public Objects::Object {
+    public:
+        void Update() override {
+            ++m_updates;
+            if (!m_victim) return;
+            m_manager->RemoveObject(m_victim, 3);
+            delete m_victim;
+            m_victim = nullptr;
+            m_manager->AddObject(new Objects::Object(), 3);
+            m_manager->ReleaseList(*m_manager->GetLayer(5));
+        }
+        ObjectManager* m_manager = nullptr;
+        Objects::Object* m_victim = nullptr;
+        int m_updates = 0;
+    };
+    ObjectManager manager;
+    ProbeObject::Counts counts;
+    auto* remover = new Remover();
+    remover->m_manager = &manager;
+    remover->m_victim = new ProbeObject(counts);
+    manager.AddObject(remover, 3);
+    manager.AddObject(remover->m_victim, 3);
+    manager.AddObject(new ProbeObject(counts), 5);
+    manager.Update();
+    EXPECT_EQ(counts.updates, 0) << "removed before their turn";
+    EXPECT_EQ(counts.deletions, 2);
+    EXPECT_EQ(manager.GetLayer(3)->size(), 2u);
+    manager.Update();
+    EXPECT_EQ(remover->m_updates, 2);
+}
+
+// Clearing deletes the queued objects too; a new object at a freed address stays.
+TEST(ObjectManagerTest, ClearForgetsTheDeletionQueue) {
+    ObjectManager manager;
+    ProbeObject::Counts counts;
+    auto* queued = new ProbeObject(counts);
+    manager.AddObject(queued, 0);
+    manager.DeleteLater(queued);
+    manager.Clear();
+    EXPECT_EQ(counts.deletions, 1);
+    auto* fresh = new ProbeObject(counts);
+    manager.AddObject(fresh, 0);
+    manager.FlushDeleted();
+    EXPECT_EQ(manager.GetLayer(0)->size(), 1u);
+    EXPECT_EQ(counts.deletions, 1);
+}
+
 TEST(ObjectManagerTest, CurrentManagerReceivesSelfDeletion) {
     ProbeObject::Counts counts;
     {

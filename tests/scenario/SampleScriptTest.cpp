@@ -155,6 +155,7 @@ TEST_P(SampleScriptTest, StartPlaysItsPagesUpToTheChoiceInTheirWindowsWithTheirV
         {"monologue", "", ""},
         {"mobilephone", "ミナ", ""},
         {"dialogue", "灯守", ""},
+        {"dialogue", "", ""},
         {"dialogue", "灯守", ""},  // the question of the choice
     };
     ASSERT_EQ(pages.size(), std::size(expected));

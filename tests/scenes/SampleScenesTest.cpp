@@ -5,10 +5,15 @@
 // mouse, and the quit question.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
+#include "objects/Character.h"
 #include "objects/Dialog.h"
+#include "objects/ObjectManager.h"
 #include "objects/SelectObject.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
@@ -141,6 +146,99 @@ TEST_F(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnCha
     ASSERT_GE(drawn, 0);
     ASSERT_LT(drawn, 3);
     EXPECT_NE(ShownText().find(Sjis(lines[drawn])), std::string::npos);
+}
+
+// The sample script's stage at each page, read back from the drawn picture.
+class SampleStageTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        StartGame(nullptr);
+        Variable::Preference::GetInstance()->messagespeed = 0;  // whole pages at once
+    }
+    // Frames until the next page waits for a click, then until the stage has settled.
+    void AwaitPage() {
+        const auto waiting = [this] {
+            const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
+            return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown() &&
+                   !box->m_message.m_text.empty();
+        };
+        for (int i = 0; i < 600 && !waiting(); ++i) Frame();
+        ASSERT_TRUE(waiting());
+        Frames(120);
+    }
+    void NextPage() { Click({512, 120}); }
+    // The pixel of the last drawn picture as 0xRRGGBB.
+    std::uint32_t Rgb(int x, int y) {
+        Drawing::DirectXGraphics& graphics = *Drawing::DirectXGraphics::GetInstance();
+        std::vector<std::uint32_t> pixels(1024 * 576);
+        EXPECT_TRUE(graphics.GetDevice()->ReadPixels(graphics.GetScreen()->GetRenderTarget(),
+                                                     pixels.data(), 1024 * 4));
+        return pixels[static_cast<std::size_t>(y) * 1024 + x] & 0xFFFFFF;
+    }
+    static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
+    static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
+    static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+};
+
+TEST_F(SampleStageTest, EachPageShowsItsStage) {
+    ASSERT_NE(Play(), nullptr);
+    // The town at dusk with the moon and the lantern.
+    AwaitPage();
+    const std::uint32_t sky = Rgb(500, 10);
+    EXPECT_GT(B(sky), R(sky)) << std::hex << sky;
+    const std::uint32_t moon = Rgb(855, 95);
+    EXPECT_GT(R(moon), 230) << std::hex << moon;
+    const std::uint32_t lantern = Rgb(120, 300);
+    EXPECT_GT(R(lantern), 230) << std::hex << lantern;
+    EXPECT_GT(G(lantern), 200) << std::hex << lantern;
+    NextPage();
+    AwaitPage();
+    NextPage();
+    // Mina in her pink dress on the left.
+    AwaitPage();
+    const std::uint32_t mina = Rgb(256, 380);
+    EXPECT_GT(R(mina), G(mina) + 60) << std::hex << mina;
+    NextPage();
+    // Yui in green on the right, Mina smiling and blushing with her hearts.
+    AwaitPage();
+    const std::uint32_t yui = Rgb(768, 380);
+    EXPECT_GT(G(yui), R(yui) + 30) << std::hex << yui;
+    Scenes::QuenvaleScenarioScene& play = *Play();
+    const auto* minaObject =
+        dynamic_cast<Objects::Character*>(play.m_objectManager.FindByName("mina"));
+    ASSERT_NE(minaObject, nullptr);
+    EXPECT_EQ(minaObject->m_faceIndex, 1);
+    EXPECT_EQ(minaObject->m_cheeks.m_shown, 1);
+    NextPage();
+    // The camera has panned east to the river; the two walked to the centre.
+    AwaitPage();
+    const std::uint32_t river = Rgb(512, 540);
+    EXPECT_GT(B(river), R(river)) << std::hex << river;
+    EXPECT_NE(play.m_objectManager.FindInLayer(
+                  Objects::ObjectManager::LayerIndexFromName(Utility::Utf8ToString("立ち絵中左")),
+                  "mina"),
+              nullptr);
+    NextPage();
+    // The event picture over the stage, the camera back home.
+    AwaitPage();
+    const std::uint32_t event = Rgb(20, 300);
+    EXPECT_GT(R(event), 110) << std::hex << event;
+    EXPECT_EQ(play.m_movableCamera.GetX(), 0);
+    NextPage();
+    // Zoomed in on the tinted town.
+    AwaitPage();
+    EXPECT_FLOAT_EQ(play.m_movableCamera.GetZoom(), 1.2f);
+    const Objects::Object* town = play.m_objectManager.FindByName("town.png");
+    ASSERT_NE(town, nullptr);
+    EXPECT_EQ(town->m_colors[0], 0xFFB890u);
+    NextPage();
+    // Everyone has faded away: the street shows where Mina stood; the heroine's face shows.
+    AwaitPage();
+    EXPECT_NE(play.m_objectManager.FindByName("hero"), nullptr);
+    for (const char* name : {"mina", "yui", "lantern"})
+        EXPECT_EQ(play.m_objectManager.FindByName(name), nullptr) << name;
+    const std::uint32_t street = Rgb(384, 380);
+    EXPECT_GT(R(street), B(street)) << std::hex << street;
 }
 
 class SampleScenesTest : public SampleGameTest {

@@ -1,5 +1,6 @@
 #include "scenes/game/QuenvaleScenarioScene.h"
 
+#include "objects/Character.h"
 #include "objects/QuenvaleTextBox.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
@@ -12,6 +13,8 @@ namespace {
     QuenvaleScenarioScene::kClassName, [] { return std::make_unique<QuenvaleScenarioScene>(); });
 
 }  // namespace
+
+QuenvaleScenarioScene::QuenvaleScenarioScene() { Objects::Character::s_heroineName = kHeroineName; }
 
 QuenvaleScenarioScene* QuenvaleScenarioScene::StartNewPlay(Scene* replaced) {
     SceneManager* scenes = SceneManager::GetInstance();

@@ -9,6 +9,12 @@ namespace Scenes {
 class QuenvaleScenarioScene : public ScenarioScene {
 public:
     static constexpr const char* kClassName = "QuenvaleScenarioScene";
+    // The heroine's given name, as her character files are named: the option
+    // "heroinefacevisible" hides the characters whose names hold it.
+    static constexpr const char* kHeroineName = "hero";
+
+    // Tells the characters which of them is the heroine.
+    QuenvaleScenarioScene();
 
     // Puts a new game play scene in `replaced`'s place, initialised at once, and starts the
     // settings' first script on it (a missing script is logged and leaves it stopped). Null
