@@ -15,7 +15,13 @@ bool TipsManager::Load(SQLite::Connection& game) {
         Tip tip;
         tip.kanatype = query->ColumnInt(0);
         read = query->ColumnText(1, tip.kana) && query->ColumnText(2, tip.word) &&
-               query->ColumnText(3, tip.explain) && query->ColumnText(4, tip.variablename);
+               query->ColumnText(3, tip.explain);
+        // The word's variable must be found again by name; the other rows still load.
+        if (read && !query->ColumnName(4, tip.variablename)) {
+            Debug::DebugManager::Log("tip " + tip.word + " skipped: its variable name " +
+                                     tip.variablename + " has no CP932 form\n");
+            continue;
+        }
         if (read) tips.emplace(tip.variablename, std::move(tip));
     }
     if (!read || !query->IsDone()) {

@@ -2,14 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <optional>
 
 #include "debug/DebugManager.h"
 #include "io/DecodeFile.h"
 #include "io/FileManager.h"
 #include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
+#include "utility/TextConversion.h"
 
 namespace IO {
 namespace {
@@ -37,19 +41,54 @@ std::string GetExecutableFolder() {
     return FileManager::GetInstance()->GetPath(FileManager::Executable);
 }
 
-// A file the copy can use as the save database: it opens, holds every table and the
-// options row.
-bool IsUsableSaveData(const std::string& native) {
-    SQLite::Connection connection;
-    if (!connection.Open(native, SQLite::Connection::Access::ReadOnly)) return false;
+// A database that can serve as the save database: it holds every table and the options row.
+bool IsUsableSaveData(SQLite::Connection& connection) {
     for (const char* table : kSaveTables) {
         if (!connection.HasTable(table)) {
-            Debug::DebugManager::Log(std::string("save db template lacks table ") + table + "\n");
+            Debug::DebugManager::Log(std::string("save db lacks table ") + table + "\n");
             return false;
         }
     }
     const auto options = connection.Prepare("SELECT id FROM systemdata WHERE id = 0");
     return options && options->Step();
+}
+
+bool IsUsableSaveDataFile(const std::string& native) {
+    SQLite::Connection connection;
+    return connection.Open(native, SQLite::Connection::Access::ReadOnly) &&
+           IsUsableSaveData(connection);
+}
+
+// Moves an unusable save database (with the journals the library keeps beside it) to a new
+// name in its folder, so that nothing the player had is lost; that name (engine), or empty.
+std::string SetAside(const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, ".damaged-%Y%m%d-%H%M%S", std::localtime(&now));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept =
+            path + stamp + (attempt ? "-" + std::to_string(attempt) : std::string());
+        const auto from = Platform::ToNativePath(path);
+        const auto to = Platform::ToNativePath(kept);
+        if (!from || !to) return {};
+        if (Platform::FileExists(*to)) continue;
+        if (!Platform::ReplaceFile(*from, *to)) return {};
+        for (const char* journal : {"-journal", "-wal", "-shm"})
+            if (Platform::FileExists(*from + journal))
+                Platform::ReplaceFile(*from + journal, *to + journal);
+        return kept;
+    }
+    return {};
+}
+
+void TellDamagedSaveData(const std::string& kept) {
+    const std::string native = Platform::ToNativePath(kept).value_or(kept);
+    Platform::ShowMessageBox(
+        GetSystemSetting().window.title,
+        Utility::Utf8ToString("セーブデータが壊れていたため、新しく作り直しました。\n"
+                              "壊れたファイルは次の名前で残してあります。\n") +
+            Platform::Utf8ToCp932Replacing(native),
+        Platform::MessageBoxIcon::Warning);
 }
 
 // The decoded copy of a scrambled file beside the executable, written to `target` (engine).
@@ -89,7 +128,7 @@ bool DataBaseManager::CreateSaveData(const std::string& path) {
     Platform::DeleteFile(*nativePartial);  // left by an interrupted earlier run
     const bool copied =
         crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial);
-    if (copied && IsUsableSaveData(*nativePartial) &&
+    if (copied && IsUsableSaveDataFile(*nativePartial) &&
         Platform::ReplaceFile(*nativePartial, *nativeTarget))
         return true;
     Platform::DeleteFile(*nativePartial);
@@ -103,8 +142,7 @@ bool DataBaseManager::OpenGameData() {
     std::optional<std::string> decoded;  // the temporary plain copy, native
     if (GetSystemSetting().gameDataCrypt) {
         decoded = Platform::CreateTempFile(kTempPrefix);
-        const auto engineTemp = decoded ? Platform::FromNativePath(*decoded) : std::nullopt;
-        if (engineTemp && DecodeCopy(folder + kGameDataCryptName, *engineTemp)) file = decoded;
+        if (decoded && DecodeCopy(folder + kGameDataCryptName, *decoded)) file = decoded;
     } else {
         file = Platform::ToNativePath(folder + kGameDataName);
     }
@@ -126,9 +164,24 @@ bool DataBaseManager::OpenGameData() {
 bool DataBaseManager::OpenSaveData() {
     const std::string path = GetSaveDataPath();
     const auto native = Platform::ToNativePath(path);
-    const bool exists = native && (Platform::FileExists(*native) || CreateSaveData(path));
+    if (native && Platform::FileExists(*native)) {
+        // Read-write, so that a journal left by a crash in the middle of a store is rolled
+        // back before the check rather than taken for damage.
+        if (m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite) &&
+            IsUsableSaveData(m_saveData))
+            return true;
+        m_saveData.Close();
+        const std::string kept = SetAside(path);
+        if (kept.empty()) {
+            Debug::DebugManager::Log("open save db error: " + path + " is damaged\n");
+            return false;
+        }
+        Debug::DebugManager::Log("save db damaged: kept as " + kept + "\n");
+        TellDamagedSaveData(kept);
+    }
     // Never with create: a save database that vanished must not come back empty.
-    if (!exists || !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
+    if (!native || !CreateSaveData(path) ||
+        !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
         Debug::DebugManager::Log("open save db error\n");
         return false;
     }

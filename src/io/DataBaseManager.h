@@ -3,9 +3,9 @@
 // and the in-memory history database that starts as a copy of the save database.
 //
 // The program creates no table. On the first run the save database is copied from the
-// template beside the executable; the copy is made under a temporary name, checked, and only
-// then given its real name, so a failed copy leaves nothing behind and is tried again on the
-// next start. Main thread only.
+// template beside the executable; the copy is made under a temporary name, checked, flushed
+// to disk and only then given its real name, so a failed copy leaves nothing behind and is
+// tried again on the next start. Main thread only.
 #pragma once
 
 #include <string>
@@ -30,6 +30,8 @@ public:
     // Opens the game database read-only; a missing or unreadable file is reported.
     bool OpenGameData();
     // Opens the save database, first creating it from the template when it does not exist.
+    // An existing one that fails the template's check is kept beside it under a new name and
+    // made again from the template, and the player is told.
     bool OpenSaveData();
     // Opens the history database and copies the save database into it.
     bool OpenHistory();

@@ -18,34 +18,11 @@ bool IsPacked() {
     return settings && settings->m_systemSetting.pack != 0;
 }
 
-// Bytes of the UTF-8 character at the start of `text` (at least one). A malformed or cut
-// sequence ends at its first byte that does not continue it, so it becomes one "?".
-std::size_t CharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t expected = lead < 0xC2   ? 1
-                                 : lead < 0xE0 ? 2
-                                 : lead < 0xF0 ? 3
-                                 : lead < 0xF5 ? 4
-                                               : 1;
-    std::size_t length = 1;
-    while (length < expected && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    return length;
-}
-
-// UTF-8 to CP932, one "?" for each character (or malformed sequence) with no CP932 form, as
-// the system conversion does with its default character.
+// UTF-8 to CP932, one "?" for each character with no CP932 form.
 std::string ToCp932(std::string_view utf8) {
-    if (auto whole = Platform::Utf8ToCp932(utf8)) return std::move(*whole);
-    std::string out;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const std::size_t length = CharacterLength(utf8.substr(pos));
-        const auto converted = Platform::Utf8ToCp932(utf8.substr(pos, length));
-        out += converted ? *converted : "?";
-        pos += length;
-    }
-    Debug::DebugManager::Log("FileLoader: text with no CP932 form read as " + out);
+    bool replaced = false;
+    std::string out = Platform::Utf8ToCp932Replacing(utf8, &replaced);
+    if (replaced) Debug::DebugManager::Log("FileLoader: text with no CP932 form read as " + out);
     return out;
 }
 

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/system.h"
 #include "platform/text.h"
 #include "setting/SettingManager.h"
+#include "utility/TextConversion.h"
 
 namespace IO {
 namespace {
@@ -25,33 +27,19 @@ constexpr const char* kRelativeNames[] = {
     "Resource\\Layout",    //
 };
 
-// Index of the last separator of a CP932 path, or npos. A "\" that is the second byte of
-// a double-byte character is not a separator.
-std::size_t LastSeparator(const std::string& path) {
-    std::size_t last = std::string::npos;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (Platform::IsCp932LeadByte(static_cast<unsigned char>(path[i]))) {
-            ++i;
-            continue;
-        }
-        if (path[i] == '\\') last = i;
-    }
-    return last;
-}
-
-std::string TrimTrailingSeparators(std::string path) {
-    while (!path.empty() && LastSeparator(path) == path.size() - 1) path.pop_back();
+// Native paths: "/" is never part of a multibyte character, so plain byte searches are safe.
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
 }
 
-// The folder part of a path: everything before its last separator.
-std::string FolderOf(const std::string& path) {
-    const std::size_t last = LastSeparator(path);
-    return last == std::string::npos ? std::string() : path.substr(0, last);
-}
-
-std::string EngineFolder(const std::string& native) {
-    return TrimTrailingSeparators(Platform::FromNativePath(native).value_or("")) + "\\";
+// The folder that holds `path` (a native file or folder), without its trailing "/"; the
+// file system's root is its own parent.
+std::string ParentOf(const std::string& path) {
+    const std::string trimmed = WithoutTrailingSlashes(path);
+    const std::size_t last = trimmed.rfind('/');
+    if (last == std::string::npos) return {};
+    return last == 0 ? "/" : trimmed.substr(0, last);
 }
 
 void CreateFolder(const std::string& enginePath) {
@@ -61,12 +49,36 @@ void CreateFolder(const std::string& enginePath) {
 
 }  // namespace
 
-FileManager::FileManager()
-    : FileManager(Platform::FromNativePath(Platform::GetExecutablePath()).value_or("")) {}
+FileManager::FileManager() : FileManager(Native{}, Platform::GetExecutablePath()) {}
 
-FileManager::FileManager(const std::string& executablePath) : m_executablePath(executablePath) {
-    const std::string folder = TrimTrailingSeparators(FolderOf(m_executablePath));
-    m_root = TrimTrailingSeparators(FolderOf(folder)) + "\\";
+FileManager::FileManager(const std::string& executablePath)
+    : FileManager(Native{}, Platform::ToNativePath(executablePath).value_or("")) {}
+
+FileManager::FileManager(Native, const std::string& executable) {
+    const std::string folder = ParentOf(executable);
+    m_executableFolder = SystemFolder(folder, "ゲームのフォルダー");
+    if (!m_executableFolder.empty()) m_root = SystemFolder(ParentOf(folder), "ゲームのフォルダー");
+}
+
+std::string FileManager::SystemFolder(const std::string& native, const char* what) const {
+    const bool known = !native.empty() && native.front() == '/';
+    if (known && native.find('\\') == std::string::npos) {
+        const std::string folder = WithoutTrailingSlashes(native);
+        return folder == "/" ? folder : folder + "/";
+    }
+    if (!m_told) {
+        m_told = true;
+        const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+        const std::string reason =
+            known
+                ? "の名前に「\\」が含まれているため、使えません。別の名前の場所で起動してください。"
+                : "がわかりません。";
+        Platform::ShowMessageBox(settings ? settings->m_systemSetting.window.title : std::string(),
+                                 Utility::Utf8ToString(std::string(what) + reason + "\n") +
+                                     Platform::Utf8ToCp932Replacing(native),
+                                 Platform::MessageBoxIcon::Stop);
+    }
+    return {};
 }
 
 std::string FileManager::GetPath(int kind) const {
@@ -81,26 +93,24 @@ std::string FileManager::GetPath(int kind) const {
             break;
     }
     if (kind < Root || kind > Layout) throw std::invalid_argument("FileManager::GetPath: kind");
-    // The root starts with the file system's root separator, which stands where a Windows
-    // path has its drive, so only trailing separators are trimmed.
-    return TrimTrailingSeparators(m_root + kRelativeNames[kind]) + "\\";
+    if (m_root.empty() || kind == Root) return m_root;
+    return m_root + kRelativeNames[kind] + "\\";
 }
 
-std::string FileManager::GetExecutableFolder() const {
-    return TrimTrailingSeparators(FolderOf(m_executablePath)) + "\\";
-}
+std::string FileManager::GetExecutableFolder() const { return m_executableFolder; }
 
 std::string FileManager::GetSaveFolder() const {
-    const Setting::SystemSetting& system =
-        Setting::SettingManager::GetInstance()->m_systemSetting;
+    const Setting::SystemSetting& system = Setting::SettingManager::GetInstance()->m_systemSetting;
     char version[32];
     std::snprintf(version, sizeof version, "%1.1lf", system.version / 100.0);
 
     // Unlike the Windows folder, ~/.local/share may not exist yet on a fresh account.
     const std::string appData = Platform::GetAppDataFolder();
+    std::string path = SystemFolder(appData, "データフォルダー");
+    if (path.empty()) return path;
     Platform::CreateFolders(appData);
-    std::string path = EngineFolder(appData);
-    for (const std::string& level : {system.companyName, system.productName, std::string(version)}) {
+    for (const std::string& level :
+         {system.companyName, system.productName, std::string(version)}) {
         path += level;
         CreateFolder(path);
         path += "\\";
@@ -114,7 +124,7 @@ std::string FileManager::GetSaveFolder() const {
 }
 
 std::string FileManager::GetTempFolder() const {
-    return EngineFolder(Platform::GetTempFolder());
+    return SystemFolder(Platform::GetTempFolder(), "一時フォルダー");
 }
 
 }  // namespace IO

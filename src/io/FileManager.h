@@ -1,9 +1,14 @@
 // Folders by kind: every resource, settings, database, thumbnail, capture and temporary path
 // is one of these folders plus a relative name.
 //
-// Paths are engine paths (CP932, "\" between folders, always ending in "\"). The root is the
-// parent of the executable's folder; nothing is read from the command line or environment
-// except the user's data and temporary folders. Main thread only.
+// Folders are engine paths (see platform/files.h) ending in one separator. The system part of
+// each (the install folder, the user's data folder, the temporary folder) stays in the
+// platform's own bytes, so a folder named with characters CP932 lacks still works; the names
+// below it (the resource folders, the company and product levels) are CP932 with "\". A
+// system folder that cannot be used (unknown, or holding a "\") is refused with a message to
+// the player, and its kinds give an empty path, which no file operation accepts. The root is
+// the parent of the executable's folder; nothing is read from the command line or the
+// environment except the user's data and temporary folders. Main thread only.
 #pragma once
 
 #include <string>
@@ -34,8 +39,8 @@ public:
     // Root from the given executable path (engine form); for tests and tools.
     explicit FileManager(const std::string& executablePath);
 
-    // The folder of a kind, ending in exactly one "\". Throws std::invalid_argument for a
-    // kind outside 0..11.
+    // The folder of a kind, ending in exactly one separator. Throws std::invalid_argument for
+    // a kind outside 0..11.
     std::string GetPath(int kind) const;
     std::string GetExecutableFolder() const;
     // The per-user save folder; creates each missing level on the way, at every call.
@@ -43,8 +48,16 @@ public:
     std::string GetTempFolder() const;
 
 private:
-    std::string m_executablePath;
-    std::string m_root;
+    struct Native {};
+    FileManager(Native, const std::string& executable);
+
+    // `native` with one "/" at its end, or empty, with the message shown once, when it
+    // cannot be used as the system part of engine paths.
+    std::string SystemFolder(const std::string& native, const char* what) const;
+
+    std::string m_executableFolder;  // native, ends in "/"; empty when refused
+    std::string m_root;              // native, ends in "/"; empty when refused
+    mutable bool m_told = false;     // a refusal was shown: the player hears it once
 };
 
 }  // namespace IO

@@ -34,7 +34,8 @@ bool PathExists(const std::string& native) {
 }
 
 // Finds the entry of `folder` whose name equals `name` ignoring ASCII case.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder,
+                                                 const std::string& name) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return std::nullopt;
     std::optional<std::string> found;
@@ -77,6 +78,14 @@ std::string ResolveCase(const std::string& path) {
     return resolved;
 }
 
+bool SyncToDisk(const std::string& native, int flags) {
+    const int fd = ::open(native.c_str(), flags | O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -85,12 +94,17 @@ std::string WithoutTrailingSlashes(std::string path) {
 }  // namespace
 
 std::optional<std::string> ToNativePath(const std::string& enginePath) {
-    auto utf8 = Cp932ToUtf8(enginePath);
+    if (!enginePath.starts_with('/') && !enginePath.starts_with('\\')) return std::nullopt;
+    // Byte-wise: "/" is never part of a UTF-8 or CP932 character, and a "\" byte that is
+    // the second byte of a CP932 character still lies after the system folder.
+    const std::size_t firstBackslash = enginePath.find('\\');
+    const std::size_t folderEnd = enginePath.rfind('/', firstBackslash) + 1;  // npos + 1 = 0
+    auto utf8 = Cp932ToUtf8(std::string_view(enginePath).substr(folderEnd));
     if (!utf8) return std::nullopt;
-    std::string path = std::move(*utf8);
-    for (char& c : path)
+    for (char& c : *utf8)
         if (c == '\\') c = '/';
-    if (path.empty() || PathExists(path)) return path;
+    std::string path = enginePath.substr(0, folderEnd) + *utf8;
+    if (PathExists(path)) return path;
     return ResolveCase(path);
 }
 
@@ -148,6 +162,7 @@ bool CreateFolders(const std::string& native) {
 
 std::optional<std::string> CreateTempFile(const std::string& prefix) {
     std::string pattern = GetTempFolder() + "/" + prefix + "XXXXXX";
+    if (pattern.find('\\') != std::string::npos) return std::nullopt;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) return std::nullopt;
     ::close(fd);
@@ -170,7 +185,13 @@ bool CopyFile(const std::string& fromNative, const std::string& toNative) {
 }
 
 bool ReplaceFile(const std::string& fromNative, const std::string& toNative) {
-    return std::rename(fromNative.c_str(), toNative.c_str()) == 0;
+    // The data reaches the disk before the name does, and the new name after the rename, so
+    // a power cut leaves the old file or the whole new one, never an empty one.
+    if (!SyncToDisk(fromNative, O_RDONLY)) return false;
+    if (std::rename(fromNative.c_str(), toNative.c_str()) != 0) return false;
+    const std::size_t slash = toNative.rfind('/');
+    SyncToDisk(slash == std::string::npos ? "." : toNative.substr(0, slash + 1), O_DIRECTORY);
+    return true;
 }
 
 bool DeleteFile(const std::string& native) {

@@ -1,9 +1,14 @@
 // Files and folders.
 //
 // Engine paths are CP932 strings with "\" between folders, as the game's data was authored
-// on Windows; an absolute engine path starts with "\" (the Linux root). `ToNativePath` is the
-// one door to the file system: it converts CP932 to UTF-8 first and only then turns "\"
-// into "/", because 0x5C is a valid second byte of a double-byte CP932 character.
+// on Windows. A path built on a system folder (the install, data or temporary folder) starts
+// with that folder in the platform's own bytes, "/" between its levels and at its end, so
+// that a folder named with characters CP932 lacks still works; only the engine part after
+// it is CP932. The system folder is the text up to the last "/" before the first "\" (a
+// system folder never holds a "\"); an engine path that starts with "\" has none and is
+// CP932 from its root. `ToNativePath` is the one door to the file system: it converts the
+// engine part from CP932 to UTF-8 first and only then turns "\" into "/", because 0x5C is a
+// valid second byte of a double-byte CP932 character.
 // The data was authored case-insensitively, so a loose path that does not exist exactly is
 // resolved case-insensitively, folder by folder (ASCII letters only).
 //
@@ -16,10 +21,11 @@
 
 namespace Platform {
 
-// Engine path (CP932, "\") -> native path (UTF-8, "/"), resolving letter case when the
-// exact path does not exist. Null when the text is not valid CP932.
+// Engine path -> native path (UTF-8, "/"), resolving letter case when the exact path does
+// not exist. Null when the engine part is not valid CP932, or when the path is relative
+// (built on a system folder that could not be had).
 std::optional<std::string> ToNativePath(const std::string& enginePath);
-// Native path -> engine path. Null when the name has no CP932 form.
+// Native path -> engine path, converted whole. Null when a name has no CP932 form.
 std::optional<std::string> FromNativePath(const std::string& native);
 
 // Full path of the running executable (/proc/self/exe), native.
@@ -36,12 +42,14 @@ bool CreateFolder(const std::string& native);
 // Creates every missing level of the path; true when it exists afterwards.
 bool CreateFolders(const std::string& native);
 
-// A new, empty file with a unique name starting with `prefix` in the temporary folder;
-// its native path, or null when it cannot be created.
+// A new, empty file with a unique name starting with `prefix` (ASCII) in the temporary
+// folder; its native path, or null when it cannot be created. The path holds no "\", so it
+// is also the engine path of the file.
 std::optional<std::string> CreateTempFile(const std::string& prefix);
 // Copies a file, replacing the destination; false (destination untouched or removed) on error.
 bool CopyFile(const std::string& fromNative, const std::string& toNative);
-// Renames within one file system, replacing the destination atomically.
+// Renames within one file system, replacing the destination atomically; the file is
+// flushed to disk before the rename and its folder after it.
 bool ReplaceFile(const std::string& fromNative, const std::string& toNative);
 // Deletes a file; true when it is gone afterwards.
 bool DeleteFile(const std::string& native);

@@ -6,7 +6,9 @@
 // and are safe to call from any thread.
 //
 // A conversion that meets bytes it cannot map returns std::nullopt: callers decide whether
-// that means "empty" or a logged error.
+// that means "empty" or a logged error. The Replacing forms instead put one "?" in place of
+// each character (or malformed sequence) that has no CP932 form, as the Windows conversion
+// does with its default character, and tell through `replaced` whether any did.
 #pragma once
 
 #include <optional>
@@ -19,6 +21,8 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
+std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced = nullptr);
+std::string Utf16ToCp932Replacing(std::u16string_view utf16, bool* replaced = nullptr);
 
 // True when `byte` starts a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char byte) {

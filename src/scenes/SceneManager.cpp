@@ -25,7 +25,6 @@
 #include "objects/BoardObject.h"
 #include "objects/Dialog.h"
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenario/CommandManager.h"
 #include "scenario/HistoryManager.h"
@@ -105,16 +104,9 @@ void SceneManager::Initialize() {
         input->AddMouseListener(this);
         input->AddKeyboardListener(this);
     }
-    m_soundManager->SetChannelVolume(0,
-                                     Variable::Preference::GetVolumeLevel(m_preference->bgmvolume));
-    m_soundManager->SetChannelVolume(1,
-                                     Variable::Preference::GetVolumeLevel(m_preference->sevolume));
-    m_soundManager->SetChannelVolume(
-        2, Variable::Preference::GetVolumeLevel(m_preference->voicevolume));
+    // The first draw then resets the device and so applies the screen mode the options chose.
+    m_preference->ApplyVolumes();
     m_lastGainFeed = Platform::GetMilliseconds();
-
-    // The first draw resets the device and so applies the screen mode the options chose.
-    m_deviceReady = 0;
     if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance())
         graphics->SetParametersChangedHandler([this] { m_deviceReady = 0; });
     LoadParrySe();
@@ -125,9 +117,6 @@ void SceneManager::CreateServices() {
 
     Start(m_commandManager, "CommandManager").Initialize();
 
-    // Whether this is the first run is known only before the save database is made.
-    const auto savePath = Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
-    const bool firstRun = !savePath || !Platform::FileExists(*savePath);
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
     databases.OpenGameData();
     databases.OpenSaveData();
@@ -148,11 +137,12 @@ void SceneManager::CreateServices() {
 
     Variable::SystemVariableManager& systemVariables =
         Start(m_systemVariableManager, "SystemVariableManager");
-    if (firstRun) {
+    // Seeded whenever the save database holds none yet, not only on the run that made it: a
+    // run that died before seeding, or a seed that failed, is made good at the next start.
+    if (systemVariables.Load(save) && systemVariables.intVariables.values.empty()) {
         systemVariables.Initialize(game);
         systemVariables.Save(save);
     }
-    systemVariables.Load(save);
     Start(m_variableManager, "VariableManager").Initialize(game);
 
     CMainFrame* frame = CTesselApp::GetMainFrame();

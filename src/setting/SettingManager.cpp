@@ -57,9 +57,7 @@ void SettingManager::Load() {
         const auto temp = Platform::CreateTempFile("Tsl");
         if (!temp) FailToOpen(name, "no temporary file to decode into");
         decoded.emplace(*temp);
-        const auto engineTemp = Platform::FromNativePath(*temp);
-        if (!engineTemp || !Platform::CopyFile(*packed, *temp + ".cpt") ||
-            !IO::DecodeFile(*engineTemp))
+        if (!Platform::CopyFile(*packed, *temp + ".cpt") || !IO::DecodeFile(*temp))
             FailToOpen(name, "cannot be decoded into the temporary folder");
         path = *temp;
     } else {

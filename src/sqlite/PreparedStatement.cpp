@@ -66,15 +66,26 @@ bool PreparedStatement::Reset() {
 }
 
 bool PreparedStatement::ColumnText(int column, std::string& out) const {
+    bool replaced = false;
+    if (!ReadText(column, out, replaced)) return false;
+    if (replaced)
+        Debug::DebugManager::Log("database text with no CP932 form read as " + out + "\n");
+    return true;
+}
+
+bool PreparedStatement::ColumnName(int column, std::string& out) const {
+    bool replaced = false;
+    return ReadText(column, out, replaced) && !replaced;
+}
+
+bool PreparedStatement::ReadText(int column, std::string& out, bool& replaced) const {
     out.clear();
     if (!m_handle) return false;
     const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(m_handle, column));
     if (!text) return true;
     const auto length =
         static_cast<std::size_t>(sqlite3_column_bytes16(m_handle, column)) / sizeof(char16_t);
-    const auto converted = Platform::Utf16ToCp932(std::u16string_view(text, length));
-    if (!converted) return false;
-    out = *converted;
+    out = Platform::Utf16ToCp932Replacing(std::u16string_view(text, length), &replaced);
     return true;
 }
 

@@ -37,9 +37,12 @@ public:
     // Rewinds the statement for another run; the bindings stay.
     bool Reset();
 
-    // A null column reads as an empty string. False when there is no handle or the text has
-    // no CP932 form (the string is then empty).
+    // A null column reads as an empty string; a character with no CP932 form reads as "?",
+    // with a line in the debug log. False only when there is no handle.
     bool ColumnText(int column, std::string& out) const;
+    // The same for a name that must find its row again: false, without a log line, when the
+    // text has no exact CP932 form (`out` then holds it with its "?" for the caller's log).
+    bool ColumnName(int column, std::string& out) const;
     int ColumnInt(int column) const;
     std::int64_t ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
@@ -52,6 +55,7 @@ private:
 
     // Finalises the handle and forgets it; a failure is logged.
     void Finalize();
+    bool ReadText(int column, std::string& out, bool& replaced) const;
 
     Connection* m_connection;
     sqlite3_stmt* m_handle;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
+#include "scenes/SceneManager.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
 #include "sqlite/Transaction.h"
@@ -116,6 +118,16 @@ void Preference::Reset() {
 std::string Preference::GetCharacterVoiceName(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= characterVoices.size()) return {};
     return characterVoices[index]->name;
+}
+
+void Preference::ApplyVolumes() const {
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
+        sounds->SetChannelVolume(0, GetVolumeLevel(bgmvolume));
+        sounds->SetChannelVolume(1, GetVolumeLevel(sevolume));
+        sounds->SetChannelVolume(2, GetVolumeLevel(voicevolume));
+    }
+    if (Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance())
+        scenes->m_deviceReady = 0;
 }
 
 double Preference::GetVolumeLevel(int step) {

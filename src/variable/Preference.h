@@ -46,6 +46,9 @@ public:
 
     // The fourteen option defaults; the voice switches and the save ids stay.
     void Reset();
+    // Gives the three sound channels the levels of the volume steps and makes the next draw
+    // reset the device, so that applying the options also applies the screen mode.
+    void ApplyVolumes() const;
     std::string GetCharacterVoiceName(int index) const;
     void ClearCharacterVoices() { characterVoices.clear(); }
 

@@ -1,5 +1,6 @@
 #include "variable/VariableRows.h"
 
+#include "debug/DebugManager.h"
 #include "sqlite/PreparedStatement.h"
 
 namespace Variable {
@@ -22,12 +23,21 @@ bool BindValue(SQLite::PreparedStatement& insert, int parameter, const std::stri
     return insert.BindText(parameter, value);
 }
 
+// A name with no exact CP932 form could never be found again, nor written back as it was:
+// its row is skipped with a log line, and the rest of the table loads.
+bool ReadName(const SQLite::PreparedStatement& query, std::string& name) {
+    if (query.ColumnName(0, name)) return true;
+    Debug::DebugManager::Log("variable " + name + " skipped: its name has no CP932 form\n");
+    return false;
+}
+
 template <typename T>
 bool ReadAll(SQLite::PreparedStatement& query, VariableCollector<T>& out) {
     while (query.Step()) {
         std::string name;
         T value{};
-        if (!query.ColumnText(0, name) || !ReadValue(query, 1, value)) return false;
+        if (!ReadName(query, name)) continue;
+        if (!ReadValue(query, 1, value)) return false;
         out.Add(name, value);
     }
     return query.IsDone();
@@ -57,8 +67,7 @@ bool ReadRows(SQLite::PreparedStatement& query, VariableCollector<std::string>& 
 bool ReadNames(SQLite::PreparedStatement& query, int value, VariableCollector<int>& out) {
     while (query.Step()) {
         std::string name;
-        if (!query.ColumnText(0, name)) return false;
-        out.Add(name, value);
+        if (ReadName(query, name)) out.Add(name, value);
     }
     return query.IsDone();
 }

@@ -13,8 +13,8 @@ class PreparedStatement;
 namespace Variable {
 
 // Adds the (name, value) pair of every row of a query whose columns 0 and 1 are the name and
-// the value. True when the query ran to its end; a row whose text cannot be read counts as a
-// failure, so that a partial read is never taken for the whole.
+// the value. True when the query ran to its end, so that a partial read is never taken for
+// the whole; a row whose name has no CP932 form is skipped with a log line.
 bool ReadRows(SQLite::PreparedStatement& query, VariableCollector<int>& out);
 bool ReadRows(SQLite::PreparedStatement& query, VariableCollector<std::string>& out);
 // Adds every name of column 0 with `value`.

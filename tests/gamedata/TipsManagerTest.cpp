@@ -51,6 +51,19 @@ TEST_F(TipsManagerTest, LoadKeysTipsByVariableAndKeepsTheFirstRow) {
     EXPECT_NE(m_tips.Find("x"), nullptr);
 }
 
+TEST_F(TipsManagerTest, TextOutsideCp932IsReplacedAndOnlyARowNamedWithItIsSkipped) {
+    Exec(m_game,
+         "INSERT INTO tips (kanatype, kana, word, explain, variablename) VALUES "
+         "(2, 'かふぇ', 'café', 'コーヒーの店。', '辞書_カフェ'),"
+         "(2, 'かふぇ', 'カフェ', '店。', '辞書_café')");
+    ASSERT_TRUE(m_tips.Load(m_game));
+    const GameData::TipsManager::Tip* tip = m_tips.Find(Sjis("辞書_カフェ"));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->word, "caf?");
+    EXPECT_NE(m_tips.Find(Sjis("辞書_灯籠")), nullptr) << "the rest of the catalogue loads";
+    EXPECT_EQ(m_tips.Find(Sjis("辞書_caf?")), nullptr);
+}
+
 TEST_F(TipsManagerTest, UnlockRaisesOnlyUnmetTipsToOne) {
     ASSERT_TRUE(m_tips.Load(m_game));
     Variable::SystemVariableManager system;

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "io/DataBaseManager.h"
 #include "io/DecodeFile.h"
 #include "io/FileManager.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
 
@@ -217,6 +219,43 @@ TEST_F(DataBaseManagerTest, AnExistingSaveDataIsNeverReplaced) {
     WriteBytes(*Platform::ToNativePath(path), "player data", false);
     EXPECT_FALSE(Manager().CreateSaveData(path));
     EXPECT_EQ(ReadBytes(*Platform::ToNativePath(path)), "player data");
+}
+
+TEST_F(DataBaseManagerTest, ADamagedSaveDataIsKeptAsideMadeAgainAndThePlayerIsTold) {
+    MakeTemplate(TestSupport::kSaveSchema, false);
+    std::vector<std::string> told;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { told.push_back(text); });
+    const fs::path native = *Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
+    const fs::path tableShort = m_root / "short.tsed";
+    MakeDataBase(tableShort, "CREATE TABLE systemdata (id INTEGER PRIMARY KEY);", false);
+    const std::string damaged[] = {std::string(8192, '\x5a'), ReadBytes(tableShort)};
+    for (const std::string& bytes : damaged) {
+        fs::remove_all(m_save);
+        fs::create_directories(m_save);
+        WriteBytes(native, bytes, false);
+        told.clear();
+
+        IO::DataBaseManager& manager = Restart();
+        ASSERT_TRUE(manager.OpenSaveData());
+        EXPECT_TRUE(manager.m_saveData.Execute("UPDATE systemdata SET messagespeed = 0"));
+        EXPECT_EQ(manager.m_saveData.GetChanges(), 1) << "stores work again";
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(m_save)) {
+            if (entry.path().filename().string().starts_with("savedata.tsed.damaged-")) {
+                ++kept;
+                EXPECT_EQ(ReadBytes(entry.path()), bytes);
+            }
+        }
+        EXPECT_EQ(kept, 1);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
+    }
+    // A sound one is opened as it is, without a word.
+    told.clear();
+    ASSERT_TRUE(Restart().OpenSaveData());
+    EXPECT_TRUE(told.empty());
+    Platform::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(DataBaseManagerTest, HistoryStartsAsACopyOfTheSaveData) {

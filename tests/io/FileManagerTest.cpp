@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 #include "io/FileManager.h"
 #include "platform/files.h"
+#include "platform/system.h"
 #include "setting/SettingManager.h"
 
 namespace {
@@ -17,19 +19,23 @@ struct FolderCase {
 };
 
 TEST(FileManager, FoldersByKindHangOffTheParentOfTheExecutableFolder) {
+    // The system part stays native ("/"); the names below it are engine names ("\\").
     const FolderCase cases[] = {
-        {"\\game\\bin\\quenvale", IO::FileManager::Root, "\\game\\"},
-        {"\\game\\bin\\quenvale", IO::FileManager::Resource, "\\game\\Resource\\"},
-        {"\\game\\bin\\quenvale", IO::FileManager::Movie, "\\game\\Resource\\Movie\\"},
-        {"\\game\\bin\\quenvale", IO::FileManager::Layout, "\\game\\Resource\\Layout\\"},
-        {"\\game\\bin\\quenvale", IO::FileManager::Module, "\\game\\Module\\"},
-        {"\\game\\bin\\quenvale", IO::FileManager::Executable, "\\game\\bin\\"},
-        {"\\game\\bin\\\\quenvale", IO::FileManager::Root, "\\game\\"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Root, "/game/"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Resource, "/game/Resource\\"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Movie, "/game/Resource\\Movie\\"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Layout, "/game/Resource\\Layout\\"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Module, "/game/Module\\"},
+        {"\\game\\bin\\quenvale", IO::FileManager::Executable, "/game/bin/"},
+        {"\\game\\bin\\\\quenvale", IO::FileManager::Root, "/game/"},
         // An executable in the top folder: the root is the file system's root.
-        {"\\quenvale", IO::FileManager::Root, "\\"},
-        {"\\quenvale", IO::FileManager::Resource, "\\Resource\\"},
+        {"\\quenvale", IO::FileManager::Root, "/"},
+        {"\\quenvale", IO::FileManager::Resource, "/Resource\\"},
         // "ソ" ends in 0x5C: its second byte is no separator.
-        {"\\\x83\x5c\\bin\\quenvale", IO::FileManager::Root, "\\\x83\x5c\\"},
+        {"\\\x83\x5c\\bin\\quenvale", IO::FileManager::Root, "/\xe3\x82\xbd/"},
+        // "é" has no CP932 form: the install folder keeps its own bytes.
+        {"/caf\xc3\xa9/bin/quenvale", IO::FileManager::Texture, "/caf\xc3\xa9/Resource\\Texture\\"},
+        {"/caf\xc3\xa9/bin/quenvale", IO::FileManager::Executable, "/caf\xc3\xa9/bin/"},
     };
     for (const FolderCase& c : cases) {
         IO::FileManager files(c.executable);
@@ -47,8 +53,8 @@ TEST(FileManager, RunningExecutableGivesAnAbsoluteRoot) {
     IO::FileManager files;
     const std::string root = files.GetPath(IO::FileManager::Root);
     ASSERT_FALSE(root.empty());
-    EXPECT_EQ(root.front(), '\\');
-    EXPECT_EQ(root.back(), '\\');
+    EXPECT_EQ(root.front(), '/');
+    EXPECT_EQ(root.back(), '/');
 }
 
 class SaveFolderTest : public testing::Test {
@@ -89,6 +95,33 @@ TEST_F(SaveFolderTest, VersionLevelAndOptionalDiskName) {
         EXPECT_EQ(*Platform::ToNativePath(folder), expected.string() + "/");
         EXPECT_TRUE(std::filesystem::is_directory(expected)) << expected;
     }
+}
+
+TEST_F(SaveFolderTest, DataAndTemporaryFoldersNamedOutsideCp932AreKeptAndBadOnesRefused) {
+    m_settings.m_systemSetting.version = 100;
+    std::vector<std::string> told;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { told.push_back(text); });
+    const std::filesystem::path jose = m_home / "jos\xc3\xa9";
+    setenv("XDG_DATA_HOME", (jose / "share").c_str(), 1);
+    setenv("TMPDIR", (jose / "tmp").c_str(), 1);
+    const std::string folder = m_files.GetPath(IO::FileManager::Save);
+    EXPECT_EQ(*Platform::ToNativePath(folder + "savedata.tsed"),
+              (jose / "share" / "Tessel" / "Quenvale" / "1.0" / "savedata.tsed").string());
+    EXPECT_TRUE(std::filesystem::is_directory(jose / "share" / "Tessel" / "Quenvale" / "1.0"));
+    EXPECT_EQ(m_files.GetPath(IO::FileManager::Temporary), (jose / "tmp").string() + "/");
+    EXPECT_TRUE(told.empty());
+
+    // A "\\" in a system folder would split it: refused, told once, never the current folder.
+    setenv("XDG_DATA_HOME", (m_home / "a\\b").c_str(), 1);
+    setenv("TMPDIR", (m_home / "a\\b").c_str(), 1);
+    EXPECT_EQ(m_files.GetPath(IO::FileManager::Save), "");
+    EXPECT_EQ(m_files.GetPath(IO::FileManager::Temporary), "");
+    EXPECT_FALSE(std::filesystem::exists(m_home / "a\\b"));
+    EXPECT_FALSE(Platform::ToNativePath(m_files.GetPath(IO::FileManager::Save) + "savedata.tsed"));
+    EXPECT_EQ(told.size(), 1u);
+    Platform::SetMessageBoxHandler(nullptr);
+    unsetenv("TMPDIR");
 }
 
 TEST_F(SaveFolderTest, RecreatesLevelsDeletedBetweenCalls) {

@@ -38,8 +38,8 @@ public:
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
-    // The engine path (CP932, "\") of the folder, ending in "\".
-    std::string EnginePath() const { return *Platform::FromNativePath(m_path.string()) + "\\"; }
+    // The folder as the file manager gives a system folder: its own bytes, ending in "/".
+    std::string EnginePath() const { return m_path.string() + "/"; }
 
 private:
     std::filesystem::path m_path;

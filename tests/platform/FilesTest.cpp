@@ -1,10 +1,10 @@
-#include "platform/files.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -28,8 +28,29 @@ TEST(Files, EnginePathsResolveLetterCaseFolderByFolder) {
     std::filesystem::remove_all(root);
 }
 
-TEST(Files, InvalidCp932IsRefused) {
+TEST(Files, ASystemFolderKeepsItsOwnBytesAndOnlyTheEnginePartIsConverted) {
+    // "café" has no CP932 form; "背景" below it is asked for in CP932.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("tessel-files-" + std::to_string(getpid())) / "caf\xc3\xa9";
+    std::filesystem::create_directories(root / "Resource" / "\xe8\x83\x8c\xe6\x99\xaf");
+    std::ofstream(root / "pf.dat") << "x";
+
+    const std::string folder = root.string() + "/";
+    EXPECT_EQ(*Platform::ToNativePath(folder + "resource\\\x94\x77\x8c\x69\\a.png"),
+              (root / "Resource" / "\xe8\x83\x8c\xe6\x99\xaf" / "a.png").string());
+    EXPECT_EQ(*Platform::ToNativePath(folder + "PF.dat"), (root / "pf.dat").string());
+    // "ソ" ends in 0x5C, which is still part of the engine name.
+    EXPECT_EQ(*Platform::ToNativePath(folder + "\x83\x5c\\b"), folder + "\xe3\x82\xbd/b");
+    EXPECT_FALSE(Platform::ToNativePath(folder + "Resource\\\x81").has_value());
+
+    std::filesystem::remove_all(root.parent_path());
+}
+
+TEST(Files, InvalidCp932AndRelativePathsAreRefused) {
     EXPECT_FALSE(Platform::ToNativePath("\\tmp\\\x81").has_value());
+    // A folder the system could not give leaves a relative path: never the current folder.
+    EXPECT_FALSE(Platform::ToNativePath("savedata.tsed").has_value());
+    EXPECT_FALSE(Platform::ToNativePath("").has_value());
 }
 
 }  // namespace

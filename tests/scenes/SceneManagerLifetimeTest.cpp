@@ -2,6 +2,8 @@
 // the player's data across two runs, and the device reset of the first frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/SoundManager.h"
 #include "effects/EffectManager.h"
 #include "gamedata/EventGraphicManager.h"
@@ -113,6 +115,37 @@ TEST_F(SceneManagerLifetimeTest, SystemVariablesAreSeededOnTheFirstRunOnlyAndOpt
     std::vector<int> kept;
     while (ids->Step()) kept.push_back(ids->ColumnInt(0));
     EXPECT_EQ(kept, std::vector<int>{5});
+}
+
+TEST_F(SceneManagerLifetimeTest, AStoredTableLeftEmptyIsSeededAtTheNextStart) {
+    // A first run that died between making the save database and seeding it.
+    const std::filesystem::path folder = m_tree.Path() / "share" / "Tessel" / "Scenes" / "1.0";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(m_tree.Path() / "bin" / "savedata.tsed", folder / "savedata.tsed");
+    StartEngine();
+    EXPECT_EQ(Variable::GetIntVariable("flag", Variable::SystemVariableManager::GetInstance()), 7);
+    const auto stored = IO::DataBaseManager::GetInstance()->m_saveData.Prepare(
+        "SELECT value FROM systemvariable WHERE name = 'flag'");
+    ASSERT_TRUE(stored->Step());
+    EXPECT_EQ(stored->ColumnInt(0), 7);
+}
+
+TEST_F(SceneManagerLifetimeTest, ApplyVolumesSetsTheChannelsAndResetsTheDeviceAtTheNextDraw) {
+    StartEngine();
+    Frame();
+    ASSERT_EQ(Manager().m_deviceReady, 1);
+    Variable::Preference& preference = *Variable::Preference::GetInstance();
+    preference.bgmvolume = 0;
+    preference.sevolume = 6;
+    preference.voicevolume = 2;
+    preference.ApplyVolumes();
+    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+    EXPECT_DOUBLE_EQ(sounds.GetChannelVolume(0), 0.01);
+    EXPECT_DOUBLE_EQ(sounds.GetChannelVolume(1), 1.0);
+    EXPECT_DOUBLE_EQ(sounds.GetChannelVolume(2), 0.41);
+    EXPECT_EQ(Manager().m_deviceReady, 0);
+    Frame();
+    EXPECT_EQ(Manager().m_deviceReady, 1);
 }
 
 }  // namespace

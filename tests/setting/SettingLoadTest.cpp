@@ -12,7 +12,6 @@
 
 #include "io/DecodeFile.h"
 #include "io/FileManager.h"
-#include "platform/files.h"
 #include "setting/SettingManager.h"
 #include "setting/SettingTestDocument.h"
 
@@ -23,14 +22,16 @@ namespace fs = std::filesystem;
 class SettingLoadTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("tessel-settings-" + std::to_string(getpid()));
+        // Installed, and decoding, under a folder whose name has no CP932 form.
+        m_root = fs::temp_directory_path() /
+                 ("tessel-settings-" + std::to_string(getpid()) + "-caf\xc3\xa9");
         fs::remove_all(m_root);
         fs::create_directories(m_root / "bin");
         fs::create_directories(m_root / "tmp");
         // The decoded copy goes to $TMPDIR: a private one shows everything left behind.
         if (const char* old = std::getenv("TMPDIR")) m_oldTmpDir = old;
         setenv("TMPDIR", (m_root / "tmp").c_str(), 1);
-        m_files.emplace(*Platform::FromNativePath((m_root / "bin" / "quenvale").string()));
+        m_files.emplace((m_root / "bin" / "quenvale").string());
     }
     void TearDown() override {
         m_files.reset();

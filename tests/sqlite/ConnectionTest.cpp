@@ -88,16 +88,18 @@ TEST_F(SQLiteTest, ValuesRoundTripWithJapaneseText) {
     EXPECT_EQ(Count(Sjis("name = '灯籠流し・ソ表示'")), 1);
 }
 
-TEST_F(SQLiteTest, TextThatIsNotCp932IsRefusedNotCut) {
+TEST_F(SQLiteTest, TextThatIsNotCp932IsRefusedOnBindAndReplacedOnRead) {
     auto insert = m_db.Prepare("INSERT INTO t (name) VALUES (?)");
     EXPECT_FALSE(insert->BindText(1, "ab\x81"));  // a lead byte without its trail byte
-    // A stored character without a CP932 form reads as a failure, not as a shorter text.
-    Exec(m_db, "INSERT INTO t (name) VALUES ('😀')");
+    // A stored character without a CP932 form reads as "?", never as a shorter text; a name
+    // that must find its row again is refused.
+    Exec(m_db, "INSERT INTO t (name) VALUES ('a😀bé灯')");
     const auto query = m_db.Prepare("SELECT name FROM t");
     std::string text;
     ASSERT_TRUE(query->Step());
-    EXPECT_FALSE(query->ColumnText(0, text));
-    EXPECT_EQ(text, "");
+    EXPECT_TRUE(query->ColumnText(0, text));
+    EXPECT_EQ(text, "a?b?\x93\x94");
+    EXPECT_FALSE(query->ColumnName(0, text));
 }
 
 TEST_F(SQLiteTest, WritesSucceedOnDoneAndFailOnErrors) {

@@ -168,6 +168,26 @@ TEST_F(SystemVariableManagerTest, AFailedLoadIsNeverStoredBack) {
     EXPECT_TRUE(Logged("system_variable deserialize error"));
 }
 
+TEST_F(SystemVariableManagerTest, TextOutsideCp932IsReplacedAndOnlyRowsNamedWithItAreSkipped) {
+    Exec(m_game,
+         "INSERT INTO systemvariable VALUES ('café', 3);"
+         "INSERT INTO keyvalue VALUES ('note', 'café au lait');"
+         "INSERT INTO tips (variablename) VALUES ('辞書_café');");
+    StartLog();
+    SystemVariableManager& first = Restart();
+    ASSERT_TRUE(first.Initialize(m_game));
+    EXPECT_EQ(first.intVariables.values.size(), 6u) << "every other row is seeded";
+    EXPECT_FALSE(Variable::HasIntVariable("caf?", &first));
+    EXPECT_EQ(first.GetString("note"), "caf? au lait");
+    EXPECT_TRUE(Logged("skipped"));
+    ASSERT_TRUE(first.Save(m_save));
+
+    Exec(m_save, "INSERT INTO systemvariable VALUES ('josé', 1)");
+    SystemVariableManager& second = Restart();
+    ASSERT_TRUE(second.Load(m_save));
+    EXPECT_EQ(second.intVariables.values, first.intVariables.values);
+}
+
 TEST_F(SystemVariableManagerTest, AGameDataBaseWithoutTheTableSeedsNothing) {
     SQLite::Connection empty;
     ASSERT_TRUE(empty.Open(":memory:"));
