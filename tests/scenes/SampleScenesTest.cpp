@@ -1,5 +1,6 @@
 // The sample game on the built game tree, driven by keys and clicks pushed through the
-// platform: its start straight into the sample script; the tour screens with the pushed
+// platform: the start-up chain of logo, notice and opening movie; the test start straight into
+// the sample script; the tour screens with the pushed
 // screen and the way back with the fade, the question answered with the keyboard and with the
 // mouse, and the quit question.
 #include <gtest/gtest.h>
@@ -7,13 +8,17 @@
 #include <cstdlib>
 
 #include "drawing/DirectXGraphics.h"
+#include "drawing/TextureBoard.h"
 #include "objects/Dialog.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MovieScene.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/game/FictionScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/TestScene.h"
 #include "scenes/game/TourPushedScene.h"
@@ -34,6 +39,15 @@ protected:
         if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
         StartDevices();
         Scenes::RegisterSceneClass(Scenes::TestScene::kClassName,
+                                   [] { return std::make_unique<Scenes::TestScene>(); });
+        Scenes::RegisterSceneClass(Scenes::LogoScene::kClassName,
+                                   [] { return std::make_unique<Scenes::LogoScene>(); });
+        Scenes::RegisterSceneClass(Scenes::FictionScene::kClassName,
+                                   [] { return std::make_unique<Scenes::FictionScene>(); });
+        Scenes::RegisterSceneClass(Scenes::MovieScene::kClassName,
+                                   [] { return std::make_unique<Scenes::MovieScene>(); });
+        // As the game executable does until it has its title screen.
+        Scenes::RegisterSceneClass("TitleScene",
                                    [] { return std::make_unique<Scenes::TestScene>(); });
         Scenes::RegisterSceneClass("TourScene",
                                    [] { return std::make_unique<Scenes::TourScene>(); });
@@ -57,10 +71,39 @@ protected:
     }
 };
 
-// The sample's settings start the test scene, which hands over to the play scene at once.
-class SampleStartTest : public SampleGameTest {
+// The sample's settings start the logo, then the fiction notice and the opening movie; the
+// player may cut each short, and the scene after them starts the sample script.
+class SampleChainTest : public SampleGameTest {
 protected:
     void SetUp() override { StartGame(nullptr); }
+    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+};
+
+TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
+    const auto* logo = dynamic_cast<Scenes::LogoScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(logo, nullptr) << "SystemSetting.startSceneName";
+    EXPECT_EQ(logo->m_movie.m_quad->GetWidth(), 1024) << "the logo movie opened";
+    Click({500, 300});
+    ASSERT_EQ(CurrentClass(), "FictionScene");
+    const auto* notice = dynamic_cast<Scenes::FictionScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(notice->m_board, nullptr) << "the notice picture";
+    Frames(10);
+    Click({500, 300});
+    for (int i = 0; i < 40 && CurrentClass() == "FictionScene"; ++i) Frame();
+    ASSERT_EQ(CurrentClass(), "MovieScene");
+    const auto* opening = dynamic_cast<Scenes::MovieScene*>(Manager().GetCurrentScene());
+    EXPECT_EQ(opening->m_movieName, "QV_OP");
+    EXPECT_NE(opening->m_board, nullptr) << "the opening movie opened";
+    EXPECT_EQ(opening->m_nextScene, "TitleScene");
+    Click({500, 300});
+    Frames(2);
+    EXPECT_NE(Play(), nullptr) << "the first scene started the sample script";
+}
+
+// The test start hands over to the play scene at once.
+class SampleStartTest : public SampleGameTest {
+protected:
+    void SetUp() override { StartGame(Scenes::TestScene::kClassName); }
 };
 
 TEST_F(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
