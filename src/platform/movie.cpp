@@ -193,7 +193,7 @@ struct MovieStream {
     void ReceiveSound();
     void AppendSound(const AVFrame& frame);
     double TimeOf(const AVFrame& frame, const AVStream& stream) const;
-    void Present(const AVFrame& frame);
+    void Present(const AVFrame& frame, double time);
     void Seek(double target);
     void StreamLoop();
 
@@ -375,7 +375,7 @@ void MovieStream::AppendSound(const AVFrame& frame) {
     pendingSound.resize(start + static_cast<std::size_t>(std::max(made, 0)) * 2);
 }
 
-void MovieStream::Present(const AVFrame& frame) {
+void MovieStream::Present(const AVFrame& frame, double time) {
     scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
                                       static_cast<AVPixelFormat>(frame.format), width, sourceHeight,
                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
@@ -396,7 +396,7 @@ void MovieStream::Present(const AVFrame& frame) {
         }
     }
     if (!sink) return;
-    const MovieFrame picture{converted.data(), width, height, convertedPitch};
+    const MovieFrame picture{converted.data(), width, height, convertedPitch, time};
     if (ownerLock) {
         std::lock_guard held(*ownerLock);
         sink(picture);
@@ -522,10 +522,12 @@ void MovieStream::StreamLoop() {
         StartSoundWhenReady();
         FinishSoundWhenPlayedOut();
         const double now = ClockNow();
+        if (!ended) position = std::min(now, stopTime > 0 ? stopTime.load() : now);
 
         if (!pictures.empty() && now >= pictures.front().time) {
             // Behind time: a picture whose successor is already due is skipped unconverted.
-            if (pictures.size() < 2 || now < pictures[1].time) Present(*pictures.front().frame);
+            if (pictures.size() < 2 || now < pictures[1].time)
+                Present(*pictures.front().frame, pictures.front().time);
             pictures.pop_front();
             continue;
         }
@@ -545,7 +547,6 @@ void MovieStream::StreamLoop() {
             ended = true;
             continue;
         }
-        position = std::min(now, stopTime > 0 ? stopTime.load() : now);
         auto wait = std::chrono::duration<double>(
             pictures.empty() ? 0.005 : std::clamp(pictures.front().time - now, 0.0, 0.005));
         std::this_thread::sleep_for(wait);

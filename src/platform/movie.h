@@ -36,6 +36,7 @@ struct MovieFrame {
     int width;
     int height;
     int pitch;
+    double time;  // when it is due; GetPosition reads the clock that found it due
 };
 
 class Movie {
