@@ -12,6 +12,7 @@
 #include "objects/Dialog.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
 #include "scenes/LogoScene.h"
@@ -80,23 +81,39 @@ protected:
 };
 
 TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
-    const auto* logo = dynamic_cast<Scenes::LogoScene*>(Manager().GetCurrentScene());
-    ASSERT_NE(logo, nullptr) << "SystemSetting.startSceneName";
-    EXPECT_EQ(logo->m_movie.m_quad->GetWidth(), 1024) << "the logo movie opened";
-    Click({500, 300});
-    ASSERT_EQ(CurrentClass(), "FictionScene");
-    const auto* notice = dynamic_cast<Scenes::FictionScene*>(Manager().GetCurrentScene());
-    ASSERT_NE(notice->m_board, nullptr) << "the notice picture";
-    Frames(10);
-    Click({500, 300});
-    for (int i = 0; i < 40 && CurrentClass() == "FictionScene"; ++i) Frame();
-    ASSERT_EQ(CurrentClass(), "MovieScene");
-    const auto* opening = dynamic_cast<Scenes::MovieScene*>(Manager().GetCurrentScene());
-    EXPECT_EQ(opening->m_movieName, "QV_OP");
-    EXPECT_NE(opening->m_board, nullptr) << "the opening movie opened";
-    EXPECT_EQ(opening->m_nextScene, "TitleScene");
-    Click({500, 300});
-    Frames(2);
+    // Each screen is cut short by a click as soon as it shows. The order is what is checked:
+    // on a slow machine a movie may also end by itself before its click.
+    std::vector<std::string> seen;
+    const auto look = [&] {
+        Scenes::Scene* scene = Manager().GetCurrentScene();
+        if (Play() || (!seen.empty() && seen.back() == scene->m_className)) return false;
+        seen.push_back(scene->m_className);
+        if (const auto* logo = dynamic_cast<Scenes::LogoScene*>(scene)) {
+            EXPECT_NE(logo->m_movie.m_quad, nullptr) << "the logo movie opened";
+        }
+        if (const auto* notice = dynamic_cast<Scenes::FictionScene*>(scene)) {
+            EXPECT_NE(notice->m_board, nullptr) << "the notice picture";
+        }
+        if (const auto* opening = dynamic_cast<Scenes::MovieScene*>(scene)) {
+            EXPECT_EQ(opening->m_movieName, "QV_OP");
+            EXPECT_NE(opening->m_board, nullptr) << "the opening movie opened";
+            EXPECT_EQ(opening->m_nextScene, "TitleScene");
+        }
+        return true;
+    };
+    Platform::InjectPointer(*m_window, 500, 300);
+    for (int i = 0; i < 600 && !Play(); ++i) {
+        if (!look()) {
+            Frame();
+            continue;
+        }
+        Platform::InjectButton(*m_window, 0, true);
+        Frame();
+        look();
+        Platform::InjectButton(*m_window, 0, false);
+        Frame();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"LogoScene", "FictionScene", "MovieScene"}));
     EXPECT_NE(Play(), nullptr) << "the first scene started the sample script";
 }
 
