@@ -66,6 +66,8 @@ public:
     void KillTimer();
     void Clear();
     void ReleaseDevice();
+    // The device the sounds play on (movies mix their sound into it too); null when silent.
+    Platform::SoundDevice* GetDevice() const { return m_device.get(); }
 
     // ---- Loading (main thread) -----------------------------------------------------------
     // Loads a name on a channel, replacing a sound of that name (and, for music, every other

@@ -1,6 +1,6 @@
 // The sample game on the built game tree, driven by keys and clicks pushed through the
-// platform: its start straight into the sample script, and the script's choice and
-// branches; the tour screens with the pushed
+// platform: the start-up chain of logo, notice and opening movie; the test start straight into
+// the sample script, its stage, the script's choice and branches; the tour screens with the pushed
 // screen and the way back with the fade, the question answered with the keyboard and with the
 // mouse, and the quit question.
 #include <gtest/gtest.h>
@@ -11,16 +11,21 @@
 
 #include "drawing/DirectXGraphics.h"
 #include "drawing/Screen.h"
+#include "drawing/TextureBoard.h"
 #include "objects/Character.h"
 #include "objects/Dialog.h"
 #include "objects/ObjectManager.h"
 #include "objects/SelectObject.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
+#include "platform/input.h"
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MovieScene.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/game/FictionScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/TestScene.h"
 #include "scenes/game/TourPushedScene.h"
@@ -46,6 +51,15 @@ protected:
         StartDevices();
         Scenes::RegisterSceneClass(Scenes::TestScene::kClassName,
                                    [] { return std::make_unique<Scenes::TestScene>(); });
+        Scenes::RegisterSceneClass(Scenes::LogoScene::kClassName,
+                                   [] { return std::make_unique<Scenes::LogoScene>(); });
+        Scenes::RegisterSceneClass(Scenes::FictionScene::kClassName,
+                                   [] { return std::make_unique<Scenes::FictionScene>(); });
+        Scenes::RegisterSceneClass(Scenes::MovieScene::kClassName,
+                                   [] { return std::make_unique<Scenes::MovieScene>(); });
+        // As the game executable does until it has its title screen.
+        Scenes::RegisterSceneClass("TitleScene",
+                                   [] { return std::make_unique<Scenes::TestScene>(); });
         Scenes::RegisterSceneClass("TourScene",
                                    [] { return std::make_unique<Scenes::TourScene>(); });
         Scenes::RegisterSceneClass(Scenes::TourPushedScene::kClassName,
@@ -68,10 +82,55 @@ protected:
     }
 };
 
-// The sample's settings start the test scene, which hands over to the play scene at once.
-class SampleStartTest : public SampleGameTest {
+// The sample's settings start the logo, then the fiction notice and the opening movie; the
+// player may cut each short, and the scene after them starts the sample script.
+class SampleChainTest : public SampleGameTest {
 protected:
     void SetUp() override { StartGame(nullptr); }
+    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+};
+
+TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
+    // Each screen is cut short by a click as soon as it shows. The order is what is checked:
+    // on a slow machine a movie may also end by itself before its click.
+    std::vector<std::string> seen;
+    const auto look = [&] {
+        Scenes::Scene* scene = Manager().GetCurrentScene();
+        if (Play() || (!seen.empty() && seen.back() == scene->m_className)) return false;
+        seen.push_back(scene->m_className);
+        if (const auto* logo = dynamic_cast<Scenes::LogoScene*>(scene)) {
+            EXPECT_NE(logo->m_movie.m_quad, nullptr) << "the logo movie opened";
+        }
+        if (const auto* notice = dynamic_cast<Scenes::FictionScene*>(scene)) {
+            EXPECT_NE(notice->m_board, nullptr) << "the notice picture";
+        }
+        if (const auto* opening = dynamic_cast<Scenes::MovieScene*>(scene)) {
+            EXPECT_EQ(opening->m_movieName, "QV_OP");
+            EXPECT_NE(opening->m_board, nullptr) << "the opening movie opened";
+            EXPECT_EQ(opening->m_nextScene, "TitleScene");
+        }
+        return true;
+    };
+    Platform::InjectPointer(*m_window, 500, 300);
+    for (int i = 0; i < 600 && !Play(); ++i) {
+        if (!look()) {
+            Frame();
+            continue;
+        }
+        Platform::InjectButton(*m_window, 0, true);
+        Frame();
+        look();
+        Platform::InjectButton(*m_window, 0, false);
+        Frame();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"LogoScene", "FictionScene", "MovieScene"}));
+    EXPECT_NE(Play(), nullptr) << "the first scene started the sample script";
+}
+
+// The test start hands over to the play scene at once.
+class SampleStartTest : public SampleGameTest {
+protected:
+    void SetUp() override { StartGame(Scenes::TestScene::kClassName); }
 };
 
 TEST_F(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
@@ -152,7 +211,7 @@ TEST_F(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnCha
 class SampleStageTest : public SampleGameTest {
 protected:
     void SetUp() override {
-        StartGame(nullptr);
+        StartGame(Scenes::TestScene::kClassName);
         Variable::Preference::GetInstance()->messagespeed = 0;  // whole pages at once
     }
     // Frames until the next page waits for a click, then until the stage has settled.

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Makes the sample game's movies with the ffmpeg command line from generated pictures and
+# tones (no media is downloaded):
+#   build_movies.sh GAME_DIR
+# writes GAME_DIR/Resource/Movie/*.dat, MPEG-4 video (with MP2 sound where it has sound) in
+# AVI, the extension the engine looks for:
+#   Vaskor_logo  the maker's logo at start-up, 1024x576, 2.5 s, silent
+#   QV_OP        the opening movie, 1024x576, 5 s, with a tune
+#   mv_starlight a looping background, 1024x576, 3 s, silent
+#   tokoya       an alpha-mode movie: 480x640, the upper 480x320 the colours, the lower half
+#                the mask (white opaque, black transparent), 3 s
+#
+# Incremental: a movie is made again only when this script changed since it was made.
+set -euo pipefail
+
+out="${1:?usage: build_movies.sh GAME_DIR}/Resource/Movie"
+stamp="$out/.source"
+hash="$(md5sum "$0" | cut -c1-16)"
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$hash" ]; then exit 0; fi
+mkdir -p "$out"
+
+font="$(fc-match -f '%{file}' 'IPAGothic:lang=ja')"
+# Quiet, reproducible, and the container named (".dat" says nothing to ffmpeg).
+ff() { ffmpeg -nostdin -hide_banner -loglevel error -y -bitexact "$@"; }
+video=(-c:v mpeg4 -q:v 4 -pix_fmt yuv420p -r 30)
+
+make() {  # name, then ffmpeg arguments; written whole or not at all
+    local name="$1"; shift
+    ff "$@" -f avi "$out/$name.dat.part"
+    mv "$out/$name.dat.part" "$out/$name.dat"
+}
+
+make Vaskor_logo \
+    -f lavfi -i "gradients=s=1024x576:c0=0x0a1030:c1=0x203870:x0=0:y0=0:x1=1024:y1=576:d=2.5:speed=0.02" \
+    -vf "drawtext=fontfile=$font:text='VASKOR':fontsize=120:fontcolor=0xF0E0B0:x=(w-tw)/2:y=(h-th)/2-20,drawtext=fontfile=$font:text='ヴァスコール':fontsize=36:fontcolor=0xC0C8E0:x=(w-tw)/2:y=h/2+70,fade=t=in:d=0.6,fade=t=out:st=1.9:d=0.6" \
+    "${video[@]}" -an
+
+make QV_OP \
+    -f lavfi -i "mandelbrot=s=1024x576:rate=30:end_scale=0.05:inner=period" \
+    -f lavfi -i "aevalsrc='0.25*sin(2*PI*t*(220*pow(2,mod(floor(t*2),4)*4/12)))+0.15*sin(2*PI*t*330)':s=44100:c=stereo:d=5" \
+    -vf "hue=h=t*40,drawtext=fontfile=$font:text='クエンヴェイル':fontsize=72:fontcolor=white:borderw=3:x=(w-tw)/2:y=h-160,drawtext=fontfile=$font:text='OPENING':fontsize=28:fontcolor=0xFFE0A0:x=(w-tw)/2:y=h-70,fade=t=in:d=0.5,fade=t=out:st=4.4:d=0.6" \
+    -t 5 "${video[@]}" -c:a mp2 -b:a 128k -ac 2
+
+make mv_starlight \
+    -f lavfi -i "cellauto=s=1024x576:rule=90:rate=30:scroll=1:full=0" \
+    -vf "colorchannelmixer=rr=0.3:gg=0.5:bb=1.0,boxblur=2" \
+    -t 3 "${video[@]}" -an
+
+make tokoya \
+    -f lavfi -i "testsrc2=s=480x320:rate=30:d=3" \
+    -f lavfi -i "color=c=black:s=480x320:rate=30:d=3" \
+    -filter_complex "[1]drawbox=x='240-mod(t*80,240)':y=40:w='mod(t*160,480)':h=240:color=white:t=fill[mask];[0][mask]vstack" \
+    "${video[@]}" -an
+
+echo "$hash" > "$stamp"

@@ -1,0 +1,678 @@
+// Movie playback on FFmpeg: libavformat reads, libavcodec decodes, libswscale converts the
+// pictures to BGRA and libswresample the sound to the mixer's format.
+//
+// The sound goes through one looping buffer of the mixer used as a ring: the streaming
+// thread writes decoded sound ahead of the play cursor and counts the cursor's progress, so
+// the frames the mixer has taken are the movie's clock (the pictures follow the sound, never
+// the reverse). A stretch of silence is kept ahead of the written sound, so a decoder that
+// falls behind is heard as a gap rather than as old sound. Once the sound has played out (or
+// without sound) the wall clock carries on from where the sound clock stood.
+//
+// Fields are owned by the streaming thread while it runs and by the owner's thread while it
+// does not; the few the owner reads or writes while it runs are atomics or sit under `lock`.
+#include "platform/movie.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <thread>
+
+#include "platform/sound.h"
+
+namespace Platform {
+
+// ---- Types -------------------------------------------------------------------------------
+
+namespace {
+
+struct FormatDeleter {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScalerDeleter {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+struct ResamplerDeleter {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct IoDeleter {
+    void operator()(AVIOContext* context) const {
+        av_freep(&context->buffer);
+        avio_context_free(&context);
+    }
+};
+
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using WallClock = std::chrono::steady_clock;
+
+constexpr int kIoBufferBytes = 64 * 1024;
+constexpr std::size_t kMaxPictures = 8;   // decoded ahead of their time
+constexpr double kRingSeconds = 2.0;      // sound the ring holds
+constexpr double kPrerollSeconds = 0.1;   // written before the sound starts
+constexpr double kSilenceSeconds = 0.25;  // kept silent ahead of the written sound
+constexpr int kGuardFrames = 2048;        // the mixer reads up to a period ahead
+constexpr auto kIdleWait = std::chrono::milliseconds(5);
+constexpr double kDefaultFrameSeconds = 1.0 / 30.0;
+
+// An archive entry served to libavformat.
+struct MemorySource {
+    std::vector<std::uint8_t> data;
+    std::size_t position = 0;
+
+    static int Read(void* opaque, std::uint8_t* buffer, int size) {
+        auto& source = *static_cast<MemorySource*>(opaque);
+        const std::size_t count =
+            std::min(static_cast<std::size_t>(size), source.data.size() - source.position);
+        if (count == 0) return AVERROR_EOF;
+        std::memcpy(buffer, source.data.data() + source.position, count);
+        source.position += count;
+        return static_cast<int>(count);
+    }
+
+    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+        auto& source = *static_cast<MemorySource*>(opaque);
+        const auto size = static_cast<std::int64_t>(source.data.size());
+        std::int64_t target = 0;
+        switch (whence & ~AVSEEK_FORCE) {
+            case AVSEEK_SIZE:
+                return size;
+            case SEEK_SET:
+                target = offset;
+                break;
+            case SEEK_CUR:
+                target = static_cast<std::int64_t>(source.position) + offset;
+                break;
+            case SEEK_END:
+                target = size + offset;
+                break;
+            default:
+                return -1;
+        }
+        if (target < 0 || target > size) return -1;
+        source.position = static_cast<std::size_t>(target);
+        return target;
+    }
+};
+
+struct Picture {
+    FramePtr frame;
+    double time;
+};
+
+void QuietLibraries() {
+    // Failures reach the owner as one reason; FFmpeg's own lines would only repeat it.
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+}  // namespace
+
+struct MovieStream {
+    // ---- Set by Open, read-only afterwards -----------------------------------------------
+    std::unique_ptr<MemorySource> memory;  // before `io` and `format`: they read it
+    std::unique_ptr<AVIOContext, IoDeleter> io;
+    std::unique_ptr<AVFormatContext, FormatDeleter> format;
+    std::unique_ptr<AVCodecContext, CodecDeleter> video;
+    std::unique_ptr<AVCodecContext, CodecDeleter> audio;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    bool alphaMode = false;
+    int width = 0;
+    int height = 0;        // the frame's
+    int sourceHeight = 0;  // the picture's: twice the frame's in alpha mode
+    double startTime = 0;  // of the container, taken off every timestamp
+    double frameSeconds = kDefaultFrameSeconds;
+    std::unique_ptr<SoundBuffer> ring;  // null: no sound
+    int rate = 0;
+    std::uint64_t ringFrames = 0;
+
+    // ---- The streaming thread's (the owner's while it does not run) ---------------------
+    std::unique_ptr<AVPacket, PacketDeleter> packet{av_packet_alloc()};
+    FramePtr decoded{av_frame_alloc()};
+    std::deque<Picture> pictures;
+    std::unique_ptr<SwsContext, ScalerDeleter> scaler;
+    std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
+    std::vector<std::uint8_t> converted;  // the whole picture in BGRA
+    int convertedPitch = 0;
+    std::vector<std::int16_t> pendingSound;  // converted, not yet in the ring
+    std::size_t pendingOffset = 0;           // values of pendingSound already written
+    bool demuxEnded = false;
+    double skipUntil = 0;  // after a seek: what lies before is decoded but not shown
+    double lastPictureEnd = 0;
+
+    // Clocks.
+    bool useWall = true;  // false while the sound clock leads
+    bool soundStarted = false;
+    double clockBase = 0;  // wall clock: movie time at wallStart
+    WallClock::time_point wallStart = WallClock::now();
+    double soundBase = 0;  // sound clock: movie time of the first frame written
+    std::uint64_t written = 0;
+    std::uint64_t played = 0;
+    std::uint64_t lastCursor = 0;
+
+    // ---- Shared with the owner --------------------------------------------------------
+    std::mutex lock;  // guards the two seek fields
+    bool seekRequested = false;
+    double seekTarget = 0;
+    std::atomic<bool> stopRequested{false};
+    std::atomic<double> position{0};
+    std::atomic<double> stopTime{0};
+    std::atomic<bool> ended{false};
+    std::mutex* ownerLock = nullptr;  // set while stopped
+    Movie::FrameSink sink;            // set while stopped
+    int volume = 0;
+    std::thread thread;
+
+    // ---- Opening (owner) -----------------------------------------------------------------
+    bool OpenStreams(SoundDevice* sound, std::string& error);
+    std::unique_ptr<AVCodecContext, CodecDeleter> OpenDecoder(int index);
+
+    // ---- Decoding (streaming thread) -----------------------------------------------------
+    // Reads and decodes one packet; at the end of the file drains the decoders.
+    void DecodeStep();
+    void ReceivePictures();
+    void ReceiveSound();
+    void AppendSound(const AVFrame& frame);
+    double TimeOf(const AVFrame& frame, const AVStream& stream) const;
+    void Present(const AVFrame& frame, double time);
+    void Seek(double target);
+    void StreamLoop();
+
+    // ---- Sound ring and clocks -----------------------------------------------------------
+    void PollCursor();
+    void WriteRing(std::uint64_t at, const std::int16_t* values, std::uint64_t frames);
+    void WriteSound();
+    void StartSoundWhenReady();
+    void FinishSoundWhenPlayedOut();
+    double ClockNow();
+    bool PendingSound() const { return pendingOffset < pendingSound.size(); }
+};
+
+// ---- Opening -----------------------------------------------------------------------------
+
+std::unique_ptr<AVCodecContext, CodecDeleter> MovieStream::OpenDecoder(int index) {
+    const AVCodecParameters* parameters = format->streams[index]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (!codec) return nullptr;
+    std::unique_ptr<AVCodecContext, CodecDeleter> context(avcodec_alloc_context3(codec));
+    if (!context || avcodec_parameters_to_context(context.get(), parameters) < 0 ||
+        avcodec_open2(context.get(), codec, nullptr) < 0)
+        return nullptr;
+    return context;
+}
+
+bool MovieStream::OpenStreams(SoundDevice* sound, std::string& error) {
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
+        error = "no stream information";
+        return false;
+    }
+    videoIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (videoIndex < 0) {
+        error = "no video stream";
+        return false;
+    }
+    const AVStream& stream = *format->streams[videoIndex];
+    // Sizes come from the file: checked before anything is allocated for them.
+    width = stream.codecpar->width;
+    sourceHeight = stream.codecpar->height;
+    height = alphaMode ? sourceHeight / 2 : sourceHeight;
+    if (width <= 0 || height <= 0 || width > Movie::kMaxFrameSide ||
+        height > Movie::kMaxFrameSide) {
+        error = "frame size " + std::to_string(width) + "x" + std::to_string(height) + " refused";
+        return false;
+    }
+    video = OpenDecoder(videoIndex);
+    if (!video) {
+        error = "no decoder for the video";
+        return false;
+    }
+    const AVRational frameRate =
+        stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (frameRate.num > 0 && frameRate.den > 0) frameSeconds = av_q2d(av_inv_q(frameRate));
+    if (format->start_time != AV_NOPTS_VALUE)
+        startTime = static_cast<double>(format->start_time) / AV_TIME_BASE;
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        stopTime = static_cast<double>(format->duration) / AV_TIME_BASE;
+    else if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        stopTime = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+
+    if (sound) {
+        audioIndex =
+            av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+        if (audioIndex >= 0) audio = OpenDecoder(audioIndex);
+        if (audio) {
+            rate = sound->GetSampleRate();
+            ringFrames = static_cast<std::uint64_t>(kRingSeconds * rate);
+            ring = sound->CreateBuffer({2, rate}, ringFrames * 4);
+        }
+        if (!ring) {
+            audio.reset();
+            audioIndex = -1;
+        }
+    }
+    useWall = !ring;
+
+    convertedPitch = (width * 4 + 63) & ~63;  // rows aligned for the converter's vector code
+    converted.resize(static_cast<std::size_t>(convertedPitch) * sourceHeight + 64);
+
+    // The first picture is decoded now: a file that gives none does not open.
+    while (pictures.empty() && !demuxEnded) DecodeStep();
+    if (pictures.empty()) {
+        error = "no decodable picture";
+        return false;
+    }
+    return true;
+}
+
+// ---- Decoding ----------------------------------------------------------------------------
+
+double MovieStream::TimeOf(const AVFrame& frame, const AVStream& stream) const {
+    const std::int64_t stamp =
+        frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    if (stamp == AV_NOPTS_VALUE) return lastPictureEnd;
+    return static_cast<double>(stamp) * av_q2d(stream.time_base) - startTime;
+}
+
+void MovieStream::DecodeStep() {
+    if (demuxEnded) return;
+    if (av_read_frame(format.get(), packet.get()) < 0) {
+        // The end, or a file cut short: what the decoders hold is still shown and heard.
+        demuxEnded = true;
+        avcodec_send_packet(video.get(), nullptr);
+        ReceivePictures();
+        if (audio) {
+            avcodec_send_packet(audio.get(), nullptr);
+            ReceiveSound();
+        }
+        return;
+    }
+    // A packet the decoder refuses is skipped; the next key frame repairs the picture.
+    if (packet->stream_index == videoIndex) {
+        if (avcodec_send_packet(video.get(), packet.get()) >= 0) ReceivePictures();
+    } else if (packet->stream_index == audioIndex) {
+        if (avcodec_send_packet(audio.get(), packet.get()) >= 0) ReceiveSound();
+    }
+    av_packet_unref(packet.get());
+}
+
+void MovieStream::ReceivePictures() {
+    const AVStream& stream = *format->streams[videoIndex];
+    while (avcodec_receive_frame(video.get(), decoded.get()) >= 0) {
+        const double time = TimeOf(*decoded, stream);
+        if (time + frameSeconds / 2 < skipUntil) {
+            av_frame_unref(decoded.get());
+            continue;
+        }
+        FramePtr frame(av_frame_alloc());
+        if (!frame) return;
+        av_frame_move_ref(frame.get(), decoded.get());
+        lastPictureEnd = std::max(lastPictureEnd, time + frameSeconds);
+        pictures.push_back({std::move(frame), time});
+    }
+}
+
+void MovieStream::ReceiveSound() {
+    const AVStream& stream = *format->streams[audioIndex];
+    while (avcodec_receive_frame(audio.get(), decoded.get()) >= 0) {
+        const double end = TimeOf(*decoded, stream) +
+                           static_cast<double>(decoded->nb_samples) / decoded->sample_rate;
+        if (end > skipUntil) AppendSound(*decoded);
+        av_frame_unref(decoded.get());
+    }
+}
+
+void MovieStream::AppendSound(const AVFrame& frame) {
+    if (!resampler) {
+        // Made from the first decoded frame, whose layout is always filled in.
+        AVChannelLayout in{};
+        if (av_channel_layout_check(&frame.ch_layout) && frame.ch_layout.nb_channels > 0)
+            av_channel_layout_copy(&in, &frame.ch_layout);
+        else
+            av_channel_layout_default(&in, std::max(1, frame.ch_layout.nb_channels));
+        AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+        SwrContext* context = nullptr;
+        const int made = swr_alloc_set_opts2(&context, &out, AV_SAMPLE_FMT_S16, rate, &in,
+                                             static_cast<AVSampleFormat>(frame.format),
+                                             frame.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        resampler.reset(context);
+        if (made < 0 || swr_init(context) < 0) {
+            resampler.reset();
+            return;
+        }
+    }
+    const int capacity = swr_get_out_samples(resampler.get(), frame.nb_samples);
+    if (capacity <= 0) return;
+    if (pendingOffset == pendingSound.size()) {
+        pendingSound.clear();
+        pendingOffset = 0;
+    }
+    const std::size_t start = pendingSound.size();
+    pendingSound.resize(start + static_cast<std::size_t>(capacity) * 2);
+    std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(pendingSound.data() + start)};
+    const int made =
+        swr_convert(resampler.get(), out, capacity,
+                    const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
+    pendingSound.resize(start + static_cast<std::size_t>(std::max(made, 0)) * 2);
+}
+
+void MovieStream::Present(const AVFrame& frame, double time) {
+    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height,
+                                      static_cast<AVPixelFormat>(frame.format), width, sourceHeight,
+                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!scaler) return;
+    std::uint8_t* planes[4] = {converted.data(), nullptr, nullptr, nullptr};
+    int pitches[4] = {convertedPitch, 0, 0, 0};
+    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, pitches);
+
+    const AVPixFmtDescriptor* described =
+        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    const bool sourceAlpha = described && (described->flags & AV_PIX_FMT_FLAG_ALPHA);
+    if (alphaMode || sourceAlpha) {
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = converted.data() + static_cast<std::size_t>(y) * convertedPitch;
+            const std::uint8_t* mask =
+                alphaMode ? row + static_cast<std::size_t>(height) * convertedPitch : nullptr;
+            for (int x = 0; x < width; ++x) row[4 * x + 3] = mask ? mask[4 * x + 2] : 255;
+        }
+    }
+    if (!sink) return;
+    const MovieFrame picture{converted.data(), width, height, convertedPitch, time};
+    if (ownerLock) {
+        std::lock_guard held(*ownerLock);
+        sink(picture);
+    } else {
+        sink(picture);
+    }
+}
+
+void MovieStream::Seek(double target) {
+    const auto stamp = static_cast<std::int64_t>(std::llround((target + startTime) * AV_TIME_BASE));
+    av_seek_frame(format.get(), -1, stamp, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(video.get());
+    if (audio) avcodec_flush_buffers(audio.get());
+    if (resampler) swr_init(resampler.get());
+    pictures.clear();
+    pendingSound.clear();
+    pendingOffset = 0;
+    demuxEnded = false;
+    skipUntil = target;
+    lastPictureEnd = target;
+    ended = false;
+    position = target;
+
+    useWall = !ring;
+    soundStarted = false;
+    clockBase = target;
+    wallStart = WallClock::now();
+    soundBase = target;
+    if (ring) {
+        ring->Stop();
+        ring->SetPosition(0);
+        const std::vector<std::int16_t> silence(static_cast<std::size_t>(ringFrames) * 2);
+        ring->Write(0, silence.data(), silence.size() * 2);
+        written = played = lastCursor = 0;
+    }
+}
+
+// ---- Sound ring and clocks ---------------------------------------------------------------
+
+void MovieStream::PollCursor() {
+    const std::uint64_t cursor = ring->GetPosition() / 4;
+    played += (cursor + ringFrames - lastCursor) % ringFrames;
+    lastCursor = cursor;
+}
+
+void MovieStream::WriteRing(std::uint64_t at, const std::int16_t* values, std::uint64_t frames) {
+    while (frames > 0) {
+        const std::uint64_t offset = at % ringFrames;
+        const std::uint64_t count = std::min(frames, ringFrames - offset);
+        if (values) {
+            ring->Write(offset * 4, values, count * 4);
+            values += count * 2;
+        } else {
+            static const std::int16_t zeros[4096 * 2] = {};
+            const std::uint64_t part = std::min<std::uint64_t>(count, 4096);
+            ring->Write(offset * 4, zeros, part * 4);
+            at += part;
+            frames -= part;
+            continue;
+        }
+        at += count;
+        frames -= count;
+    }
+}
+
+void MovieStream::WriteSound() {
+    if (!ring || !PendingSound()) return;
+    PollCursor();
+    if (written < played) written = played;  // fell behind: that stretch was heard silent
+    const std::uint64_t ahead = written - played;
+    if (ahead + kGuardFrames >= ringFrames) return;
+    const std::uint64_t room = ringFrames - ahead - kGuardFrames;
+    const std::uint64_t count =
+        std::min<std::uint64_t>(room, (pendingSound.size() - pendingOffset) / 2);
+    WriteRing(written, pendingSound.data() + pendingOffset, count);
+    written += count;
+    pendingOffset += static_cast<std::size_t>(count) * 2;
+    const auto silence = static_cast<std::uint64_t>(kSilenceSeconds * rate);
+    WriteRing(written, nullptr, std::min(room - count, silence));
+}
+
+void MovieStream::StartSoundWhenReady() {
+    if (!ring || soundStarted) return;
+    const bool enough = written >= static_cast<std::uint64_t>(kPrerollSeconds * rate);
+    // Without sound arriving (a silent stretch at the start) the pictures must not wait.
+    if (enough || demuxEnded || pictures.size() >= kMaxPictures) {
+        soundStarted = true;
+        ring->Play(true);
+    }
+}
+
+void MovieStream::FinishSoundWhenPlayedOut() {
+    if (useWall || !soundStarted || !demuxEnded || PendingSound()) return;
+    PollCursor();
+    if (played < written) return;
+    ring->Stop();
+    clockBase = soundBase + static_cast<double>(written) / rate;
+    wallStart = WallClock::now();
+    useWall = true;
+}
+
+double MovieStream::ClockNow() {
+    if (useWall)
+        return clockBase + std::chrono::duration<double>(WallClock::now() - wallStart).count();
+    PollCursor();
+    return soundBase + static_cast<double>(played) / rate;
+}
+
+// ---- The streaming thread ----------------------------------------------------------------
+
+void MovieStream::StreamLoop() {
+    while (!stopRequested) {
+        {
+            std::unique_lock held(lock);
+            if (seekRequested) {
+                seekRequested = false;
+                const double target = seekTarget;
+                held.unlock();
+                Seek(target);
+            }
+        }
+        WriteSound();
+        StartSoundWhenReady();
+        FinishSoundWhenPlayedOut();
+        const double now = ClockNow();
+        if (!ended) position = std::min(now, stopTime > 0 ? stopTime.load() : now);
+
+        if (!pictures.empty() && now >= pictures.front().time) {
+            // Behind time: a picture whose successor is already due is skipped unconverted.
+            if (pictures.size() < 2 || now < pictures[1].time)
+                Present(*pictures.front().frame, pictures.front().time);
+            pictures.pop_front();
+            continue;
+        }
+        if (!demuxEnded && !PendingSound() && pictures.size() < kMaxPictures) {
+            DecodeStep();
+            continue;
+        }
+        if (ended) {
+            std::this_thread::sleep_for(kIdleWait);
+            continue;
+        }
+        if (pictures.empty() && demuxEnded && useWall && now >= lastPictureEnd) {
+            // Containers may give the last frame's start as their length: the end is where
+            // the last frame's time runs out.
+            stopTime = std::max(stopTime.load(), lastPictureEnd);
+            position = stopTime.load();
+            ended = true;
+            continue;
+        }
+        auto wait = std::chrono::duration<double>(
+            pictures.empty() ? 0.005 : std::clamp(pictures.front().time - now, 0.0, 0.005));
+        std::this_thread::sleep_for(wait);
+    }
+    // Paused: the clocks hold where they stand.
+    if (useWall) {
+        clockBase = ClockNow();
+    } else if (ring) {
+        ring->Stop();
+        PollCursor();
+    }
+}
+
+// ---- Movie -------------------------------------------------------------------------------
+
+Movie::Movie(std::unique_ptr<MovieStream> stream) : m_stream(std::move(stream)) {}
+
+Movie::~Movie() { Stop(); }
+
+std::unique_ptr<Movie> Movie::Open(std::unique_ptr<MovieStream> stream, bool alphaMode,
+                                   SoundDevice* sound, std::string& error) {
+    stream->alphaMode = alphaMode;
+    if (!stream->packet || !stream->decoded) {
+        error = "out of memory";
+        return nullptr;
+    }
+    if (!stream->OpenStreams(sound, error)) return nullptr;
+    return std::unique_ptr<Movie>(new Movie(std::move(stream)));
+}
+
+std::unique_ptr<Movie> Movie::OpenFile(const std::string& native, bool alphaMode,
+                                       SoundDevice* sound, std::string& error) {
+    QuietLibraries();
+    auto stream = std::make_unique<MovieStream>();
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, native.c_str(), nullptr, nullptr) < 0) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    stream->format.reset(context);
+    return Open(std::move(stream), alphaMode, sound, error);
+}
+
+std::unique_ptr<Movie> Movie::OpenMemory(std::vector<std::uint8_t> data, bool alphaMode,
+                                         SoundDevice* sound, std::string& error) {
+    QuietLibraries();
+    auto stream = std::make_unique<MovieStream>();
+    stream->memory = std::make_unique<MemorySource>();
+    stream->memory->data = std::move(data);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    AVIOContext* io = buffer ? avio_alloc_context(buffer, kIoBufferBytes, 0, stream->memory.get(),
+                                                  &MemorySource::Read, nullptr, &MemorySource::Seek)
+                             : nullptr;
+    if (!io) {
+        av_free(buffer);
+        error = "out of memory";
+        return nullptr;
+    }
+    stream->io.reset(io);
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context) {
+        error = "out of memory";
+        return nullptr;
+    }
+    context->pb = io;
+    if (avformat_open_input(&context, nullptr, nullptr, nullptr) < 0) {
+        error = "cannot read the data";
+        return nullptr;
+    }
+    stream->format.reset(context);
+    return Open(std::move(stream), alphaMode, sound, error);
+}
+
+int Movie::GetWidth() const { return m_stream->width; }
+int Movie::GetHeight() const { return m_stream->height; }
+bool Movie::HasSound() const { return m_stream->ring != nullptr; }
+
+void Movie::SetFrameSink(std::mutex* ownerLock, FrameSink sink) {
+    if (IsRunning()) return;
+    m_stream->ownerLock = ownerLock;
+    m_stream->sink = std::move(sink);
+}
+
+void Movie::Run() {
+    MovieStream& stream = *m_stream;
+    if (stream.thread.joinable()) return;
+    stream.stopRequested = false;
+    stream.wallStart = WallClock::now();
+    if (!stream.useWall && stream.soundStarted) stream.ring->Play(true);
+    stream.thread = std::thread([&stream] { stream.StreamLoop(); });
+}
+
+void Movie::Stop() {
+    MovieStream& stream = *m_stream;
+    if (!stream.thread.joinable()) return;
+    stream.stopRequested = true;
+    stream.thread.join();
+}
+
+bool Movie::IsRunning() const { return m_stream->thread.joinable(); }
+
+double Movie::GetPosition() const { return m_stream->position; }
+double Movie::GetStopTime() const { return m_stream->stopTime; }
+bool Movie::IsEndOfStream() const { return m_stream->ended; }
+
+void Movie::SetPosition(double seconds) {
+    MovieStream& stream = *m_stream;
+    const double stop = stream.stopTime;
+    const double target = std::clamp(seconds, 0.0, stop > 0 ? stop : std::max(seconds, 0.0));
+    if (!IsRunning()) {
+        stream.Seek(target);
+        return;
+    }
+    std::lock_guard held(stream.lock);
+    stream.seekRequested = true;
+    stream.seekTarget = target;
+    stream.position = target;
+    stream.ended = false;
+}
+
+bool Movie::SetVolume(int volume) {
+    if (!m_stream->ring || !m_stream->ring->SetVolume(volume)) return false;
+    m_stream->volume = volume;
+    return true;
+}
+
+int Movie::GetVolume() const { return m_stream->volume; }
+
+}  // namespace Platform

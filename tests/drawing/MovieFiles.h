@@ -1,0 +1,21 @@
+// Test movies, made by the ffmpeg command line from generated pictures: raw BGR frames in NUT,
+// so that every texel arrives exactly as made. Each keeps to a fraction of a second.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace DrawingTest {
+
+// Writes a movie from ffmpeg input arguments (filters included); false when ffmpeg failed.
+bool MakeMovie(const std::filesystem::path& file, const std::string& inputs);
+// One colour (0xRRGGBB) over the whole picture.
+bool MakeColorMovie(const std::filesystem::path& file, int width, int height, unsigned rgb,
+                    double seconds, int fps = 20);
+// An alpha-mode movie of a 640x480 frame: the upper half one colour (0xRRGGBB), the lower
+// half the mask, white in its left half and black in its right half.
+bool MakeAlphaMovie(const std::filesystem::path& file, unsigned rgb);
+// A movie with a tone as its sound.
+bool MakeSoundMovie(const std::filesystem::path& file, double seconds);
+
+}  // namespace DrawingTest

@@ -1,0 +1,127 @@
+// The movie board on the headless device: its picture stays where Open put it, alpha mode
+// included; a looping movie rewinds at its stop time; a movie that cannot be opened leaves an
+// empty board.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "drawing/GraphicsFixture.h"
+#include "drawing/MovieFiles.h"
+#include "drawing/TextureBoard.h"
+#include "io/IoTestFiles.h"
+#include "objects/MovieBoard.h"
+#include "platform/files.h"
+
+namespace ObjectsTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MovieBoardTest : public DrawingTest::GraphicsFixture {
+protected:
+    // The engine path of a movie without its extension.
+    std::string Path(const std::string& name) {
+        return *Platform::FromNativePath((m_folder.Path() / name).string());
+    }
+    std::filesystem::path File(const std::string& name) {
+        return m_folder.Path() / (name + ".dat");
+    }
+    // Waits (at most two seconds) until the first frame is in the quad's texture.
+    bool AwaitFrame(Objects::MovieBoard& board) {
+        for (int i = 0; i < 400; ++i) {
+            {
+                std::lock_guard held(board.m_frameLock);
+                const auto rect = board.m_quad->GetD3DTexture()->Lock();
+                if (rect.bits[3] != 0) return true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+    bool AwaitEnd(const Objects::MovieBoard& board) {
+        for (int i = 0; i < 400 && !board.m_renderer.IsEndOfStream(); ++i)
+            std::this_thread::sleep_for(5ms);
+        return board.m_renderer.IsEndOfStream();
+    }
+
+    IoTest::TempFolder m_folder;
+};
+
+TEST_F(MovieBoardTest, ThePictureStaysWhereOpenPutItInBothModes) {
+    constexpr unsigned kColor = 0x20C040;
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(File("plain"), 40, 20, kColor, 0.3));
+    ASSERT_TRUE(DrawingTest::MakeAlphaMovie(File("masked"), kColor));
+    struct Case {
+        const char* name;
+        int alphaMode;
+        int width, height;
+        int opaqueWidth;  // the masked movie shows only its left half
+    };
+    for (const Case c : {Case{"plain", 0, 40, 20, 40}, Case{"masked", 1, 640, 480, 320}}) {
+        SCOPED_TRACE(c.name);
+        Objects::MovieBoard board;
+        board.m_x = 100.7f;
+        board.m_y = 50.2f;
+        board.Open(Path(c.name), c.alphaMode);
+        ASSERT_NE(board.m_quad, nullptr);
+        EXPECT_EQ(board.GetWidth(), c.width);
+        EXPECT_EQ(board.GetHeight(), c.height);
+        board.m_x = 300;  // too late: the position was taken at Open
+        board.m_renderer.Run();
+        ASSERT_TRUE(AwaitFrame(board));
+
+        BeginFrame();
+        board.Draw();
+        EndFrame();
+        const std::vector<std::uint32_t> frame = ReadFrame();
+        const auto shown = [&](int x, int y) { return (At(frame, x, y) & 0xFFFFFF) == kColor; };
+        EXPECT_TRUE(shown(100, 50));
+        EXPECT_TRUE(shown(100 + c.opaqueWidth - 1, 50 + c.height - 1));
+        EXPECT_FALSE(shown(99, 50));
+        EXPECT_FALSE(shown(100, 49));
+        EXPECT_FALSE(shown(100 + c.opaqueWidth, 50));
+        board.Finalize();
+        EXPECT_EQ(board.m_quad, nullptr);
+        EXPECT_FALSE(board.m_renderer.IsOpen());
+    }
+}
+
+TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsStopTimeAndAnotherStaysAtItsEnd) {
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(File("short"), 16, 8, 0x808080, 0.2));
+    for (const int loop : {1, 0}) {
+        SCOPED_TRACE(loop);
+        Objects::MovieBoard board;
+        board.Open(Path("short"), 0);
+        board.m_loop = loop;
+        board.m_renderer.Run();
+        ASSERT_TRUE(AwaitEnd(board));
+        board.Update();
+        if (loop) {
+            EXPECT_FALSE(board.m_renderer.IsEndOfStream());
+            EXPECT_LT(board.m_renderer.GetCurrentPosition(), 0.1);
+        } else {
+            EXPECT_TRUE(board.m_renderer.IsEndOfStream());
+            EXPECT_EQ(board.m_renderer.GetCurrentPosition(), board.m_renderer.GetStopTime());
+        }
+    }
+}
+
+TEST_F(MovieBoardTest, AMovieThatCannotBeOpenedLeavesAnEmptyBoard) {
+    Objects::MovieBoard board;
+    board.Open("", 0);
+    EXPECT_EQ(Log().find("absent"), std::string::npos) << "an empty path does nothing";
+    board.Open(Path("absent"), 0);
+    EXPECT_NE(Log().find(Path("absent") + ".dat"), std::string::npos) << Log();
+    EXPECT_EQ(board.m_quad, nullptr);
+    EXPECT_EQ(board.GetWidth(), 0);
+    EXPECT_EQ(board.GetHeight(), 0);
+    board.m_loop = 1;
+    board.Update();
+    BeginFrame();
+    board.Draw();
+    EndFrame();
+}
+
+}  // namespace
+}  // namespace ObjectsTest

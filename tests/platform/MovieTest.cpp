@@ -1,0 +1,86 @@
+// The movie service below the renderer: a movie held in memory (an archive entry) plays like
+// a file, and a movie with sound keeps time by the sound the mixer has taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "drawing/MovieFiles.h"
+#include "io/IoTestFiles.h"
+#include "platform/movie.h"
+#include "platform/sound.h"
+
+namespace PlatformTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(MovieTest, AMovieHeldInMemoryPlaysLikeAFile) {
+    IoTest::TempFolder folder;
+    const auto file = folder.Path() / "memory.dat";
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(file, 48, 24, 0x10C0F0, 0.2));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string error;
+    auto movie = Platform::Movie::OpenMemory(std::move(bytes), false, nullptr, error);
+    ASSERT_TRUE(movie) << error;
+    EXPECT_EQ(movie->GetWidth(), 48);
+    EXPECT_EQ(movie->GetHeight(), 24);
+    EXPECT_FALSE(movie->HasSound());
+    EXPECT_FALSE(movie->SetVolume(0)) << "no sound to set";
+
+    std::mutex lock;
+    std::uint32_t texel = 0;
+    int pictures = 0;
+    movie->SetFrameSink(&lock, [&](const Platform::MovieFrame& frame) {
+        texel = *reinterpret_cast<const std::uint32_t*>(frame.bits);
+        ++pictures;
+    });
+    movie->Run();
+    for (int i = 0; i < 200 && !movie->IsEndOfStream(); ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(movie->IsEndOfStream());
+    std::lock_guard held(lock);
+    EXPECT_EQ(texel, 0xFF10C0F0u);
+    EXPECT_GT(pictures, 0);
+
+    EXPECT_FALSE(Platform::Movie::OpenMemory({}, false, nullptr, error));
+}
+
+TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {
+    IoTest::TempFolder folder;
+    const auto file = folder.Path() / "tone.dat";
+    ASSERT_TRUE(DrawingTest::MakeSoundMovie(file, 0.4));
+    auto device = Platform::SoundDevice::OpenOffline(44100);
+    std::string error;
+    auto movie = Platform::Movie::OpenFile(file.string(), false, device.get(), error);
+    ASSERT_TRUE(movie) << error;
+    ASSERT_TRUE(movie->HasSound());
+    EXPECT_FALSE(movie->SetVolume(-10001));
+    EXPECT_TRUE(movie->SetVolume(-1200));
+    EXPECT_EQ(movie->GetVolume(), -1200);
+
+    movie->Run();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(movie->GetPosition(), 0.0) << "nothing heard yet";
+    std::vector<std::int16_t> mixed(4410 * 2);
+    device->Render(mixed.data(), 4410);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_NEAR(movie->GetPosition(), 0.1, 0.005);
+    EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](std::int16_t v) { return v != 0; }))
+        << "the movie's sound reached the mixer";
+    std::this_thread::sleep_for(100ms);
+    EXPECT_NEAR(movie->GetPosition(), 0.1, 0.005) << "the wall clock does not lead";
+
+    for (int i = 0; i < 40 && !movie->IsEndOfStream(); ++i) {
+        device->Render(mixed.data(), 2205);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(movie->IsEndOfStream());
+    movie.reset();  // before its device
+}
+
+}  // namespace
+}  // namespace PlatformTest

@@ -1,0 +1,200 @@
+// The start-up chain and the movie scenes on a small game tree: the logo hands over to the
+// fiction notice, which fades and hands over to the opening movie, which goes on to the next
+// scene; a movie opened over the play scene returns to it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "audio/SoundManager.h"
+#include "drawing/MovieFiles.h"
+#include "drawing/TextureBoard.h"
+#include "platform/image.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MovieScene.h"
+#include "scenes/PlayFixture.h"
+#include "scenes/SceneFixture.h"
+#include "scenes/game/FictionScene.h"
+#include "variable/SystemVariableManager.h"
+
+namespace ScenesTest {
+namespace {
+
+void RegisterMovieScenes() {
+    Scenes::RegisterSceneClass("LogoScene", [] { return std::make_unique<Scenes::LogoScene>(); });
+    Scenes::RegisterSceneClass("MovieScene", [] { return std::make_unique<Scenes::MovieScene>(); });
+    Scenes::RegisterSceneClass("FictionScene",
+                               [] { return std::make_unique<Scenes::FictionScene>(); });
+}
+
+class MovieScenesTest : public SceneFixture {
+protected:
+    static constexpr int kKeyEnter = 0x1C;
+    static constexpr int kKeyPadEnter = 0x9C;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // Long enough to outlast every click of a test, a fraction of a second to play out.
+        ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("Vaskor_logo"), 64, 36, 0x3050A0, 2.0));
+        ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("opening"), 64, 36, 0xA05030, 0.3));
+        const std::vector<std::uint32_t> notice(64 * 36, 0xFFE0E0E0);
+        std::filesystem::create_directories(m_tree.Path() / "Resource/Texture/UI");
+        ASSERT_TRUE(Platform::SavePng((m_tree.Path() / "Resource/Texture/UI/fiction.png").string(),
+                                      notice.data(), 64, 36, 64 * 4));
+        m_settings.m_systemSetting.openingMovieName = "opening";
+        ExecGame("INSERT INTO systemvariable VALUES ('opening', 0), ('seen', 2);");
+    }
+    std::filesystem::path Movie(const std::string& name) {
+        return m_tree.Path() / "Resource/Movie" / (name + ".dat");
+    }
+    void Start(const std::string& first) {
+        RegisterMovieScenes();
+        StartEngine(first, {"TitleScene", "Opener"});
+        Frame();
+    }
+    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+    // A movie scene made as an opener makes it, current from the next frame.
+    Scenes::MovieScene* OpenMovie(const std::string& name, const std::string& next) {
+        auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().CreateScene("MovieScene"));
+        movie->m_movieName = name;
+        movie->m_nextScene = next;
+        Manager().ReplaceScene(Manager().GetCurrentScene(), movie);
+        Frame();
+        return movie;
+    }
+    int SystemVariable(const std::string& name) {
+        return Variable::SystemVariableManager::GetInstance()->intVariables.Find(name).value_or(-1);
+    }
+};
+
+TEST_F(MovieScenesTest, TheLogoGoesToTheNoticeOnAClickOnEnterAndWithoutItsMovie) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;  // null: the logo movie is missing
+    };
+    const Case cases[] = {
+        {"click",
+         [this] {
+             Click({500, 300});
+         }},
+        {"Enter", [this] { PressKey(kKeyEnter); }},
+        {"keypad Enter", [this] { PressKey(kKeyPadEnter); }},
+        {"no movie", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.act) std::filesystem::remove(Movie("Vaskor_logo"));
+        Start("LogoScene");
+        auto* logo = dynamic_cast<Scenes::LogoScene*>(Manager().GetCurrentScene());
+        if (c.act) {
+            ASSERT_NE(logo, nullptr);
+            EXPECT_EQ(logo->m_movie.GetWidth(), 64);
+            Frames(3);
+            EXPECT_EQ(CurrentClass(), "LogoScene") << "the logo plays";
+            c.act();
+        }
+        Frame();
+        EXPECT_EQ(CurrentClass(), "FictionScene");
+        StopEngine();
+    }
+}
+
+TEST_F(MovieScenesTest, TheNoticeFadesInHoldsFadesOutAndStartsTheOpeningMovie) {
+    Platform::ManualClock clock(1000);
+    Start("FictionScene");
+    auto* notice = dynamic_cast<Scenes::FictionScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->m_board, nullptr);
+    Frames(24);  // 25 updates so far
+    EXPECT_EQ(notice->m_opacity, 250);
+    Frame();
+    EXPECT_EQ(notice->m_opacity, 255);
+    EXPECT_EQ(notice->m_phase, Scenes::FictionScene::kHolding);
+    clock.Advance(2000);
+    Frame();
+    EXPECT_EQ(notice->m_phase, Scenes::FictionScene::kHolding) << "held for more than 2000 ms";
+    clock.Advance(1);
+    Frame();
+    EXPECT_EQ(notice->m_phase, Scenes::FictionScene::kFadingOut);
+    Frames(26);
+    ASSERT_EQ(CurrentClass(), "MovieScene");
+    const auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().GetCurrentScene());
+    EXPECT_EQ(movie->m_movieName, "opening");
+    EXPECT_EQ(movie->m_nextScene, "TitleScene");
+    ASSERT_NE(movie->m_board, nullptr);
+    EXPECT_EQ(movie->m_board->GetWidth(), kWidth) << "stretched over the game picture";
+
+    // The opening plays out (a third of a second) and the title follows.
+    for (int i = 0; i < 300 && CurrentClass() == "MovieScene"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Frame();
+    }
+    EXPECT_EQ(CurrentClass(), "TitleScene");
+}
+
+TEST_F(MovieScenesTest, AClickDuringTheFadeInFadesOutFromTheOpacityReached) {
+    Start("FictionScene");
+    auto* notice = dynamic_cast<Scenes::FictionScene*>(Manager().GetCurrentScene());
+    Frames(9);
+    Click({500, 300});  // two more updates, the second fading out
+    EXPECT_EQ(notice->m_phase, Scenes::FictionScene::kFadingOut);
+    EXPECT_EQ(notice->m_opacity, 100);
+    Frames(12);
+    EXPECT_EQ(CurrentClass(), "MovieScene");
+}
+
+TEST_F(MovieScenesTest, TheMovieMarksItsVariableOnceAndGoesOnEvenWithoutAFile) {
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("opening"), 64, 36, 0xA05030, 2.0));
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("seen"), 64, 36, 0xA05030, 2.0));
+    Start("Opener");
+    Scenes::MovieScene* movie = OpenMovie("opening", "Opener");
+    EXPECT_EQ(SystemVariable("opening"), 1) << "the first time";
+    EXPECT_EQ(movie->m_renderer.m_frameWidth, 64);
+    PressKey(kKeyEnter);
+    EXPECT_EQ(CurrentClass(), "Opener");
+
+    OpenMovie("seen", "Opener");
+    EXPECT_EQ(SystemVariable("seen"), 2) << "already seen in the gallery";
+    Click({500, 300});
+    EXPECT_EQ(CurrentClass(), "Opener");
+
+    OpenMovie("absent", "TitleScene");
+    Frame();
+    EXPECT_EQ(CurrentClass(), "TitleScene") << "nothing to show and no end to wait for";
+}
+
+class MovieReturnTest : public PlayFixture {};
+
+TEST_F(MovieReturnTest, AMovieOpenedOverThePlaySceneReturnsToItAndItsVoicePlaysAgain) {
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(m_tree.Path() / "Resource/Movie/event.dat", 64, 36,
+                                            0x3050A0, 2.0));
+    WriteScript("quiet", "text\n");
+    WriteVoice("a001", 2000);
+    RegisterMovieScenes();
+    Play("quiet");
+    Scenes::Scene* play = Manager().GetCurrentScene();
+
+    // As the movie command opens it: pushed, with no next scene.
+    auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().CreateScene("MovieScene"));
+    ASSERT_NE(movie, nullptr);
+    movie->m_movieName = "event";
+    Manager().PushScene(movie, play);
+    Step();
+    ASSERT_EQ(Manager().GetCurrentScene(), movie);
+    // A voice that the play scene had paused when the movie came over it.
+    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+    ASSERT_TRUE(sounds.Load("a001", 2, false, false));
+    sounds.Play("a001", false);
+    sounds.PauseChannel(2);
+    ASSERT_TRUE(sounds.FindSound("a001")->IsPaused());
+
+    Click({500, 300});
+    EXPECT_EQ(Manager().GetCurrentScene(), play);
+    EXPECT_FALSE(sounds.FindSound("a001")->IsPaused());
+    Step(20);
+    EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the movie scene is gone";
+}
+
+}  // namespace
+}  // namespace ScenesTest
