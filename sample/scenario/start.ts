@@ -6,7 +6,8 @@
 // game resumed at the speaker plays it again.
 // The stage: two backgrounds (one east of the screen, where the camera pans), a moon, a
 // lantern, Mina and Yui with their expressions, blush, hearts and lips, a move between
-// layers, an event picture, the heroine's face, a tint, a zoom, and clears with fades.
+// layers, an event picture, the heroine's face, a tint, a zoom, clears with fades, and at
+// the end a starry sky that is a looping movie.
 <set position="背景下" object="town.png">
 <picture name="moon.png" x="0" y="0" position="エフェクト下">
 <accessory object="lantern" position="立ち絵１" x="120" y="300">
@@ -114,6 +115,7 @@
 灯籠は、くるりと一度まわってから。
 <pb>
 </if>
+<set position="背景上" object="mv_starlight">
 ＠灯守
 灯りが、遠くなっていく。
 <wait time="1500">

@@ -218,7 +218,7 @@ void LoadAccessory(SQLite::Connection& connection, const ObjectRow& row,
 }
 
 void LoadBackground(const ObjectRow& row, Scenes::ScenarioScene& scene) {
-    Objects::Background* background = Scenario::SetCommand::CreateBackground(
+    Objects::Object* background = Scenario::SetCommand::CreateBackground(
         row.name, row.layer, row.offsetX, row.offsetY, &scene.m_objectManager, row.alpha & 0xFF);
     if (!background) return;
     background->m_x = static_cast<float>(row.x);

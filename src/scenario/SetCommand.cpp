@@ -20,6 +20,7 @@
 #include "objects/Character.h"
 #include "objects/CharacterExit.h"
 #include "objects/EventImage.h"
+#include "objects/MovieBoard.h"
 #include "objects/ObjectLoader.h"
 #include "objects/ObjectManager.h"
 #include "scenario/CommandManager.h"
@@ -126,7 +127,7 @@ int SetCommand::Execute(Scenes::Scene* scene, const Element* element) {
     const int layer = Objects::ObjectManager::LayerIndexFromName(position);
     if (IsBackgroundLayer(layer)) {
         const Offset offset = ParseSection(element->GetAttribute("section"));
-        if (Objects::Background* background =
+        if (Objects::Object* background =
                 CreateBackground(object, layer, offset.x, offset.y, nullptr, 255))
             ApplyColor(*element, *background);
     } else if (IsStandLayer(layer)) {
@@ -148,8 +149,8 @@ void SetCommand::SetUpCharacter(const Element& element, Objects::Character& char
     ApplyColor(element, character);
 }
 
-Objects::Background* SetCommand::CreateBackground(const std::string& name, int layer, int offsetX,
-                                                  int offsetY, Objects::ObjectManager* manager,
+Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer, int offsetX,
+                                              int offsetY, Objects::ObjectManager* manager,
                                                   int opacity) {
     manager = ManagerOrCurrent(manager);
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
@@ -165,7 +166,7 @@ Objects::Background* SetCommand::CreateBackground(const std::string& name, int l
     }
 
     if (!IsAcceptedFileName(kKeyword, name)) return nullptr;
-    if (name.find('.') == std::string::npos) return CreateMovieBackground(name, layer, *manager);
+    if (name.find('.') == std::string::npos) return CreateMovieBackground(name, layer, offsetX, offsetY, *manager);
     auto background = std::make_unique<Objects::Background>();
     background->m_quad.reset(
         boards->CreateImageBoard(FolderPath(IO::FileManager::Texture) + "Background\\" + name));
@@ -185,12 +186,23 @@ Objects::Background* SetCommand::CreateBackground(const std::string& name, int l
     return background.release();
 }
 
-Objects::Background* SetCommand::CreateMovieBackground(const std::string& name, int layer,
-                                                       Objects::ObjectManager& manager) {
-    (void)layer;
-    (void)manager;
-    LogCommand(kKeyword, "movie backgrounds need the movie board", name);
-    return nullptr;
+Objects::Object* SetCommand::CreateMovieBackground(const std::string& name, int layer,
+                                                   int offsetX, int offsetY,
+                                                   Objects::ObjectManager& manager) {
+    auto movie = std::make_unique<Objects::MovieBoard>();
+    movie->m_name = name;
+    const Setting::SettingPoint anchor = Objects::ObjectManager::GetLayerPosition(layer);
+    movie->m_x = static_cast<float>(anchor.x);
+    movie->m_y = static_cast<float>(anchor.y);
+    movie->m_offsetX = static_cast<float>(offsetX);
+    movie->m_offsetY = static_cast<float>(offsetY);
+    movie->Open(FolderPath(IO::FileManager::Movie) + name, 0);
+    // A movie that cannot be played is dropped without a word, as a missing image is not.
+    if (!movie->m_quad) return nullptr;
+    movie->m_loop = 1;
+    movie->m_renderer.Run();
+    if (!manager.AddObject(movie.get(), layer)) return nullptr;
+    return movie.release();
 }
 
 Objects::Character* SetCommand::CreateCharacter(Objects::ObjectManager* manager,

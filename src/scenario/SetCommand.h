@@ -52,7 +52,7 @@ public:
     // extension) at the layer's anchor plus the section offset; it replaces the objects of
     // the layer at the same offset at the end of the next update. A name without "." is a
     // movie. Null, nothing added, when the image or movie cannot be shown.
-    static Objects::Background* CreateBackground(const std::string& name, int layer, int offsetX,
+    static Objects::Object* CreateBackground(const std::string& name, int layer, int offsetX,
                                                  int offsetY, Objects::ObjectManager* manager,
                                                  int opacity);
     // "Object\Character\" + name + ".tsobj" on a stand layer (3 to 13); `restore` 1 places it
@@ -86,9 +86,11 @@ public:
                                  const std::string& soundName);
 
 private:
-    // The looping muted movie of a name without "."; null, logged, for now.
-    static Objects::Background* CreateMovieBackground(const std::string& name, int layer,
-                                                      Objects::ObjectManager& manager);
+    // The looping muted movie (movie folder + name + ".dat") of a name without "."; null
+    // when it cannot be played.
+    static Objects::Object* CreateMovieBackground(const std::string& name, int layer,
+                                                  int offsetX, int offsetY,
+                                                  Objects::ObjectManager& manager);
     // Loads the character file under "Object\<folder>" and places it; null, logged, when the
     // file holds no character or the layer refuses it.
     static Objects::Character* LoadCharacter(Objects::ObjectManager* manager,

@@ -27,7 +27,7 @@ protected:
     // The scene a script would leave: every saved kind, some of it moving or animating.
     void BuildPlay(Scenes::ScenarioScene& scene) {
         Objects::ObjectManager* layers = &scene.m_objectManager;
-        Objects::Background* far =
+        Objects::Object* far =
             SetCommand::CreateBackground("room.png", 0, -1024, 0, layers, 200);
         ASSERT_NE(far, nullptr);
         far->m_x = 10;

@@ -1,14 +1,17 @@
 // The set command on the play scene: backgrounds by section, characters that cross-fade or
-// appear at once, event pictures, colours, voices, and what it refuses with a log line.
+// appear at once, looping movies, event pictures, colours, voices, and what it refuses with a log line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "drawing/MovieFiles.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "objects/Background.h"
 #include "objects/Character.h"
 #include "objects/EventImage.h"
+#include "objects/MovieBoard.h"
 #include "scenario/CommandRules.h"
 #include "scenario/SetCommand.h"
 #include "scenario/StageCommandFixture.h"
@@ -18,6 +21,7 @@ namespace {
 
 using Objects::Background;
 using Objects::Character;
+using Objects::MovieBoard;
 using Scenario::SetCommand;
 using ScenarioTest::Sjis;
 
@@ -154,6 +158,21 @@ TEST_F(SetCommandTest, ColoursAndAlphaTintTheNewObject) {
     EXPECT_EQ(NewLines(), Sjis("<set>：color指定に誤りがあります。(ff0000,00ff00)\n"));
 }
 
+TEST_F(SetCommandTest, ANameWithoutADotIsALoopingMutedMovie) {
+    std::filesystem::create_directories(m_folder.Path() / "Resource/Movie");
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(m_folder.Path() / "Resource/Movie/stars.dat", 32, 16,
+                                            0x2040C0, 0.2));
+    Play(R"(<set position="背景下" object="stars" section="right,top">)");
+    auto* movie = Only<MovieBoard>("背景下");
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->m_name, "stars");
+    EXPECT_EQ(movie->m_offsetX, 1024);
+    EXPECT_EQ(movie->m_loop, 1);
+    EXPECT_TRUE(movie->m_renderer.IsOpen());
+    EXPECT_EQ(movie->GetWidth(), 32);
+    EXPECT_EQ(NewLines(), "");
+}
+
 TEST_F(SetCommandTest, WhatCannotBeShownIsLeftOutWithALogLine) {
     const struct {
         const char* line;
@@ -166,8 +185,7 @@ TEST_F(SetCommandTest, WhatCannotBeShownIsLeftOutWithALogLine) {
         {R"(<set position="UI" object="hero">)", "UI", ""},
         {R"(<set position="背景下" object="gone.png">)", "背景下",
          "<set>：背景画像を読み込めません。(gone.png)\n"},
-        {R"(<set position="背景下" object="river">)", "背景下",
-         "<set>：movie backgrounds need the movie board(river)\n"},
+        {R"(<set position="背景下" object="river">)", "背景下", ""},
         {R"(<set position="背景下" object="../../secret.png">)", "背景下",
          "<set>：フォルダの外のファイルは指定できません。(../../secret.png)\n"},
         {R"(<set position="背景下" object="/etc/x.png">)", "背景下",
