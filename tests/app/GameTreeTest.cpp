@@ -26,10 +26,12 @@ struct GameRun {
 
 // Starts the game headless, lets it run for a while, then ends it as the system would: SIGTERM
 // ends the game without a question, storing what a quit stores. A game that ends by itself
-// within `runFor` is left to end.
+// within `runFor` is left to end; with `readyWhen`, the game also runs until that file exists
+// (a busy machine starts it slowly, and a SIGTERM before its start-up would only kill it).
 GameRun RunGame(const std::string& tree, const std::string& dataHome,
                 std::vector<std::string> extraEnv = {},
-                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500)) {
+                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
+                const std::filesystem::path& readyWhen = {}) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -65,19 +67,24 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome,
     close(pipeFds[1]);
 
     int status = 0;
-    const auto exitsWithin = [&](std::chrono::milliseconds limit) {
+    const auto exitsWithin = [&](std::chrono::milliseconds limit, auto&& stopWaiting) {
         constexpr std::chrono::milliseconds kPoll(50);
-        for (std::chrono::milliseconds waited(0); waited < limit; waited += kPoll) {
+        for (std::chrono::milliseconds waited(0); waited < limit && !stopWaiting();
+             waited += kPoll) {
             if (waitpid(pid, &status, WNOHANG) == pid) return true;
             std::this_thread::sleep_for(kPoll);
         }
         return false;
     };
+    const auto never = [] { return false; };
     GameRun run;
-    bool exited = exitsWithin(runFor);
+    bool exited = exitsWithin(runFor, never);
+    if (!exited && !readyWhen.empty())
+        exited = exitsWithin(std::chrono::seconds(60),
+                             [&] { return std::filesystem::exists(readyWhen); });
     if (!exited) {
         kill(pid, SIGTERM);
-        exited = exitsWithin(std::chrono::milliseconds(5000));
+        exited = exitsWithin(std::chrono::milliseconds(5000), never);
     }
     if (!exited) {
         kill(pid, SIGKILL);
@@ -102,11 +109,12 @@ TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
         std::filesystem::temp_directory_path() / ("tessel-tree-" + std::to_string(getpid()));
     for (const auto& t : trees) {
         std::filesystem::remove_all(home);
-        const GameRun run = RunGame(t.tree, home.string());
+        const std::filesystem::path saveData = home / "Tessel" / "Quenvale" / "1.0" / t.saveData;
+        const GameRun run =
+            RunGame(t.tree, home.string(), {}, std::chrono::milliseconds(1500), saveData);
         EXPECT_TRUE(run.endedCleanly) << t.tree << "\n" << run.errors;
         EXPECT_EQ(run.errors, "") << t.tree << ": the settings must load without an error box";
-        EXPECT_TRUE(std::filesystem::exists(home / "Tessel" / "Quenvale" / "1.0" / t.saveData))
-            << t.tree;
+        EXPECT_TRUE(std::filesystem::exists(saveData)) << t.tree;
     }
     std::filesystem::remove_all(home);
 }
