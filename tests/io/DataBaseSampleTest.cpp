@@ -22,7 +22,7 @@ using TestSupport::Exec;
 using TestSupport::Sjis;
 
 std::string ReadSampleSql(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../sample/db" / name;
+    const auto path = std::filesystem::path(TESSEL_SOURCE_DIR) / "sample" / "db" / name;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSample = fs::path(__FILE__).parent_path() / ".." / ".." / "sample";
+const fs::path kSample = fs::path(TESSEL_SOURCE_DIR) / "sample";
 
 class SampleObjectsTest : public ObjectsTest::ObjectsFixture {
 protected:
