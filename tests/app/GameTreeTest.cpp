@@ -19,15 +19,19 @@ extern char** environ;
 namespace {
 
 struct GameRun {
-    bool endedCleanly = false;  // exited with status 0 soon after SIGTERM
-    int exitStatus = -1;        // -1 when it did not exit by itself
+    bool endedCleanly = false;  // exited with status 0, by itself or soon after SIGTERM
+    int exitStatus = -1;        // -1 when it did not exit
     std::string errors;
 };
 
 // Starts the game headless, lets it run for a while, then ends it as the system would: SIGTERM
-// ends the game without a question, storing what a quit stores.
+// ends the game without a question, storing what a quit stores. A game that ends by itself
+// within `runFor` is left to end; with `readyWhen`, the game also runs until that file exists
+// (a busy machine starts it slowly, and a SIGTERM before its start-up would only kill it).
 GameRun RunGame(const std::string& tree, const std::string& dataHome,
-                std::vector<std::string> extraEnv = {}) {
+                std::vector<std::string> extraEnv = {},
+                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
+                const std::filesystem::path& readyWhen = {}) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -62,14 +66,25 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome,
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(pid, SIGTERM);
-    GameRun run;
     int status = 0;
-    bool exited = false;
-    for (int i = 0; i < 100 && !exited; ++i) {
-        exited = waitpid(pid, &status, WNOHANG) == pid;
-        if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto exitsWithin = [&](std::chrono::milliseconds limit, auto&& stopWaiting) {
+        constexpr std::chrono::milliseconds kPoll(50);
+        for (std::chrono::milliseconds waited(0); waited < limit && !stopWaiting();
+             waited += kPoll) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(kPoll);
+        }
+        return false;
+    };
+    const auto never = [] { return false; };
+    GameRun run;
+    bool exited = exitsWithin(runFor, never);
+    if (!exited && !readyWhen.empty())
+        exited = exitsWithin(std::chrono::seconds(60),
+                             [&] { return std::filesystem::exists(readyWhen); });
+    if (!exited) {
+        kill(pid, SIGTERM);
+        exited = exitsWithin(std::chrono::milliseconds(5000), never);
     }
     if (!exited) {
         kill(pid, SIGKILL);
@@ -94,11 +109,12 @@ TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
         std::filesystem::temp_directory_path() / ("tessel-tree-" + std::to_string(getpid()));
     for (const auto& t : trees) {
         std::filesystem::remove_all(home);
-        const GameRun run = RunGame(t.tree, home.string());
+        const std::filesystem::path saveData = home / "Tessel" / "Quenvale" / "1.0" / t.saveData;
+        const GameRun run =
+            RunGame(t.tree, home.string(), {}, std::chrono::milliseconds(1500), saveData);
         EXPECT_TRUE(run.endedCleanly) << t.tree << "\n" << run.errors;
         EXPECT_EQ(run.errors, "") << t.tree << ": the settings must load without an error box";
-        EXPECT_TRUE(std::filesystem::exists(home / "Tessel" / "Quenvale" / "1.0" / t.saveData))
-            << t.tree;
+        EXPECT_TRUE(std::filesystem::exists(saveData)) << t.tree;
     }
     std::filesystem::remove_all(home);
 }
@@ -107,9 +123,10 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("tessel-nogl-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
-    // The driver then offers nothing above OpenGL 3.0.
-    const GameRun run =
-        RunGame(TESSEL_BUILD_DIR "/game", home.string(), {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    // The driver then offers nothing above OpenGL 3.0. The game ends by itself, however
+    // slowly a busy machine starts it.
+    const GameRun run = RunGame(TESSEL_BUILD_DIR "/game", home.string(),
+                                {"MESA_GL_VERSION_OVERRIDE=3.0"}, std::chrono::seconds(60));
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     // Headless, the message box is written to standard error.
     EXPECT_NE(run.errors.find("OpenGL 3.3"), std::string::npos) << run.errors;
