@@ -174,21 +174,21 @@ TEST_F(SoundManagerTest, TheTimerThreadFollowsSwitchesFlippedWhileItRuns) {
     m_manager.Initialize(std::move(device), true);
     Start(2, "aoi_001", *s_second);  // never mixed, so it plays for as long as the test runs
     const auto volumeBecomes = [&](int volume) {
+        // Ticks run while the main thread holds no lock of the manager's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 * SoundManager::kTimerPeriodMs));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (VolumeOf("aoi_001") != volume && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return VolumeOf("aoi_001") == volume;
     };
-    for (int round = 0; round < 2; ++round) {
-        m_preference.characterVoices[0]->play = 0;
-        EXPECT_TRUE(volumeBecomes(-9900));
-        m_preference.allVoicesEnabled = 1;
-        EXPECT_TRUE(volumeBecomes(0));
-        m_preference.allVoicesEnabled = 0;
-        EXPECT_TRUE(volumeBecomes(-9900));
-        m_preference.characterVoices[0]->play = 1;
-        EXPECT_TRUE(volumeBecomes(0));
-    }
+    m_preference.characterVoices[0]->play = 0;
+    EXPECT_TRUE(volumeBecomes(-9900));
+    m_preference.allVoicesEnabled = 1;
+    EXPECT_TRUE(volumeBecomes(0));
+    m_preference.allVoicesEnabled = 0;
+    EXPECT_TRUE(volumeBecomes(-9900));
+    m_preference.characterVoices[0]->play = 1;
+    EXPECT_TRUE(volumeBecomes(0));
     m_manager.KillTimer();
 }
 

@@ -181,7 +181,9 @@ TEST_F(TextBoxTest, ClosingAnInvisibleOrHiddenWindowHidesItAtOnce) {
             window->ChangeState(TextBox::kClosing);
             EXPECT_EQ(window->m_state, TextBox::kHidden);
             EXPECT_FLOAT_EQ(window->m_y, slides ? TextBox::kSlideDistance : 0);
-            if (!slides) EXPECT_EQ(window->m_opacity, 0);
+            if (!slides) {
+                EXPECT_EQ(window->m_opacity, 0);
+            }
         }
     }
 }

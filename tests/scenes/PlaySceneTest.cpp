@@ -168,11 +168,11 @@ TEST_F(PlaySceneTest, AutoModeWaitsForTheVoiceEndHeardOnTheMainThreadThenTheDela
 TEST_F(PlaySceneTest, AutoModeGoesOnAfterAVoiceThatSendsNoEndNotice) {
     struct Case {
         const char* what;
-        bool keepLoaded;                 // reloaded without release at its end; else unloaded
-        std::uint32_t afterPageBreakMs;  // when the page turns: 0 counts from auto's start
+        bool keepLoaded;        // reloaded without release at its end; else unloaded
+        std::uint32_t playsMs;  // how long it is still heard
         std::uint32_t delayMs;
     };
-    for (const Case c : {Case{"kept loaded: its length, then the delay", true, 600, 300},
+    for (const Case c : {Case{"kept loaded: it plays out, then the delay", true, 600, 300},
                          Case{"unloaded: the delay", false, 0, 300}}) {
         SCOPED_TRACE(c.what);
         WriteScript("pages", kThreePages);
@@ -191,7 +191,7 @@ TEST_F(PlaySceneTest, AutoModeGoesOnAfterAVoiceThatSendsNoEndNotice) {
             ASSERT_TRUE(sounds.Load("a001", 2, false, false));
             sounds.Play("a001", false);
         }
-        const std::uint32_t from = c.afterPageBreakMs ? Conductor().m_waitStart : m_clock.Now();
+        const std::uint32_t from = m_clock.Now();
         Conductor().m_mode = Conductor::kAuto;
         while (Box().m_line == 4 && m_clock.Now() - from < 5000) {
             PlaySound(static_cast<int>(kFrameMs));
@@ -199,8 +199,8 @@ TEST_F(PlaySceneTest, AutoModeGoesOnAfterAVoiceThatSendsNoEndNotice) {
         }
         EXPECT_EQ(Box().m_line, 7);
         const std::uint32_t turned = m_clock.Now() - from;
-        EXPECT_GE(turned, c.afterPageBreakMs + c.delayMs);
-        EXPECT_LE(turned, c.afterPageBreakMs + c.delayMs + 2 * kFrameMs);
+        EXPECT_GE(turned, c.playsMs + c.delayMs);
+        EXPECT_LE(turned, c.playsMs + c.delayMs + 2 * kFrameMs);
         StopEngine();
     }
 }
