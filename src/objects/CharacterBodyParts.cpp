@@ -1,11 +1,11 @@
 #include "objects/CharacterBodyParts.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "debug/DebugManager.h"
 #include "objects/TextureBlend.h"
 #include "platform/gpu.h"
+#include "utility/Random.h"
 
 namespace Objects {
 namespace {
@@ -55,7 +55,7 @@ void CharacterEyes::Update() {
     const BodyParts* set = GetSelectedSet();
     if (m_blinking == 0 || set == nullptr) return;
     if (m_blinkTimer == 0) {
-        m_blinkTimer = std::rand() % 600 + 15;
+        m_blinkTimer = Utility::RandomBelow(600) + 15;
         return;
     }
     --m_blinkTimer;

@@ -13,6 +13,7 @@
 #include "scenario/ScriptVariables.h"
 #include "scenario/TextCommandSupport.h"
 #include "scenes/ScenarioScene.h"
+#include "utility/Random.h"
 #include "utility/TextConversion.h"
 #include "variable/SystemVariableManager.h"
 
@@ -95,7 +96,7 @@ int RandomCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (upper < 1)
         LogCommand(kRandom, "upperは1以上を指定してください。", std::to_string(upper));
     else
-        value = std::rand() % upper;
+        value = Utility::RandomBelow(upper);
     SetVariableValue(owner, name, value);
     return kPlaying;
 }

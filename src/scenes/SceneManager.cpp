@@ -1,7 +1,6 @@
 #include "scenes/SceneManager.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 
 #include "app/TesselApp.h"
@@ -30,6 +29,7 @@
 #include "scenario/HistoryManager.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
+#include "utility/Random.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
@@ -82,7 +82,7 @@ void SceneManager::Stop(std::unique_ptr<Service>& slot, const char* name) {
 
 void SceneManager::Initialize() {
     // The random command, the effects' placements and the blink pauses draw on it.
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Utility::SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     m_deviceReady = 1;
     for (auto& [name, factory] : Utility::FirstOfEachName(SceneRegistry::TakeRecords()))
         m_sceneFactories.emplace(name, std::move(factory));
