@@ -12,6 +12,12 @@ Effect::~Effect() {
     if (EffectManager* manager = EffectManager::GetInstance()) manager->ForgetEffect(this);
 }
 
+void Effect::GiveUp(const std::string& missing) {
+    if (m_givenUp) return;
+    m_givenUp = true;
+    Debug::DebugManager::Log("<effect> " + m_name + ": " + missing + "; the effect ends");
+}
+
 Effect* Effect::AddToScene(std::unique_ptr<Effect> effect) {
     if (!effect) return nullptr;
     Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();

@@ -39,6 +39,12 @@ public:
     // True while a switchable overlay is switching off or is off: it is not saved then.
     virtual bool IsSwitchedOff() const { return false; }
 
+    // For an effect that lacks what it needs (a picture, an animation, an owner): logs one
+    // line naming the effect and what is missing, and marks it so that the next removal of
+    // finished effects ends it and no save keeps it. Later calls log nothing more.
+    void GiveUp(const std::string& missing);
+    bool HasGivenUp() const { return m_givenUp; }
+
     std::string GetPosition() const { return m_position; }
     std::string GetArgument() const { return m_argument; }
 
@@ -51,6 +57,9 @@ public:
     std::string m_argument;            // the script's argument text
     std::string m_position;            // the script's position text
     Scenes::Scene* m_owner = nullptr;  // the scene it was made for; not owned
+
+private:
+    bool m_givenUp = false;
 };
 
 }  // namespace Effects

@@ -70,7 +70,8 @@ bool EffectManager::IsSkip(const std::string& scriptName) const {
 
 bool EffectManager::IsSave(const Effect* effect) const {
     if (!effect || effect->m_name.empty()) return false;
-    return m_saveNames.contains(effect->m_name) && !effect->IsSwitchedOff();
+    return m_saveNames.contains(effect->m_name) && !effect->IsSwitchedOff() &&
+           !effect->HasGivenUp();
 }
 
 void EffectManager::ForgetEffect(const Effect* effect) {
@@ -110,7 +111,7 @@ void EffectManager::End(Effect* effect) {
 }
 
 void EffectManager::RemoveFinished() {
-    RemoveEffectsWhere([](Effect& effect) { return effect.IsFinished(); });
+    RemoveEffectsWhere([](Effect& effect) { return effect.HasGivenUp() || effect.IsFinished(); });
 }
 
 void EffectManager::Remove(Effect* effect) {

@@ -146,6 +146,9 @@ TEST_F(EffectManagerTest, TableFlagsNeedExactlyOne) {
     rain->m_argument = "off";
     EXPECT_FALSE(m_manager.IsSave(rain.get()));  // a switched-off overlay is not kept
     rain->m_argument.clear();
+    auto pictureless = m_manager.Create(Sjis("雨"), "", "", nullptr);
+    pictureless->GiveUp("no picture");
+    EXPECT_FALSE(m_manager.IsSave(pictureless.get()));  // nor one that gave up
     rain->m_name.clear();
     EXPECT_FALSE(m_manager.IsSave(rain.get()));
     EXPECT_FALSE(m_manager.IsSave(m_manager.Create("probe", "", "", nullptr).get()));
@@ -180,7 +183,9 @@ TEST_F(EffectManagerTest, RemoveFinishedEndsOnlyFinishedEffects) {
     Effect* running = Place("probe", "背景下");
     Effect* finished = Place("probe", "背景下", "done");
     Effect* upper = Place("probe", "最前面", "done");
-    ASSERT_TRUE(running && finished && upper);
+    Effect* givenUp = Place("probe", "背景下");
+    ASSERT_TRUE(running && finished && upper && givenUp);
+    givenUp->GiveUp("no picture");
     // Ended by the finished effect's Finalize before the walk reaches it.
     static_cast<ProbeEffect*>(finished)->m_partner = Place("probe", "背景下");
 
@@ -188,13 +193,13 @@ TEST_F(EffectManagerTest, RemoveFinishedEndsOnlyFinishedEffects) {
     EXPECT_EQ(m_scene->GetLayer(0)->size(), 2u);
     EXPECT_TRUE(m_scene->Contains(running));
     EXPECT_TRUE(m_scene->GetLayer(24)->empty());
-    EXPECT_EQ(Count("finalize probe"), 3u);
-    EXPECT_EQ(Count("delete probe"), 3u);
+    EXPECT_EQ(Count("finalize probe"), 4u);
+    EXPECT_EQ(Count("delete probe"), 4u);
     EXPECT_EQ(Count("delete plain"), 0u);
 
     m_manager.RemoveAll();
     EXPECT_EQ(m_scene->GetLayer(0)->size(), 1u);  // the plain object stays
-    EXPECT_EQ(Count("delete probe"), 4u);
+    EXPECT_EQ(Count("delete probe"), 5u);
     EXPECT_EQ(Count("delete plain"), 0u);
 }
 
