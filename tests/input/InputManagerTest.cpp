@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -216,8 +217,11 @@ TEST_F(InputManagerTest, ReleasingF10InDebugModeSavesACapture) {
          std::filesystem::directory_iterator(folder.Path() / "Module" / "Capture"))
         captures.push_back(entry.path());
     ASSERT_EQ(captures.size(), 1u);
-    EXPECT_TRUE(std::regex_match(captures[0].filename().string(), std::regex("[0-9]{14}\\.png")))
-        << captures[0];
+    const std::string name = captures[0].filename().string();
+    const bool digits = name.size() == 18 && name.ends_with(".png") &&
+                        std::all_of(name.begin(), name.begin() + 14,
+                                    [](unsigned char c) { return std::isdigit(c) != 0; });
+    EXPECT_TRUE(digits) << name;  // the time of the capture, to the second
     const std::optional<Platform::Image> image = Platform::LoadImageFile(captures[0].string());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 1024);

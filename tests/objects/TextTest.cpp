@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(TextTest, RevealsOneLetterPerIntervalOfTheChosenSpeed) {
-    for (const auto [speed, interval] : {std::pair{1, 20u}, {2, 100u}, {3, 200u}}) {
+    for (const auto& [speed, interval] : {std::pair{1, 20u}, {2, 100u}, {3, 200u}}) {
         m_preference.messagespeed = speed;
         m_text.Clear();
         m_text.m_lastRevealTime = m_clock.Now();

@@ -98,7 +98,9 @@ TEST(Glyph, SmallSizesHaveNoShadowOffset) {
     const Picture without = Render(style, 9);
     // Size 9: no offset, so the shadow lies under the letter and shows nowhere on its own.
     for (std::size_t i = 0; i < without.pixels.size(); ++i)
-        if ((without.pixels[i] >> 24) == 0) EXPECT_EQ(withShadow.pixels[i] >> 24, 0u) << i;
+        if ((without.pixels[i] >> 24) == 0) {
+            EXPECT_EQ(withShadow.pixels[i] >> 24, 0u) << i;
+        }
 }
 
 }  // namespace
