@@ -2,16 +2,21 @@
 
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
+#include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
 #include "effects/EffectManager.h"
 #include "gamedata/AchievementManager.h"
 #include "io/DataBaseManager.h"
 #include "io/SaveManager.h"
 #include "io/StdioFileMediator.h"
+#include "objects/BoardObject.h"
 #include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
 #include "scenario/ScriptFile.h"
+#include "scenes/QuickLoadScene.h"
+#include "scenes/SaveLoadScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -38,6 +43,28 @@ constexpr ScreenButton kScreenButtons[] = {
     {"tbD_WORDS", "WordScene"},
     {"tbD_CONFIG", "ConfigScene"},
 };
+
+// A board at 0,0 holding a copy of the last drawn frame, for a screen to show behind itself.
+std::unique_ptr<Objects::Object> CopyLastFrame() {
+    Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
+    Objects::BoardPtr board(boards ? boards->CreateBackBufferBoard(0) : nullptr);
+    if (!board) return nullptr;
+    auto copy = std::make_unique<Objects::BoardObject>();
+    copy->m_opacity = 255;
+    copy->m_board.width = board->GetWidth();
+    copy->m_board.height = board->GetHeight();
+    copy->m_quad = std::move(board);
+    return copy;
+}
+
+// Pushes a screen of that class over the scene and returns it, not yet initialised; null for a
+// class the registry lacks.
+Scene* PushOver(Scene& scene, const std::string& className) {
+    SceneManager* scenes = SceneManager::GetInstance();
+    Scene* screen = scenes ? scenes->CreateScene(className) : nullptr;
+    if (screen) scenes->PushScene(screen, &scene);
+    return screen;
+}
 
 std::vector<std::string> ParrySounds() {
     const SceneManager* scenes = SceneManager::GetInstance();
@@ -253,6 +280,18 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     } else if (buttonName == kJumpButton) {
         const Variable::Preference* preference = Variable::Preference::GetInstance();
         if (preference && preference->jumpmode != 0) StartJump();
+    } else if (buttonName == "tbD_SAVE") {
+        // The picture of the play as it is now, before the screen covers it.
+        if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->CreateThumbnail();
+        if (auto* screen = dynamic_cast<SaveLoadScene*>(PushOver(*this, SaveLoadScene::kClassName)))
+            screen->m_mode = SaveLoadScene::kSaveMode;
+    } else if (buttonName == "tbD_LOAD") {
+        if (auto* screen = dynamic_cast<SaveLoadScene*>(PushOver(*this, SaveLoadScene::kClassName)))
+            screen->m_mode = SaveLoadScene::kLoadMode;
+    } else if (buttonName == "tbU_QLOAD") {
+        if (auto* screen =
+                dynamic_cast<QuickLoadScene*>(PushOver(*this, QuickLoadScene::kClassName)))
+            screen->m_background = CopyLastFrame();
     } else if (buttonName == "tbU_x") {
         CloseTextWindow();
     } else if (buttonName == "!_back") {
@@ -265,11 +304,7 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     m_pendingButton.clear();
 }
 
-void ScenarioScene::PushScreen(const std::string& className) {
-    SceneManager* scenes = SceneManager::GetInstance();
-    if (!scenes) return;
-    if (Scene* screen = scenes->CreateScene(className)) scenes->PushScene(screen, this);
-}
+void ScenarioScene::PushScreen(const std::string& className) { PushOver(*this, className); }
 
 void ScenarioScene::Leave() {
     SceneManager* scenes = SceneManager::GetInstance();

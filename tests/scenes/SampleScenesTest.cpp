@@ -23,7 +23,7 @@
 #include "scenario/EngineCommands.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MovieScene.h"
-#include "scenes/SceneFixture.h"
+#include "scenes/SampleGameFixture.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/game/FictionScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
@@ -37,50 +37,6 @@
 
 namespace ScenesTest {
 namespace {
-
-std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
-
-class SampleGameTest : public SceneFixture {
-protected:
-    // The built tree's settings; `firstScene` replaces their first scene when given.
-    void StartGame(const char* firstScene) {
-        setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
-        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
-        ASSERT_NO_THROW(m_settings.Load());
-        if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
-        StartDevices();
-        Scenes::RegisterSceneClass(Scenes::TestScene::kClassName,
-                                   [] { return std::make_unique<Scenes::TestScene>(); });
-        Scenes::RegisterSceneClass(Scenes::LogoScene::kClassName,
-                                   [] { return std::make_unique<Scenes::LogoScene>(); });
-        Scenes::RegisterSceneClass(Scenes::FictionScene::kClassName,
-                                   [] { return std::make_unique<Scenes::FictionScene>(); });
-        Scenes::RegisterSceneClass(Scenes::MovieScene::kClassName,
-                                   [] { return std::make_unique<Scenes::MovieScene>(); });
-        // As the game executable does until it has its title screen.
-        Scenes::RegisterSceneClass("TitleScene",
-                                   [] { return std::make_unique<Scenes::TestScene>(); });
-        Scenes::RegisterSceneClass("TourScene",
-                                   [] { return std::make_unique<Scenes::TourScene>(); });
-        Scenes::RegisterSceneClass(Scenes::TourPushedScene::kClassName,
-                                   [] { return std::make_unique<Scenes::TourPushedScene>(); });
-        Scenes::RegisterSceneClass(Scenes::QuenvaleScenarioScene::kClassName, [] {
-            return std::make_unique<Scenes::QuenvaleScenarioScene>();
-        });
-        m_manager = std::make_unique<Scenes::SceneManager>();
-        m_manager->Initialize();
-        ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
-        Frames(2);
-    }
-    Scenes::QuenvaleScenarioScene* Play() {
-        return dynamic_cast<Scenes::QuenvaleScenarioScene*>(Manager().GetCurrentScene());
-    }
-    // The text of the play scene's current window; empty without one.
-    std::string ShownText() {
-        const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
-        return box ? box->m_message.m_text : std::string();
-    }
-};
 
 // The sample's settings start the logo, then the fiction notice and the opening movie; the
 // player may cut each short, and the scene after them starts the sample script.

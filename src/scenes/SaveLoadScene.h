@@ -1,0 +1,86 @@
+// The save and load screen: ten pages of ten save slots, slot ids 0 to 99 (page p, slot j has
+// id p x 10 + j). In save mode a click on a slot saves the play it was opened over there,
+// asking first when the slot is in use, and goes back; in load mode a click on a used slot
+// asks and then resumes that save in a play scene (LoadSavedGame). The play scene opens it in
+// either mode, the title in load mode; the opener sets the mode before it is initialised.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "scenes/PlayDataParts.h"
+#include "scenes/Scene.h"
+#include "setting/DialogueSetting.h"
+
+namespace SQLite {
+class PreparedStatement;
+}
+
+namespace Scenes {
+
+class SaveLoadScene : public Scene {
+public:
+    static constexpr const char* kClassName = "SaveLoadScene";
+    static constexpr const char* kLayoutName = "Save";
+    static constexpr const char* kLoadBackground = "UI\\load_bg.png";
+    static constexpr int kSaveMode = 0;
+    static constexpr int kLoadMode = 1;
+    static constexpr int kSlotsPerPage = 10;
+    static constexpr int kPageCount = 10;
+
+    SaveLoadScene();
+    ~SaveLoadScene() override;
+
+    void Initialize() override;
+    void Finalize() override;
+    // A pending refresh shows the current page again; then the layout and the slots.
+    void Update() override;
+    void DrawScene(Platform::GpuDevice* device) override;
+    // A yes to a slot's question loads or saves that slot.
+    void OnDialogResult(const std::string& id, int result) override;
+
+    void OnLeftButtonUp(const Input::Point& position) override;
+    void OnMouseMove(const Input::Point& position) override;
+
+    // Pages outside 0 to 9 are ignored.
+    void ShowPage(int page);
+    void OnPageButton(Controls::Control* sender);
+    void OnPreviousPage(Controls::Control* sender);
+    void OnNextPage(Controls::Control* sender);
+    void OnSlotButton(Controls::Control* sender);
+    // An empty slot is saved at once; a used one asks "overWrite" first.
+    void ConfirmSave(int id);
+    // A used slot asks "load"; an empty one does nothing.
+    void ConfirmLoad(int id);
+    // Saves the play below under the id with the options and read marks, and shows the page
+    // again at the next update.
+    void SaveGame(int id);
+
+    int m_mode = kSaveMode;
+    std::array<std::unique_ptr<PlayDataParts>, kSlotsPerPage> m_slots;
+    int m_page = 0;
+    int m_refreshPending = 0;
+
+private:
+    void SetBackground();
+    void BindSlots();
+    void CreatePageButtons();
+    int StartPage();
+    void ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot);
+};
+
+// Resumes the save under `id` in a play scene: the one `screen` was opened over, or a new
+// "QuenvaleScenarioScene" when it was opened from elsewhere; on success that scene takes the
+// screen's place. False, with the screen left open, when the restore fails; an id without a
+// save touches nothing.
+bool LoadSavedGame(Scene& screen, int id);
+
+// The names of the save screens' controls and questions ("%03d" of a save id, ...): the name
+// of the number, and the number read back from a name, or -1.
+std::string FormatSaveName(const char* format, int value);
+int ParseSaveName(const std::string& name, const char* format);
+// Asks about the save under the id, named "%03d" of it, with one of the settings' questions.
+void AskAboutSave(int id, const std::string Setting::DialogueSetting::Messages::*text);
+
+}  // namespace Scenes

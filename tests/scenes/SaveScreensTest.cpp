@@ -1,0 +1,324 @@
+// The save, load and quick-load screens on the built sample game, opened from the message
+// window's buttons over the sample script: saving to a slot and loading it back, the overwrite
+// question, pages, damaged dates, and the quick-save ring listed as the rows show it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
+#include "io/DataBaseManager.h"
+#include "io/SaveManager.h"
+#include "objects/BoardObject.h"
+#include "objects/QuenvaleTextBox.h"
+#include "objects/TextBox.h"
+#include "platform/files.h"
+#include "platform/gpu.h"
+#include "scenes/QuickLoadScene.h"
+#include "scenes/SampleGameFixture.h"
+#include "scenes/SaveLoadScene.h"
+#include "scenes/game/TestScene.h"
+#include "sqlite/PreparedStatement.h"
+#include "variable/Preference.h"
+
+namespace ScenesTest {
+namespace {
+
+// Where the sample's dialog has its answers.
+constexpr Input::Point kSampleYes{392, 340};
+constexpr Input::Point kSampleNo{632, 340};
+// The sample's blank cell and its first date cell (saveload_uv).
+constexpr int kBlankU = 160;
+constexpr int kDateV = 24;
+
+class SaveScreensTest : public SampleGameTest {
+protected:
+    void SetUp() override {
+        StartGame(Scenes::TestScene::kClassName);
+        Variable::Preference::GetInstance()->messagespeed = 0;
+        AwaitPage();
+    }
+
+    void AwaitPage() {
+        const auto shown = [this] {
+            const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
+            return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown();
+        };
+        for (int i = 0; i < 600 && !shown(); ++i) Frame();
+        ASSERT_TRUE(shown());
+        Frames(30);  // the name and the click-wait mark have faded in
+    }
+    // The play scene acts on a window button as after its click.
+    void PressWindowButton(const char* name) {
+        ASSERT_NE(Play(), nullptr);
+        Play()->m_pendingButton = name;
+        Frame();
+    }
+    // Frames until a screen of that class is current and initialised.
+    template <typename T>
+    T* Await() {
+        for (int i = 0; i < 120; ++i) {
+            if (auto* screen = dynamic_cast<T*>(Manager().GetCurrentScene())) {
+                Frames(20);  // past the change's fade
+                return screen;
+            }
+            Frame();
+        }
+        ADD_FAILURE() << "no screen came";
+        return nullptr;
+    }
+    Input::Point SlotAt(const Scenes::SaveLoadScene& screen, int index) {
+        const Scenes::PlayDataParts& slot = *screen.m_slots[static_cast<std::size_t>(index)];
+        return {static_cast<int>(slot.m_x) + 300, static_cast<int>(slot.m_y) + 40};
+    }
+    // Clicks an answer of the open question and waits out its button's animation.
+    void Answer(bool yes) {
+        ASSERT_NE(Manager().GetDialog(), nullptr);
+        Click(yes ? kSampleYes : kSampleNo);
+        for (int i = 0; i < 120 && Manager().GetDialog(); ++i) Frame();
+        ASSERT_EQ(Manager().GetDialog(), nullptr);
+        Frames(2);
+    }
+    std::vector<std::uint32_t> ReadFrame() {
+        Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(graphics->GetDevice()->ReadPixels(graphics->GetScreen()->GetRenderTarget(),
+                                                      pixels.data(), kWidth * 4));
+        return pixels;
+    }
+    std::string SaveDate(int id) {
+        const auto query = IO::DataBaseManager::GetInstance()->m_saveData.Prepare(
+            "SELECT savedate FROM playdata WHERE id = ?");
+        std::string date;
+        if (query && query->BindInt(1, id) && query->Step()) query->ColumnText(0, date);
+        return date;
+    }
+    static const Objects::Board& Cell(Scenes::SaveRow& row, const char* part) {
+        static const Objects::Board none;
+        auto* board = dynamic_cast<Objects::BoardObject*>(row.m_layout.FindPart(part));
+        EXPECT_NE(board, nullptr) << part;
+        return board ? board->m_board : none;
+    }
+};
+
+TEST_F(SaveScreensTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
+    // The second page: the first one resumes from the script's start, which builds the stage
+    // again over the restored one.
+    Click({500, 200});
+    AwaitPage();
+    // A load tints the window by the affection; the fresh play has not been tinted yet.
+    auto* box = dynamic_cast<Objects::QuenvaleTextBox*>(Play()->GetCurrentTextBox());
+    ASSERT_NE(box, nullptr);
+    box->SetAffection(0, 0, 0);
+    Frames(2);
+    const std::vector<std::uint32_t> saved = ReadFrame();
+    const std::string savedText = ShownText();
+    PressWindowButton("tbD_SAVE");
+    Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->m_mode, Scenes::SaveLoadScene::kSaveMode);
+    EXPECT_FALSE(save->m_slots[3]->HoldsSave());
+    Click(SlotAt(*save, 3));  // empty: saved at once, and back to the play
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    EXPECT_EQ(Variable::Preference::GetInstance()->lastsaveid, 3);
+    EXPECT_EQ(SaveDate(3).size(), 12u);
+    const auto picture = Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(3));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(std::filesystem::exists(*picture)) << "the thumbnail taken by the button";
+
+    Click({500, 200});
+    AwaitPage();
+    ASSERT_NE(ShownText(), savedText);
+
+    PressWindowButton("tbD_LOAD");
+    Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(load, nullptr);
+    Scenes::PlayDataParts& slot = *load->m_slots[3];
+    EXPECT_TRUE(slot.HoldsSave());
+    EXPECT_EQ(slot.m_new, 1);
+    EXPECT_NE(slot.m_saveTime, 0);
+    ASSERT_NE(slot.m_layout.FindPart("save_box01_new"), nullptr);
+    EXPECT_EQ(slot.m_layout.FindPart("save_box01_new")->m_visible, 1);
+    Click(SlotAt(*load, 3));
+    Answer(true);
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    AwaitPage();
+    EXPECT_EQ(ShownText(), savedText);
+    const std::vector<std::uint32_t> loaded = ReadFrame();
+    int differing = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) differing += saved[i] != loaded[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SaveScreensTest, OverwritingAsksAndNoKeepsTheOldSave) {
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    ExecSave("UPDATE playdata SET savedate = '202001020304' WHERE id = 0");
+    PressWindowButton("tbD_SAVE");
+    Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(save, nullptr);
+    Click(SlotAt(*save, 0));
+    Answer(false);
+    EXPECT_EQ(Manager().GetCurrentScene(), save) << "no: the screen stays";
+    EXPECT_EQ(SaveDate(0), "202001020304");
+    Click(SlotAt(*save, 0));
+    Answer(true);
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    EXPECT_NE(SaveDate(0), "202001020304");
+}
+
+TEST_F(SaveScreensTest, ADamagedDateShowsBlankAndTheRestOfThePageIsDrawn) {
+    for (const int id : {11, 12}) ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(id, *Play()));
+    ExecSave("UPDATE playdata SET savedate = '2024-13-99xx' WHERE id = 11");
+    ExecSave("UPDATE playdata SET savedate = '202403150930', route = 2 WHERE id = 12");
+    // A picture that went missing leaves the save as it is.
+    std::filesystem::remove(*Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(11)));
+    PressWindowButton("tbD_LOAD");
+    Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(load->m_page, 1) << "the page of the last save";
+    const char* const dateParts[] = {"save_box01_y1000", "save_box01_year100", "save_box01_year10",
+                                     "save_box01_year1", "save_box01_month10", "save_box01_month1",
+                                     "save_box01_day10", "save_box01_day1",    "save_box01_hour10",
+                                     "save_box01_hour1", "save_box01_min10",   "save_box01_min1"};
+    Scenes::PlayDataParts& damaged = *load->m_slots[1];
+    EXPECT_TRUE(damaged.HoldsSave()) << "the save is kept";
+    auto* picture =
+        dynamic_cast<Objects::BoardObject*>(damaged.m_layout.FindPart("save_box01_thumb02"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_quad, nullptr) << "a blank picture";
+    for (const char* part : dateParts) EXPECT_EQ(Cell(damaged, part).u, kBlankU) << part;
+
+    Scenes::PlayDataParts& next = *load->m_slots[2];
+    const std::string expected = "202403150930";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Cell(next, dateParts[i]).u, (expected[i] - '0') * 16) << dateParts[i];
+        EXPECT_EQ(Cell(next, dateParts[i]).v, kDateV) << dateParts[i];
+    }
+    EXPECT_EQ(Cell(next, "save_box01_root").u, 96) << "route 2";
+    EXPECT_EQ(Cell(next, "save_box01_no10").u, 16) << "slot 12 is number 013";
+    EXPECT_EQ(Cell(next, "save_box01_no1").u, 48);
+
+    Scenes::PlayDataParts& empty = *load->m_slots[3];
+    EXPECT_FALSE(empty.HoldsSave());
+    for (const char* part : dateParts) EXPECT_EQ(Cell(empty, part).u, kBlankU) << part;
+    EXPECT_EQ(Cell(empty, "save_box01_root").u, 192) << "the last route cell";
+    EXPECT_EQ(empty.m_layout.FindPart("save_box01_thumb02")->m_visible, 0);
+    EXPECT_EQ(empty.m_layout.FindPart("save_box01_new")->m_visible, 0);
+    Click(SlotAt(*load, 3));
+    EXPECT_EQ(Manager().GetDialog(), nullptr) << "an empty slot does not load";
+}
+
+TEST_F(SaveScreensTest, TheStartPageFollowsTheLastSaveAndPagesStopAtTheEnds) {
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(57, *Play()));
+    PressWindowButton("tbD_LOAD");
+    Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->m_page, 5);
+    EXPECT_EQ(load->m_slots[7]->m_new, 1);
+    Click({990, 215});  // the third page's polygon; the click comes after the button grows
+    Frames(40);
+    EXPECT_EQ(load->m_page, 2);
+    load->ShowPage(0);
+    load->OnPreviousPage(nullptr);
+    EXPECT_EQ(load->m_page, 0);
+    load->ShowPage(9);
+    load->OnNextPage(nullptr);
+    EXPECT_EQ(load->m_page, 9);
+    EXPECT_EQ(Cell(*load->m_slots[9], "save_box01_no100").u, 16) << "slot 99 is number 100";
+    Click({20, 20}, 1);
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr) << "a right click goes back";
+
+    // A last save that is gone opens the first page and is forgotten.
+    ExecSave("DELETE FROM playdata WHERE id = 57");
+    PressWindowButton("tbD_LOAD");
+    load = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->m_page, 0);
+    EXPECT_EQ(Variable::Preference::GetInstance()->lastsaveid, -1);
+}
+
+// The quick-load list as the rows show the ring: which save ids the rows hold, where the view
+// starts and which row carries the newest mark.
+TEST_F(SaveScreensTest, TheQuickListEndsAtTheNewestQuickSave) {
+    struct Case {
+        int saved;  // ids 100 up to 100 + saved - 1 hold quick saves
+        int next;   // lastquicksaveid
+        int rows;   // quickLoadItemCount
+        int first;
+        int newestRow;  // -1: no row marked
+    };
+    const Case cases[] = {
+        {0, 0, 10, 0, -1},      // none yet: the top, all blank
+        {5, 105, 4, 1, 3},      // 101 to 104 shown, 104 the newest at the bottom
+        {100, 200, 10, 90, 9},  // a next id past the ring still ends the view at 199
+        {100, 100, 10, 90, 9},  // a full turn: 199 was the last, at the bottom and marked
+        {100, 101, 10, 0, 0},   // 101 saves: 100 was written again and is the newest
+        {3, 103, 150, 0, 2},    // more rows than the ring holds are cut to the ring
+    };
+    for (const Case& c : cases) {
+        ExecSave("DELETE FROM playdata WHERE id >= 100 AND id < 300");
+        for (int id = 100; id < 100 + c.saved; ++id)
+            ExecSave("INSERT INTO playdata (id, savedate) VALUES (" + std::to_string(id) +
+                     ", '202401010000')");
+        Variable::Preference::GetInstance()->lastquicksaveid = c.next;
+        m_settings.m_systemSetting.save.quickLoadItemCount = c.rows;
+        PressWindowButton("tbU_QLOAD");
+        Scenes::QuickLoadScene* list = Await<Scenes::QuickLoadScene>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_NE(list->m_background, nullptr) << "the play's last frame behind the list";
+        ASSERT_EQ(list->m_rowCount, std::min(c.rows, 100)) << c.next;
+        EXPECT_EQ(list->m_first, c.first) << c.next;
+        for (int i = 0; i < list->m_rowCount; ++i) {
+            const Scenes::QuickLoadPlayData& row = *list->m_rows[static_cast<std::size_t>(i)];
+            EXPECT_EQ(row.m_saved, row.m_listIndex < c.saved ? 1 : 0) << c.next << " row " << i;
+            EXPECT_EQ(row.m_newest, i == c.newestRow ? 1 : 0) << c.next << " row " << i;
+        }
+        Click({20, 20}, 1);
+        ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    }
+}
+
+TEST_F(SaveScreensTest, AQuickSaveLoadsBackFromTheQuickList) {
+    const std::string savedText = ShownText();
+    PressWindowButton("tbU_QSAVE");
+    EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 101);
+    Click({500, 200});
+    AwaitPage();
+    ASSERT_NE(ShownText(), savedText);
+    Scenes::QuenvaleScenarioScene* play = Play();
+
+    PressWindowButton("tbU_QLOAD");
+    Scenes::QuickLoadScene* list = Await<Scenes::QuickLoadScene>();
+    ASSERT_NE(list, nullptr);
+    const Scenes::QuickLoadPlayData& row = *list->m_rows[0];
+    ASSERT_EQ(row.m_newest, 1);
+    Click({static_cast<int>(row.m_x) + 100, static_cast<int>(row.m_y) + 20});
+    Answer(true);
+    ASSERT_EQ(Await<Scenes::QuenvaleScenarioScene>(), play) << "the same play scene";
+    AwaitPage();
+    EXPECT_EQ(ShownText(), savedText);
+}
+
+TEST_F(SaveScreensTest, LoadingWithoutAPlayBelowStartsANewOne) {
+    const std::string savedText = ShownText();
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    // As the title opens it: nothing to go back to.
+    auto* load = dynamic_cast<Scenes::SaveLoadScene*>(
+        Manager().CreateScene(Scenes::SaveLoadScene::kClassName));
+    ASSERT_NE(load, nullptr);
+    load->m_mode = Scenes::SaveLoadScene::kLoadMode;
+    Manager().ReplaceScene(Play(), load);
+    ASSERT_EQ(Await<Scenes::SaveLoadScene>(), load);
+    Click(SlotAt(*load, 0));
+    Answer(true);
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    AwaitPage();
+    EXPECT_EQ(ShownText(), savedText);
+    EXPECT_EQ(Manager().GetScenes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ScenesTest
