@@ -12,6 +12,7 @@
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
 #include "scenario/ScriptFile.h"
+#include "scenes/EventGraphicScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -38,6 +39,19 @@ constexpr ScreenButton kScreenButtons[] = {
     {"tbD_WORDS", "WordScene"},
     {"tbD_CONFIG", "ConfigScene"},
 };
+
+// The event-picture screen for the picture on show, in click mode, over the play scene.
+void OpenEventGraphicScene(ScenarioScene& play) {
+    const Variable::PlayData* data = Variable::PlayData::GetInstance();
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!data || data->eventGraphicName.empty() || !scenes) return;
+    auto* screen =
+        dynamic_cast<EventGraphicScene*>(scenes->CreateScene(EventGraphicScene::kClassName));
+    if (!screen) return;
+    screen->Setup(data->eventGraphicName, play.m_eventGraphicId);
+    screen->SetMode(EventGraphicScene::kClickMode);
+    scenes->PushScene(screen, &play);
+}
 
 std::vector<std::string> ParrySounds() {
     const SceneManager* scenes = SceneManager::GetInstance();
@@ -255,6 +269,8 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
         if (preference && preference->jumpmode != 0) StartJump();
     } else if (buttonName == "tbU_x") {
         CloseTextWindow();
+    } else if (buttonName == kClickWindowButton) {
+        OpenEventGraphicScene(*this);
     } else if (buttonName == "!_back") {
         Leave();
     } else {
