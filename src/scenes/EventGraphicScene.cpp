@@ -103,7 +103,7 @@ void EventGraphicScene::ShowPage(int page) {
                         row.width, row.height,
                         files->GetPath(IO::FileManager::Texture) + "Event\\" + row.imageFile)),
                     row.x, row.y};
-        if (!image.board) continue;
+        if (!image.board || !image.board->m_quad) continue;
         image.board->SetSourcePosition(0, 0);
         m_images.push_back(std::move(image));
     }

@@ -49,6 +49,16 @@ protected:
     bool InPlayScene() { return dynamic_cast<Scenes::ScenarioScene*>(Current()) != nullptr; }
     Variable::Preference& Options() { return *Variable::Preference::GetInstance(); }
 
+    // The state of the message window under a board opened while the window shows.
+    int WindowUnderBoard(int selectstop) {
+        PlayScreen("<textbox>\n<messageboard image=\"board\">");
+        Options().selectstop = selectstop;
+        for (int i = 0; i < 100 && !dynamic_cast<Scenes::MessageBoardScene*>(Current()); ++i)
+            Step();
+        auto* play = dynamic_cast<Scenes::ScenarioScene*>(Current()->m_returnScene);
+        return play ? play->GetCurrentTextBox()->m_state : -1;
+    }
+
     // Auto mode, then the credit roll started and ended by clicks; the mode after it.
     int ModeAfterCreditRoll(int selectstop) {
         PlayScreen("<ending>");
@@ -150,6 +160,14 @@ TEST_F(ScreenCommandsTest, AMessageBoardFadesInHoldsAndFadesOut) {
     EXPECT_EQ(board->m_state, Scenes::MessageBoardScene::kFadingOut);
     Step(51 + kSnapFadeFrames);
     EXPECT_TRUE(InPlayScene());
+}
+
+TEST_F(ScreenCommandsTest, WithoutSelectStopTheWindowStaysUnderAMessageBoard) {
+    EXPECT_EQ(WindowUnderBoard(0), Objects::TextBox::kShown);
+}
+
+TEST_F(ScreenCommandsTest, SelectStopHidesTheWindowUnderAMessageBoard) {
+    EXPECT_EQ(WindowUnderBoard(1), Objects::TextBox::kHidden);
 }
 
 TEST_F(ScreenCommandsTest, AMessageBoardWithoutItsPictureEndsAtOnce) {
