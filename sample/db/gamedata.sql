@@ -204,7 +204,9 @@ VALUES
     ('EV01', 'ev01_a.png', 0, 0, 0, 1024, 576),
     ('EV01', 'ev01_b.png', 1, 0, 0, 1024, 576),
     ('EV02', 'ev02_a.png', 0, 0, 0, 1536, 576),
-    ('EV03', 'ev03_a.png', 0, 0, 0, 1024, 576);
+    ('EV03', 'ev03_a.png', 0, 0, 0, 1024, 576),
+    ('EV04', 'ev04_a.png', 0, 0, 0, 1024, 576),
+    ('EV04', 'ev04_b.png', 0, 1024, 0, 1024, 576);
 
 -- Click regions of a page: 2-5 rectangle, 6 the voice it plays (column 0 is the row id).
 CREATE TABLE eventgraphicclick_rect (
@@ -218,7 +220,9 @@ INSERT INTO eventgraphicclick_rect (event_name, x, y, width, height, sound, disp
 VALUES
     ('EV01', 300, 120, 200, 240, 'mina_ev01_001', 0),
     ('EV01', 600, 140, 180, 220, 'yui_ev01_001', 0),
-    ('EV01', 420, 200, 160, 160, 'mina_ev01_002', 1);
+    ('EV01', 420, 200, 160, 160, 'mina_ev01_002', 1),
+    ('EV04', 700, 150, 200, 300, 'mina_ev01_002', 0),
+    ('EV04', 1200, 150, 200, 300, 'yui_ev01_001', 0);
 
 -- Extras menu: 1 layout button, 2 scene class, 3-10 polygon, 11-22 unused (u, v) pairs.
 CREATE TABLE special_menu (

@@ -121,3 +121,4 @@
 <wait time="1500">
 ……もう、星とまざって見えない。
 <pb>
+<jump file="screens">

@@ -31,20 +31,25 @@ void EndJumpWhenJumping(Scenes::ScenarioScene& play) {
 
 }  // namespace
 
+bool EndJumpAndStopModes(Scenes::ScenarioScene& play) {
+    ScenarioConductor& conductor = play.m_conductor;
+    const bool jumping = conductor.m_mode == ScenarioConductor::kJump;
+    EndJumpWhenJumping(play);
+    const Variable::Preference* preference = Variable::Preference::GetInstance();
+    if (!jumping && (!preference || preference->selectstop == 0)) return false;
+    conductor.m_mode = ScenarioConductor::kNormal;
+    if (Objects::TextBox* box = play.GetCurrentTextBox()) {
+        box->ResetAutoButton();
+        box->ResetSkipButton();
+    }
+    return true;
+}
+
 int SelectCommand::Execute(Scenes::Scene* scene, const Element*) {
     Scenes::ScenarioScene* play = PlayScene(scene);
     if (!play) return kPlaying;
     play->ClearCaseItems();
-    ScenarioConductor& conductor = play->m_conductor;
-    const bool jumping = conductor.m_mode == ScenarioConductor::kJump;
-    EndJumpWhenJumping(*play);
-    const Variable::Preference* preference = Variable::Preference::GetInstance();
-    if (!jumping && (!preference || preference->selectstop == 0)) return kPlaying;
-    conductor.m_mode = ScenarioConductor::kNormal;
-    if (Objects::TextBox* box = play->GetCurrentTextBox()) {
-        box->ResetAutoButton();
-        box->ResetSkipButton();
-    }
+    EndJumpAndStopModes(*play);
     return kPlaying;
 }
 

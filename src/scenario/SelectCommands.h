@@ -7,7 +7,15 @@
 
 #include "scenario/ScriptCommand.h"
 
+namespace Scenes {
+class ScenarioScene;
+}
+
 namespace Scenario {
+
+// Ends a running jump; then, with the "selectstop" option on or after a jump, the normal mode
+// and the auto and skip buttons released. True when it stopped the mode.
+bool EndJumpAndStopModes(Scenes::ScenarioScene& play);
 
 // Forgets old choices; ends a jump; with the "selectstop" option (or after a jump) stops
 // auto and skip.

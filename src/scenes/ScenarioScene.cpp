@@ -17,6 +17,7 @@
 #include "scenario/ScriptFile.h"
 #include "scenes/QuickLoadScene.h"
 #include "scenes/SaveLoadScene.h"
+#include "scenes/EventGraphicScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -64,6 +65,19 @@ Scene* PushOver(Scene& scene, const std::string& className) {
     Scene* screen = scenes ? scenes->CreateScene(className) : nullptr;
     if (screen) scenes->PushScene(screen, &scene);
     return screen;
+}
+
+// The event-picture screen for the picture on show, in click mode, over the play scene.
+void OpenEventGraphicScene(ScenarioScene& play) {
+    const Variable::PlayData* data = Variable::PlayData::GetInstance();
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!data || data->eventGraphicName.empty() || !scenes) return;
+    auto* screen =
+        dynamic_cast<EventGraphicScene*>(scenes->CreateScene(EventGraphicScene::kClassName));
+    if (!screen) return;
+    screen->Setup(data->eventGraphicName, play.m_eventGraphicId);
+    screen->SetMode(EventGraphicScene::kClickMode);
+    scenes->PushScene(screen, &play);
 }
 
 std::vector<std::string> ParrySounds() {
@@ -294,6 +308,8 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
             screen->m_background = CopyLastFrame();
     } else if (buttonName == "tbU_x") {
         CloseTextWindow();
+    } else if (buttonName == kClickWindowButton) {
+        OpenEventGraphicScene(*this);
     } else if (buttonName == "!_back") {
         Leave();
     } else {

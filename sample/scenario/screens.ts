@@ -1,0 +1,31 @@
+// The screens that scripts open, reached from the end of start: a place caption, the wide
+// event picture "EV04" (two images side by side, each heroine a region with her voice; the
+// button at the top right opens it), the message board, the character select, the name
+// check and the credit roll.
+<clear target="object" argument="背景上">
+<set position="背景下" object="river.png">
+<textbox>
+<place name="月見台">
+＠灯守
+ここが月見台。灯籠が、橋の下をくぐっていく。
+<pb>
+<eventgraphic name="EV04" display="1">
+＠ミナ
+ほら、あっちの岸にユイちゃんがいる！
+右上の「絵を見る」で、橋の全体が見られるよ。
+<pb>
+<eventgraphicend>
+<messageboard image="messageboard" se="se_dialog">
+<place name="川辺">
+＠灯守
+さて、最後の灯籠は誰と流すかね。
+<pb>
+<characterselect>
+<checktavi>
+＠灯守
+決まったようだね。
+<pb>
+<ending>
+＠灯守
+……灯りは、また来年。
+<pb>
