@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <list>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "drawing/TextureBoardManager.h"
+#include "effects/EffectsFixture.h"
+#include "effects/FireWorksEffect.h"
+#include "effects/LightPillarEffect.h"
+#include "io/DataBaseManager.h"
+#include "io/ObjectDataStore.h"
+#include "objects/Background.h"
+#include "objects/Character.h"
+#include "scenario/SetCommand.h"
+#include "sqlite/DataBaseTestSupport.h"
+#include "utility/Random.h"
+
+namespace {
+
+using TestSupport::Sjis;
+
+struct Entry {
+    const char* name;
+    const char* position;
+    const char* argument;
+    int layer;
+    bool pictures;  // reads pictures of its own
+    bool finishes;  // ends by itself within 300 frames on the test stage
+    bool saved;     // marked saved in the sample's effect table
+};
+
+// Every effect of the family, as a script would start it on a stage with a background and
+// a character on 立ち絵左.
+const std::vector<Entry> kCatalogue{
+    {"画面振動", "", "", 0, false, true, false},
+    {"キャラ振動", "立ち絵左", "", 0, false, true, false},
+    {"キャラ一回振動", "立ち絵左", "", 0, false, true, false},
+    {"キャラ1回振動縦", "立ち絵左", "", 0, false, true, false},
+    {"個別横揺れ", "立ち絵左", "slow", 0, false, true, false},
+    {"個別縦揺れ", "立ち絵左", "fast", 0, false, true, false},
+    {"横揺れ", "", "fast", 0, false, true, false},
+    {"縦揺れ", "", "slow", 0, false, true, false},
+    {"前揺れ", "", "fast", 0, false, false, false},  // holds still outside a play scene
+    {"浮遊", "立ち絵左", "", 0, false, false, false},
+    {"画面色フラッシュ", "", "赤", 24, false, true, false},
+    {"画面フラッシュ白", "", "", 2, false, true, false},
+    {"毒", "", "", 24, true, true, false},
+    {"赤く点滅", "", "", 19, true, false, false},
+    {"回想", "", "夢", 19, true, false, true},
+    {"キャラ光る", "立ち絵左", "200", 16, true, true, false},
+    {"背景フェード", "背景下", "in", 0, false, true, false},
+    {"花火", "", "", 2, true, false, false},
+    {"血痕", "", "", 16, true, true, false},
+    {"集中線", "", "", 0, true, false, false},
+    {"光の柱", "", "", 16, true, false, false},
+    {"空光る", "", "", 16, true, false, false},
+    {"雷", "", "", 16, true, false, false},
+    {"変身", "立ち絵中", "", 16, true, true, false},
+    {"土煙", "", "", 16, true, false, false},
+    {"黒煙", "", "", 16, true, false, false},
+    {"湯気", "", "", 16, true, false, true},
+};
+
+class EffectCatalogueTest : public EffectsTest::EffectsFixture {
+protected:
+    void Stage() {
+        auto* background = &Place<Objects::Background>(0, 0, 0, "room.png");
+        background->m_opacity = 255;
+        Objects::Character* mina =
+            Scenario::SetCommand::CreateCharacter(&Layers(), "mina", 5, m_scene.get(), 1);
+        ASSERT_NE(mina, nullptr);
+    }
+    // Runs the effect until it is removed, at most `limit` frames, drawing the first few and
+    // then every 64th; the frames run.
+    int RunOut(const Effects::Effect* effect, int limit) {
+        int frames = 0;
+        while (frames < limit && Holds(effect)) {
+            Frame(frames < 3 || frames % 64 == 0);
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(EffectCatalogueTest, EveryEffectRunsWithItsPictures) {
+    WriteEffectPictures();
+    Stage();
+    const std::size_t boards = m_boards->GetBoardCount();
+    for (const Entry& entry : kCatalogue) {
+        SCOPED_TRACE(entry.name);
+        Effects::Effect* effect = Start(entry.name, entry.position, entry.argument);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->m_layer, entry.layer);
+        const int frames = RunOut(effect, 300);
+        EXPECT_EQ(frames < 300, entry.finishes) << frames;
+        m_effects.RemoveAll();
+        EXPECT_EQ(m_boards->GetBoardCount(), boards);
+    }
+    EXPECT_EQ(EffectLogLines(), 0) << Log();
+}
+
+// Without their pictures the effects that read some end at once with one line each; the
+// others run as before.
+TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
+    Stage();
+    const std::size_t boards = m_boards->GetBoardCount();
+    int pictured = 0;
+    for (const Entry& entry : kCatalogue) {
+        SCOPED_TRACE(entry.name);
+        Effects::Effect* effect = Start(entry.name, entry.position, entry.argument);
+        ASSERT_NE(effect, nullptr);
+        m_effects.RemoveFinished();
+        // The fade finds no play scene here and ends at once too.
+        const bool endsAtOnce = entry.pictures || std::string(entry.name) == "背景フェード";
+        EXPECT_EQ(Holds(effect), !endsAtOnce);
+        pictured += entry.pictures;
+        EXPECT_EQ(EffectLogLines(), pictured);
+        RunOut(effect, 300);
+        m_effects.RemoveAll();
+        EXPECT_EQ(m_boards->GetBoardCount(), boards);
+    }
+}
+
+TEST_F(EffectCatalogueTest, FireworksWithOneSeedBurstAlike) {
+    WriteEffectPictures();
+    using Burst = std::tuple<int, int, std::uint32_t, std::uint32_t, int, float>;
+    const auto record = [this] {
+        Utility::SeedRandom(17);
+        auto* fireworks = static_cast<Effects::FireWorksEffect*>(Start("花火"));
+        std::vector<Burst> bursts;
+        const auto note = [&] {
+            const auto& [first, second] = fireworks->GetBursts();
+            bursts.emplace_back(first.x, first.y, first.color, second.color, first.hold,
+                                first.opacity);
+            EXPECT_EQ(first.x, second.x);
+            EXPECT_EQ(first.hold, second.hold);
+        };
+        note();
+        for (int frame = 0; frame < 1000; ++frame) {
+            const int before = fireworks->GetBursts()[0].state;
+            Frame();
+            if (fireworks->GetBursts()[0].state != before &&
+                fireworks->GetBursts()[0].state == Effects::FireWorksEffect::BurstBoard::kOpening)
+                note();
+        }
+        EXPECT_TRUE(Holds(fireworks));
+        m_effects.RemoveAll();
+        return bursts;
+    };
+    const std::vector<Burst> first = record();
+    ASSERT_GE(first.size(), 4u);
+    // The first pair: orange, centred, at full opacity; later pairs start at 200.
+    EXPECT_EQ(first[0], Burst(256, 32, 0x00CC9900u, 0x00CC9900u, 0, 255.0f));
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        const auto& [x, y, colour, colour2, hold, opacity] = first[i];
+        EXPECT_TRUE(x >= 0 && x < 512 && y >= -112 && y < 176) << x << "," << y;
+        EXPECT_TRUE(hold >= 90 && hold < 120) << hold;
+        EXPECT_EQ(opacity, 200.0f);
+    }
+    EXPECT_EQ(record(), first);
+}
+
+TEST_F(EffectCatalogueTest, ThePillarOfLightStopsAtItsLastPicture) {
+    WriteEffectPictures();
+    auto* pillar = static_cast<Effects::LightPillarEffect*>(Start("光の柱"));
+    for (int frame = 0; frame < 12; ++frame) Frame();
+    EXPECT_EQ(pillar->GetImageIndex(), 13);
+    const std::size_t boards = m_boards->GetBoardCount();
+    Frame();
+    EXPECT_EQ(pillar->GetImageIndex(), 13);
+    EXPECT_EQ(m_boards->GetBoardCount(), boards);
+}
+
+// A save taken while each effect runs brings back exactly the effects the table keeps.
+TEST_F(EffectCatalogueTest, SavedEffectsComeBackFromASave) {
+    WriteEffectPictures();
+    IO::DataBaseManager databases;
+    ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
+    std::string rows;
+    for (const Entry& entry : kCatalogue)
+        rows += std::string(rows.empty() ? "" : ", ") + "('" + entry.name + "', " +
+                (entry.saved ? "1" : "0") + ", 0, 0)";
+    TestSupport::Exec(databases.m_gameData,
+                      "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
+                      "isskip INTEGER); INSERT INTO effect VALUES " +
+                          rows + ";");
+    m_effects.LoadEffectTable();
+    SQLite::Connection save;
+    ASSERT_TRUE(save.Open(":memory:"));
+    TestSupport::Exec(save, TestSupport::kSaveSchema);
+    Stage();
+    for (const Entry& entry : kCatalogue) Start(entry.name, entry.position, entry.argument);
+    for (int frame = 0; frame < 3; ++frame) Frame();
+
+    using Row = std::tuple<int, std::string, std::string, std::string>;
+    const auto effectsOf = [](Objects::ObjectManager& layers) {
+        std::vector<Row> rows;
+        for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
+            for (const auto& object : *layers.GetLayer(layer))
+                if (auto* effect = dynamic_cast<Effects::Effect*>(object.get()))
+                    rows.emplace_back(layer, effect->m_name, effect->m_position,
+                                      effect->m_argument);
+        return rows;
+    };
+    for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer) {
+        for (const auto& object : *Layers().GetLayer(layer)) {
+            if (auto* effect = dynamic_cast<Effects::Effect*>(object.get())) {
+                ASSERT_TRUE(IO::ObjectDataStore::SaveEffects(save, 1, *effect));
+            }
+        }
+    }
+    std::vector<Row> kept;
+    for (const Row& row : effectsOf(Layers()))
+        if (std::get<1>(row) == Sjis("回想") || std::get<1>(row) == Sjis("湯気"))
+            kept.push_back(row);
+    ASSERT_EQ(kept.size(), 2u);
+
+    Scenes::ScenarioScene loaded;
+    IO::ObjectDataStore::LoadEffects(save, 1, loaded);
+    EXPECT_EQ(effectsOf(loaded.m_objectManager), kept);
+    loaded.m_objectManager.Release();
+}
+
+}  // namespace
