@@ -5,7 +5,7 @@
 CREATE TABLE bgm (name TEXT NOT NULL, file TEXT NOT NULL);
 INSERT INTO bgm VALUES
     ('TestScene', 'bgm01_title'),  -- the first scene's music
-    ('TourScene', 'bgm01_title'),
+    ('TitleScene', 'bgm01_title'),
     ('タイトル', 'bgm01_title'),
     ('日常', 'bgm02_daily'),
     ('夜の灯', 'bgm03_night'),
@@ -47,6 +47,10 @@ INSERT INTO systemvariable VALUES
     ('complete', 0),
     ('QV_OP', 1),
     ('QV_ED', 0);
+
+-- The heroine's names that the name entry offers first and gives back on reset.
+CREATE TABLE nameentry_default (firstname TEXT NOT NULL, familyname TEXT NOT NULL);
+INSERT INTO nameentry_default VALUES ('灯', '水守');
 
 -- String system variables and their first values.
 CREATE TABLE keyvalue ("key" TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL);

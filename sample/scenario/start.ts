@@ -14,6 +14,7 @@
 <textbox>
 山あいの町<tips name="辞書_クエンバレ">クエンバレ</tips>に、夜が降りてくる。
 軒先の<tips name="辞書_行灯"><ruby value="あんどん">行灯</ruby></tips>が、ひとつ、またひとつと灯っていく。
+%family%%name%は、その灯りを見上げた。
 <pb>
 <voice name="0001">
 ＠灯守

@@ -18,8 +18,10 @@
 namespace Controls {
 namespace {
 
-constexpr std::array<std::uint32_t, 3> kMessages{
-    TextEdit::kMessageChar, TextEdit::kMessageComposition, TextEdit::kMessageEndComposition};
+constexpr std::array<std::uint32_t, 4> kMessages{
+    TextEdit::kMessageChar, TextEdit::kMessageComposition, TextEdit::kMessageEndComposition,
+    TextEdit::kMessageTextRefused};
+constexpr const char* kRefusedNotice = "\x8e\x67\x82\xa6\x82\xdc\x82\xb9\x82\xf1";  // "使えません"
 
 // Defaults when there are no settings (tools and tests): no image, so the field stays idle.
 const Setting::TextEditSetting& FieldSetting() {
@@ -67,6 +69,8 @@ void TextEdit::Initialize() {
 }
 
 void TextEdit::Finalize() {
+    m_notice.Clear();
+    m_noticeUntil = 0;
     if (m_background == nullptr) return;
     m_background.reset();
     m_compositionQuad.reset();
@@ -80,10 +84,12 @@ void TextEdit::Finalize() {
 
 void TextEdit::Update() {
     if (m_background == nullptr) return;
-    m_text.m_x = m_x + 2;
-    m_text.m_y = m_y;
-    for (const auto& letter : m_text.GetLetters()) letter->SetOpacity(m_opacity & 0xFF);
-    m_text.Update();
+    for (Objects::Text* text : {&m_text, &m_notice}) {
+        text->m_x = m_x + 2;
+        text->m_y = m_y;
+        for (const auto& letter : text->GetLetters()) letter->SetOpacity(m_opacity & 0xFF);
+        text->Update();
+    }
 
     if (auto* input = Input::InputManager::GetInstance()) {
         const Input::Point cursor = input->GetCursorPosition();
@@ -115,7 +121,21 @@ void TextEdit::Draw() {
             m_compositionQuad->Draw(&at);
         }
     }
-    m_text.Draw();
+    if (IsNoticeShown())
+        m_notice.Draw();
+    else
+        m_text.Draw();
+}
+
+bool TextEdit::IsNoticeShown() const {
+    return m_noticeUntil != 0 &&
+           static_cast<std::int32_t>(m_noticeUntil - Platform::GetMilliseconds()) > 0;
+}
+
+void TextEdit::ShowNotice() {
+    if (m_notice.GetLetters().empty()) m_notice.SetText(kRefusedNotice, FieldSetting().font);
+    // Never 0, which means no notice.
+    m_noticeUntil = (Platform::GetMilliseconds() + kNoticeMilliseconds) | 1;
 }
 
 void TextEdit::OnLeftButtonDown(const Input::Point& position) {
@@ -128,14 +148,17 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
                          std::intptr_t lParam) {
     if (m_active == 0) return;
     switch (message) {
+        case kMessageTextRefused:
+            ShowNotice();
+            break;
         case kMessageChar: {
             // No scan-code test: the platform delivers typed text without one.
             if (m_composing != 0) return;
             const auto c = static_cast<unsigned char>(wParam & 0xFF);
             if (c >= 0x21 && c <= 0x7E) {
-                Append(ReplaceForbidden(std::string(1, static_cast<char>(c))));
+                Append(std::string(1, static_cast<char>(c)));
             } else if (c == 8) {
-                m_text.RemoveLastLetter();
+                RemoveLastCharacter();
             }
             break;
         }
@@ -151,7 +174,7 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
             m_ime.RenderComposition();
             m_composing = 0;
             // Only committed text: the last composition shown may have been cancelled.
-            Append(ReplaceForbidden(m_committed));
+            Append(m_committed);
             m_committed.clear();
             m_ime.ClearComposition();
             break;
@@ -168,30 +191,21 @@ std::string TextEdit::LimitLength(const std::string& text) {
     return text.substr(0, end);
 }
 
-std::string TextEdit::ReplaceForbidden(const std::string& text) {
-    std::string result = text;
-    for (const std::string forbidden : {"\x81\x97", "/", "<", ">"}) {  // "＠" first
-        // Walk whole characters: a second byte may equal "/", "<" or ">".
-        std::string replaced;
-        for (std::size_t at = 0; at < result.size();) {
-            if (Scenario::HasWordAt(result, at, forbidden)) {
-                replaced += kReplacement;
-                at += forbidden.size();
-            } else {
-                const std::size_t length = Scenario::CharLengthAt(result, at);
-                replaced.append(result, at, length);
-                at += length;
-            }
-        }
-        result = std::move(replaced);
-    }
-    return result;
-}
-
 bool TextEdit::InBox(int x, int y) const {
     const int left = Objects::TruncateToInt(m_x);
     const int top = Objects::TruncateToInt(m_y);
     return x >= left && x < left + m_width && y >= top && y < top + m_height;
+}
+
+void TextEdit::RemoveLastCharacter() {
+    // By the value's characters, not the shown letters: "<b>" shows as one token.
+    std::size_t last = 0;
+    for (std::size_t at = 0; at < m_text.m_text.size();
+         at += Scenario::CharLengthAt(m_text.m_text, at))
+        last = at;
+    const std::string value = m_text.m_text.substr(0, last);
+    m_text.Clear();
+    m_text.SetText(value, FieldSetting().font);
 }
 
 void TextEdit::Append(const std::string& text) {

@@ -1,7 +1,9 @@
 // The one-line name field: up to five characters, typed (printable ASCII) or composed through
 // the input method, drawn as glyph letters on a background image with a blinking caret and,
-// while composing, the composition picture next to the caret. Typed characters and input
-// method notifications arrive as window messages from the main frame, not from the input
+// while composing, the composition picture next to the caret. Characters are kept as typed
+// (the script reader puts names in after reading the markup); text the game's encoding cannot
+// hold is refused, and the field says so for a moment in place of its value. Typed characters and
+// input method notifications arrive as window messages from the main frame, not from the input
 // manager. Main thread only.
 #pragma once
 
@@ -24,7 +26,8 @@ public:
     static constexpr std::uint32_t kMessageChar = 0x102;
     static constexpr std::uint32_t kMessageEndComposition = 0x10E;
     static constexpr std::uint32_t kMessageComposition = 0x10F;
-    static constexpr const char* kReplacement = "\x81\x45";  // "・" in CP932
+    static constexpr std::uint32_t kMessageTextRefused = 0x401;
+    static constexpr std::uint32_t kNoticeMilliseconds = 2000;
 
     TextEdit();
     ~TextEdit() override;
@@ -44,8 +47,8 @@ public:
 
     // The first five characters (a double-byte character counts once).
     static std::string LimitLength(const std::string& text);
-    // "＠", "/", "<" and ">" become "・": they would break names in scripts and tags.
-    static std::string ReplaceForbidden(const std::string& text);
+    // Whether the refusal notice is shown in place of the value.
+    bool IsNoticeShown() const;
 
     std::int32_t m_active = 1;
     Objects::Text m_text;  // its string is the field's value
@@ -55,10 +58,14 @@ public:
     Objects::BoardPtr m_caret;
     Utility::IMEController m_ime;
     std::int32_t m_composing = 0;
+    Objects::Text m_notice;  // shown instead of the value until m_noticeUntil
+    std::uint32_t m_noticeUntil = 0;
 
 private:
     bool InBox(int x, int y) const;
     void Append(const std::string& text);
+    void RemoveLastCharacter();
+    void ShowNotice();
 
     std::string m_committed;        // the text the input method committed last
     CMainFrame* m_frame = nullptr;  // the frame the messages were registered with

@@ -62,6 +62,10 @@ const Setting::TextBoxSetting::TextBox* TextBox::FindDefinition(const std::strin
     return settings ? settings->m_textBoxSetting.Find(type) : nullptr;
 }
 
+const Setting::TextBoxSetting::TextBox* TextBox::GetDefinition() const {
+    return FindDefinition(m_definitionName.empty() ? m_name : m_definitionName);
+}
+
 void TextBox::LoadLayout(const std::string& boxLayout, const std::string& clickWaitLayout) {
     // A window loaded again starts from nothing: its parts, letters and colours would
     // otherwise pile up on the old ones.
@@ -90,7 +94,7 @@ void TextBox::LoadLayout(const std::string& boxLayout, const std::string& clickW
     m_step = 0;
     m_playerSpeaks = 0;
 
-    if (const auto* definition = FindDefinition(m_name)) {
+    if (const auto* definition = GetDefinition()) {
         ApplyDefinition(*definition);
         BindButtons();
         HideNow();
@@ -205,7 +209,7 @@ void TextBox::SetName(const std::string& name) {
         percent != std::string::npos && percent > 0 ? name.substr(0, percent) : name;
     m_namePlate.SetStyledText(shown, m_nameFontKey, m_nameColor, 1, 1, m_nameColor,
                               m_namePlate.m_shadowColor, m_namePlate.m_outlineColor);
-    const auto* definition = FindDefinition(m_name);
+    const auto* definition = GetDefinition();
     if (definition && definition->isNameCentering != 0) m_namePlate.CenterHorizontally();
 }
 

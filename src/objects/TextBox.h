@@ -90,6 +90,8 @@ public:
 
     // The first definition of that type, or null.
     static const Setting::TextBoxSetting::TextBox* FindDefinition(const std::string& type);
+    // The definition the window is laid out by: m_definitionName's, else its own name's.
+    const Setting::TextBoxSetting::TextBox* GetDefinition() const;
     // Fonts, colours and positions of the message and the name plate.
     void ApplyDefinition(const Setting::TextBoxSetting::TextBox& definition);
 
@@ -144,6 +146,9 @@ public:
     // Set by the play scene. The play scene's pending button name while it is the current
     // scene; null (or no hook) otherwise.
     std::function<std::string*()> m_pendingButton;
+    // A window may be laid out by a definition of another name (a replay's "dialogue" by
+    // "memory_dialogue"); empty: by its own name's.
+    std::string m_definitionName;
     // Saves the backlog snapshot of a recorded page under the id the history gave it.
     std::function<void(int snapshotId)> m_saveHistory;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/input.h"
 #include "platform/text.h"
@@ -94,8 +95,19 @@ std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) 
 
 std::vector<WindowEvent> OnTextInput(const char* utf8) {
     ImeState& state = State();
-    const std::string text = Utf8ToCp932(utf8).value_or("");
+    const std::optional<std::string> converted = Utf8ToCp932(utf8);
     std::vector<WindowEvent> events;
+    if (!converted) {
+        // Dropped without a word, the player would not know why the letter never appeared.
+        events.push_back(MessageEvent(kMessageTextRefused, 0, 0));
+        if (state.composition.empty()) return events;
+        state.composition.clear();
+        state.attributes.clear();
+        state.result.clear();
+        events.push_back(MessageEvent(kMessageEndComposition, 0, 0));
+        return events;
+    }
+    const std::string& text = *converted;
     if (text.empty()) return events;
     if (!state.composition.empty() || IsCp932LeadByte(static_cast<unsigned char>(text[0]))) {
         // A committed composition: the last composition carries the result.

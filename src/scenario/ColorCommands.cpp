@@ -33,7 +33,7 @@ int ColorEndCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (!box) return kPlaying;
     // A stray "/color" keeps the window's own colour, which its definition pushed first: a
     // dark text on a light window must not turn into the white of the empty stack.
-    const std::size_t ownColors = Objects::TextBox::FindDefinition(box->m_name) ? 2 : 1;
+    const std::size_t ownColors = box->GetDefinition() ? 2 : 1;
     if (box->m_message.GetColorCount() > ownColors) box->m_message.PopColor();
     return kPlaying;
 }

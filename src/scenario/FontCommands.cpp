@@ -36,10 +36,10 @@ int FontCommand::Execute(Scenes::Scene* scene, const Element* element) {
 int FontEndCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Scenes::ScenarioScene* play = ActingPlayScene(scene, kEndKeyword);
     if (!play || !element) return kPlaying;
-    // The window applied the first definition of its name, so that is the font to restore.
-    const auto* definition = Objects::TextBox::FindDefinition(play->m_currentTextBoxName);
-    if (!definition) return kPlaying;
-    if (Objects::TextBox* box = CurrentTextBoxOrLog(*play, kEndKeyword))
+    // The window applied its definition's font, so that is the font to restore.
+    Objects::TextBox* box = CurrentTextBoxOrLog(*play, kEndKeyword);
+    const auto* definition = box ? box->GetDefinition() : nullptr;
+    if (definition)
         box->m_message.m_fontKey =
             Objects::MakeFontKey(definition->font.Name, definition->font.size);
     return kPlaying;

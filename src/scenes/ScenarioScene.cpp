@@ -113,17 +113,20 @@ void ScenarioScene::Initialize() {
 }
 
 void ScenarioScene::CreateTextBoxes() {
-    CreateTextBoxesWith([] { return std::make_unique<Objects::TextBox>(); });
+    CreateTextBoxesWith(
+        [](const std::string&, std::string&) { return std::make_unique<Objects::TextBox>(); });
 }
 
-void ScenarioScene::CreateTextBoxesWith(
-    const std::function<std::unique_ptr<Objects::TextBox>()>& make) {
+void ScenarioScene::CreateTextBoxesWith(const TextBoxMaker& make) {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (!settings) return;
     for (const auto& definition : settings->m_textBoxSetting.textBox) {
-        if (definition.type == kHistoryTextBox || m_textBoxes.contains(definition.type)) continue;
-        std::unique_ptr<Objects::TextBox> box = make();
-        box->m_name = definition.type;
+        if (definition.type == kHistoryTextBox) continue;
+        std::string name = definition.type;
+        std::unique_ptr<Objects::TextBox> box = make(definition.type, name);
+        if (!box || m_textBoxes.contains(name)) continue;
+        box->m_name = name;
+        box->m_definitionName = definition.type;
         box->m_conductor = &m_conductor;
         box->m_slides = definition.isSlide;
         // Buttons write the pending name only while this scene has the player's input.
@@ -132,7 +135,7 @@ void ScenarioScene::CreateTextBoxesWith(
             if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->SaveHistory(*this);
         };
         box->LoadLayout(definition.object, definition.iconFile);
-        m_textBoxes.emplace(definition.type, std::move(box));
+        m_textBoxes.emplace(name, std::move(box));
     }
 }
 
@@ -266,6 +269,14 @@ void ScenarioScene::Suspend() {
 }
 
 void ScenarioScene::Resume() {
+    ResumePlay();
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    const bool clickable = play && !play->eventGraphicName.empty();
+    ShowClickWindow(clickable);
+    if (clickable) m_eventGraphicId = play->clickableEventGraphic;
+}
+
+void ScenarioScene::ResumePlay() {
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
         sounds->ResumeChannel(kVoiceChannel, true);
         sounds->ResumePausedSe();
@@ -275,9 +286,6 @@ void ScenarioScene::Resume() {
     Variable::PlayData* play = Variable::PlayData::GetInstance();
     if (play) m_conductor.m_ifResult = play->ifResult;
     EnableJumpButton();
-    const bool clickable = play && !play->eventGraphicName.empty();
-    ShowClickWindow(clickable);
-    if (clickable) m_eventGraphicId = play->clickableEventGraphic;
 }
 
 // ---- Buttons and windows ---------------------------------------------------------------------

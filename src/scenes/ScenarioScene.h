@@ -158,9 +158,16 @@ public:
     std::string m_lastVoiceLayers;
 
 protected:
+    // Makes a window for a text-box definition: given the definition's name and the window
+    // name (the definition's unless changed), the window, or null for none.
+    using TextBoxMaker = std::function<std::unique_ptr<Objects::TextBox>(
+        const std::string& definition, std::string& boxName)>;
     // Makes one window per definition but "history", each by `make`, set up as the
-    // engine's: the game's play scene passes its own window class.
-    void CreateTextBoxesWith(const std::function<std::unique_ptr<Objects::TextBox>()>& make);
+    // engine's: the game's play and replay scenes pass their own window classes and names.
+    void CreateTextBoxesWith(const TextBoxMaker& make);
+    // What every return to the play does: the paused voice and sound effects play on, the
+    // voice switches count again, the branch result and the jump button come back.
+    void ResumePlay();
 
 private:
     // The click window's buttons: the press animation starts, then the click.

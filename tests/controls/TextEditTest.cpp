@@ -60,18 +60,17 @@ protected:
     ControlsTest::EventLog m_log;
 };
 
-TEST_F(TextEditTest, TypedCharactersAreCleanedAndLimitedToFive) {
+TEST_F(TextEditTest, TypedCharactersAreKeptAsTypedAndLimitedToFive) {
     struct Case {
         std::string keys;
         std::string value;
         std::size_t letters;
     };
-    const std::string dot = TextEdit::kReplacement;
     const std::vector<Case> cases{
-        {"a/b", "a" + dot + "b", 3}, {"<x>", dot + "x" + dot, 3},
-        {"a b\t\x7f", "ab", 2},                          // space and unprintables ignored
-        {"abcdef", "abcde", 5},                          // the sixth is dropped
-        {"abcde\bf", "abcdf", 5},    {"\b\ba", "a", 1},  // backspace on an empty value
+        {"a//b", "a//b", 4},      {"<x>", "<x>", 1},       // shown as one token
+        {"%name", "%name", 5},    {"a b\t\x7f", "ab", 2},  // space and unprintables ignored
+        {"abcdef", "abcde", 5},                            // the sixth is dropped
+        {"abcde\bf", "abcdf", 5}, {"\b\ba", "a", 1},       // backspace on an empty value
     };
     for (const Case& c : cases) {
         m_field.m_text.Clear();
@@ -81,14 +80,31 @@ TEST_F(TextEditTest, TypedCharactersAreCleanedAndLimitedToFive) {
     }
 }
 
-TEST_F(TextEditTest, LimitAndReplacementWalkWholeCharacters) {
+TEST_F(TextEditTest, LimitWalksWholeCharacters) {
     const std::string wide = Cp932("あいうえおか");
     EXPECT_EQ(TextEdit::LimitLength(wide.substr(0, 10)), wide.substr(0, 10));
     EXPECT_EQ(TextEdit::LimitLength(wide), wide.substr(0, 10));
     EXPECT_EQ(TextEdit::LimitLength(Cp932("aあbいcう")), Cp932("aあbいc"));
-    EXPECT_EQ(TextEdit::ReplaceForbidden(Cp932("＠a＠")), Cp932("・a・"));
-    // "＝" ends in 0x81 and "諭" starts with 0x97: together they hold the bytes of "＠".
-    EXPECT_EQ(TextEdit::ReplaceForbidden(Cp932("＝諭")), Cp932("＝諭"));
+}
+
+// Text the game's encoding cannot hold is refused whole, with a notice in the field for two
+// seconds; a composition that ends that way adds nothing either.
+TEST_F(TextEditTest, TextWithoutACp932FormIsRefusedWithANotice) {
+    Type("ab");
+    Deliver(Platform::Ime::OnTextInput("c\xF0\x9F\x98\x80"));  // an emoji
+    EXPECT_EQ(Value(), "ab");
+    EXPECT_TRUE(m_field.IsNoticeShown());
+    EXPECT_FALSE(m_field.m_notice.GetLetters().empty());
+    m_clock.Advance(TextEdit::kNoticeMilliseconds + 1);
+    EXPECT_FALSE(m_field.IsNoticeShown());
+
+    Deliver(Platform::Ime::OnTextEditing("ねこ", 0, 2));
+    Deliver(Platform::Ime::OnTextInput("猫\xF0\x9F\x90\x88"));
+    EXPECT_EQ(m_field.m_composing, 0);
+    EXPECT_EQ(Value(), "ab");
+    EXPECT_TRUE(m_field.IsNoticeShown());
+    Type("c");
+    EXPECT_EQ(Value(), "abc") << "typing goes on";
 }
 
 TEST_F(TextEditTest, BackspaceRemovesWholeDoubleByteCharacters) {

@@ -44,9 +44,15 @@ TEST_F(SampleObjectsTest, LayoutsLoadEveryPart) {
 
     Objects::LayoutObject title;
     Objects::LayoutLoader().Load("title", title);
-    EXPECT_EQ(title.GetParts().size(), 5u);
-    EXPECT_NE(dynamic_cast<Controls::Button*>(title.FindPart("continue_config")), nullptr);
-    EXPECT_NE(dynamic_cast<Controls::Accessory*>(title.FindPart("lantern")), nullptr);
+    EXPECT_EQ(title.GetParts().size(), 11u);
+    EXPECT_NE(dynamic_cast<Controls::Button*>(title.FindPart("title_GameEnd")), nullptr);
+    EXPECT_NE(dynamic_cast<Controls::Accessory*>(title.FindPart("title_check_5")), nullptr);
+
+    Objects::LayoutObject names;
+    Objects::LayoutLoader().Load("Nameentry", names);
+    EXPECT_EQ(names.GetParts().size(), 6u);
+    EXPECT_NE(dynamic_cast<Controls::Button*>(names.FindPart("nameentry_reset")), nullptr);
+    EXPECT_NE(names.FindPart("textbox_firstname"), nullptr);
 
     Objects::LayoutObject scene;
     Objects::LayoutLoader().Load("test_scene", scene);

@@ -1,25 +1,87 @@
-// The engine on the built sample game tree (its settings, databases and resources), with the
-// game's screen classes registered as the game executable registers them.
+// The sample game on the built game tree, with the scenes of the start-up chain, the title,
+// the name entry, the game's play scene and its save screens registered as the game executable has them.
 #pragma once
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
+#include "objects/TextBox.h"
+#include "platform/files.h"
+#include "scenario/CommandManager.h"
+#include "scenario/EngineCommands.h"
+#include "scenes/LogoScene.h"
+#include "scenes/MovieScene.h"
+#include "scenes/QuickLoadScene.h"
+#include "scenes/SaveLoadScene.h"
 #include "scenes/SceneFixture.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/game/FictionScene.h"
+#include "scenes/game/NameEntryScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
+#include "scenes/game/TestScene.h"
+#include "scenes/game/TitleScene.h"
+#include "utility/TextConversion.h"
 
 namespace ScenesTest {
 
-std::string Sjis(const char* utf8);
+inline std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
 
 class SampleGameTest : public SceneFixture {
 protected:
-    // The built tree's settings; `firstScene` replaces their first scene when given.
-    void StartGame(const char* firstScene);
+    template <typename SceneClass>
+    static void Register() {
+        Scenes::RegisterSceneClass(SceneClass::kClassName,
+                                   [] { return std::make_unique<SceneClass>(); });
+    }
+    // The built tree's settings; `firstScene` replaces their first scene when given. `more`
+    // registers the test's own scenes before the engine starts.
+    template <typename More = void (*)()>
+    void StartGame(
+        const char* firstScene, More more = [] {}) {
+        setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
+        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
+        ASSERT_NO_THROW(m_settings.Load());
+        if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
+        StartDevices();
+        more();
+        Register<Scenes::TestScene>();
+        Register<Scenes::LogoScene>();
+        Register<Scenes::FictionScene>();
+        Register<Scenes::MovieScene>();
+        Register<Scenes::TitleScene>();
+        Register<Scenes::NameEntryScene>();
+        Register<Scenes::QuenvaleScenarioScene>();
+        Register<Scenes::SaveLoadScene>();
+        Register<Scenes::QuickLoadScene>();
+        m_manager = std::make_unique<Scenes::SceneManager>();
+        m_manager->Initialize();
+        ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
+        Frames(2);
+    }
     Scenes::QuenvaleScenarioScene* Play() {
         return dynamic_cast<Scenes::QuenvaleScenarioScene*>(Manager().GetCurrentScene());
     }
     // The text of the play scene's current window; empty without one.
-    std::string ShownText();
+    std::string ShownText() {
+        const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
+        return box ? box->m_message.m_text : std::string();
+    }
+    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+    // The pixel of the last drawn picture as 0xRRGGBB.
+    std::uint32_t Rgb(int x, int y) {
+        Drawing::DirectXGraphics& graphics = *Drawing::DirectXGraphics::GetInstance();
+        std::vector<std::uint32_t> pixels(kWidth * kHeight);
+        EXPECT_TRUE(graphics.GetDevice()->ReadPixels(graphics.GetScreen()->GetRenderTarget(),
+                                                     pixels.data(), kWidth * 4));
+        return pixels[static_cast<std::size_t>(y) * kWidth + x] & 0xFFFFFF;
+    }
+    static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
+    static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
+    static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 };
 
 }  // namespace ScenesTest

@@ -1,8 +1,8 @@
 // The sample game on the built game tree, driven by keys and clicks pushed through the
-// platform: the start-up chain of logo, notice and opening movie; the test start straight into
-// the sample script, its stage, the script's choice and branches; the tour screens with the pushed
-// screen and the way back with the fade, the question answered with the keyboard and with the
-// mouse, and the quit question.
+// platform: the start-up chain of logo, notice and opening movie up to the title; the test start
+// straight into the sample script, its stage, the script's choice and branches; the tour screens
+// with the pushed screen and the way back with the fade, the question answered with the keyboard
+// and with the mouse, and the quit question.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,12 +25,12 @@
 #include "scenes/MovieScene.h"
 #include "scenes/SampleGameFixture.h"
 #include "scenes/SceneRegistry.h"
+#include "scenes/TourPushedScene.h"
+#include "scenes/TourScene.h"
+#include "scenes/TourSceneBase.h"
 #include "scenes/game/FictionScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/TestScene.h"
-#include "scenes/game/TourPushedScene.h"
-#include "scenes/game/TourScene.h"
-#include "scenes/game/TourSceneBase.h"
 #include "utility/TextConversion.h"
 #include "variable/Preference.h"
 #include "variable/VariableManager.h"
@@ -39,20 +39,20 @@ namespace ScenesTest {
 namespace {
 
 // The sample's settings start the logo, then the fiction notice and the opening movie; the
-// player may cut each short, and the scene after them starts the sample script.
+// player may cut each short, and the title follows them.
 class SampleChainTest : public SampleGameTest {
 protected:
     void SetUp() override { StartGame(nullptr); }
-    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+    bool OnTitle() { return CurrentClass() == Scenes::TitleScene::kClassName; }
 };
 
-TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
+TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheTitle) {
     // Each screen is cut short by a click as soon as it shows. The order is what is checked:
     // on a slow machine a movie may also end by itself before its click.
     std::vector<std::string> seen;
     const auto look = [&] {
         Scenes::Scene* scene = Manager().GetCurrentScene();
-        if (Play() || (!seen.empty() && seen.back() == scene->m_className)) return false;
+        if (OnTitle() || (!seen.empty() && seen.back() == scene->m_className)) return false;
         seen.push_back(scene->m_className);
         if (const auto* logo = dynamic_cast<Scenes::LogoScene*>(scene)) {
             EXPECT_NE(logo->m_movie.m_quad, nullptr) << "the logo movie opened";
@@ -68,7 +68,7 @@ TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
         return true;
     };
     Platform::InjectPointer(*m_window, 500, 300);
-    for (int i = 0; i < 600 && !Play(); ++i) {
+    for (int i = 0; i < 600 && !OnTitle(); ++i) {
         if (!look()) {
             Frame();
             continue;
@@ -80,7 +80,7 @@ TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheFirstScene) {
         Frame();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"LogoScene", "FictionScene", "MovieScene"}));
-    EXPECT_NE(Play(), nullptr) << "the first scene started the sample script";
+    EXPECT_TRUE(OnTitle());
 }
 
 // The test start hands over to the play scene at once.
@@ -182,17 +182,6 @@ protected:
         Frames(120);
     }
     void NextPage() { Click({512, 120}); }
-    // The pixel of the last drawn picture as 0xRRGGBB.
-    std::uint32_t Rgb(int x, int y) {
-        Drawing::DirectXGraphics& graphics = *Drawing::DirectXGraphics::GetInstance();
-        std::vector<std::uint32_t> pixels(1024 * 576);
-        EXPECT_TRUE(graphics.GetDevice()->ReadPixels(graphics.GetScreen()->GetRenderTarget(),
-                                                     pixels.data(), 1024 * 4));
-        return pixels[static_cast<std::size_t>(y) * 1024 + x] & 0xFFFFFF;
-    }
-    static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
-    static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
-    static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 };
 
 TEST_F(SampleStageTest, EachPageShowsItsStage) {
@@ -258,7 +247,13 @@ TEST_F(SampleStageTest, EachPageShowsItsStage) {
 
 class SampleScenesTest : public SampleGameTest {
 protected:
-    void SetUp() override { StartGame("TourScene"); }
+    void SetUp() override {
+        StartGame("TourScene", [] {
+            Scenes::RegisterSceneClass("TourScene",
+                                       [] { return std::make_unique<Scenes::TourScene>(); });
+            Register<Scenes::TourPushedScene>();
+        });
+    }
     // Frames until the scene change has faded and the frame's input is free again.
     void Settle() { Frames(20); }
     // Frames until the open question has been answered.
@@ -269,7 +264,6 @@ protected:
     Scenes::TourScene* First() {
         return dynamic_cast<Scenes::TourScene*>(Manager().GetCurrentScene());
     }
-    const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
 };
 
 TEST_F(SampleScenesTest, ScreensChangeWithTheFadeAndReturn) {

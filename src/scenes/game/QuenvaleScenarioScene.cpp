@@ -31,7 +31,9 @@ QuenvaleScenarioScene* QuenvaleScenarioScene::StartNewPlay(Scene* replaced) {
 }
 
 void QuenvaleScenarioScene::CreateTextBoxes() {
-    CreateTextBoxesWith([] { return std::make_unique<Objects::QuenvaleTextBox>(); });
+    CreateTextBoxesWith([](const std::string&, std::string&) {
+        return std::make_unique<Objects::QuenvaleTextBox>();
+    });
 }
 
 }  // namespace Scenes

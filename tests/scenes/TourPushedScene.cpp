@@ -1,20 +1,10 @@
-#include "scenes/game/TourPushedScene.h"
+#include "scenes/TourPushedScene.h"
 
 #include "scenes/SceneManager.h"
-#include "scenes/SceneRegistry.h"
 
 namespace Scenes {
-namespace {
-
-const bool kPushedSceneRegistered = RegisterSceneClass(
-    TourPushedScene::kClassName, [] { return std::make_unique<TourPushedScene>(); });
-
-}  // namespace
-
 TourPushedScene::TourPushedScene()
-    : TourSceneBase("scene_pushed", "Enter: 入れ替え　Backspace・右クリック: 戻る　Esc: 終了") {
-    (void)kPushedSceneRegistered;
-}
+    : TourSceneBase("scene_pushed", "Enter: 入れ替え　Backspace・右クリック: 戻る　Esc: 終了") {}
 
 void TourPushedScene::Initialize() {
     TourSceneBase::Initialize();

@@ -3,7 +3,7 @@
 // a fresh one that keeps the way back, and its "!_quit" button asks the quit question.
 #pragma once
 
-#include "scenes/game/TourSceneBase.h"
+#include "scenes/TourSceneBase.h"
 
 namespace Scenes {
 

@@ -1,11 +1,10 @@
-// A tour of the engine's screens and windows, for trying them by hand (name "TourScene" as the
-// first scene in the settings): the "test_scene" layout (background, lantern, buttons,
-// scrollbar) with the heroine fading in over it. Its first button (or Enter) opens the pushed
-// tour screen over it, its second (or Space) asks a yes/no question whose answer it shows; P
-// plays the sample script, W opens the small windows.
+// A screen of the sample-game tests for scene changes and questions: the "test_scene" layout
+// (background, lantern, buttons, scrollbar) with the heroine fading in over it. Its first
+// button (or Enter) opens the pushed tour screen over it, its second (or Space) asks a yes/no
+// question whose answer it shows; P plays the sample script.
 #pragma once
 
-#include "scenes/game/TourSceneBase.h"
+#include "scenes/TourSceneBase.h"
 
 namespace Scenes {
 

@@ -1,4 +1,4 @@
-// What the sample's tour screens share until the game's own screens exist: their layout with
+// What the tour screens of the sample-game tests share: their layout with
 // the system buttons, a caption that names the keys, the yes/no question answered from the
 // keyboard as well as with the mouse (Y or Enter for yes, N or Escape for no), and Escape for
 // the quit question. A key acts only while the frame's input is still available, so that
@@ -21,7 +21,6 @@ class TourSceneBase : public Scene {
 public:
     static constexpr int kKeyEscape = 0x01;
     static constexpr int kKeyBackspace = 0x0E;
-    static constexpr int kKeyW = 0x11;
     static constexpr int kKeyY = 0x15;
     static constexpr int kKeyP = 0x19;
     static constexpr int kKeyEnter = 0x1C;

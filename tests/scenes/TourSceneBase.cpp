@@ -1,4 +1,4 @@
-#include "scenes/game/TourSceneBase.h"
+#include "scenes/TourSceneBase.h"
 
 #include "controls/Button.h"
 #include "input/InputManager.h"

@@ -1,19 +1,15 @@
-#include "scenes/game/TourScene.h"
+#include "scenes/TourScene.h"
 
 #include "io/FileManager.h"
 #include "objects/Character.h"
 #include "objects/ObjectLoader.h"
 #include "scenes/SceneManager.h"
-#include "scenes/SceneRegistry.h"
+#include "scenes/TourPushedScene.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
-#include "scenes/game/TourPushedScene.h"
 #include "utility/TextConversion.h"
 
 namespace Scenes {
 namespace {
-
-const bool kTourSceneRegistered =
-    RegisterSceneClass("TourScene", [] { return std::make_unique<TourScene>(); });
 
 // The heroine stands in the middle, fading in by 17 a frame.
 void AddHeroine(Objects::ObjectManager& objects) {
@@ -34,9 +30,7 @@ void AddHeroine(Objects::ObjectManager& objects) {
 }  // namespace
 
 TourScene::TourScene()
-    : TourSceneBase("test_scene", "Enter: 次の画面へ　P: 物語　W: 小窓　Space: 質問　Esc: 終了") {
-    (void)kTourSceneRegistered;
-}
+    : TourSceneBase("test_scene", "Enter: 次の画面へ　P: 物語　Space: 質問　Esc: 終了") {}
 
 void TourScene::Initialize() {
     TourSceneBase::Initialize();
@@ -77,10 +71,6 @@ bool TourScene::OnTourKey(int key) {
             return true;
         case kKeyP:
             OpenPlayScene(nullptr);
-            return true;
-        case kKeyW:
-            if (SceneManager* scenes = SceneManager::GetInstance())
-                scenes->PushScene(scenes->CreateScene("WindowsTourScene"), this);
             return true;
         default:
             return false;

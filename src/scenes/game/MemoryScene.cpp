@@ -1,0 +1,49 @@
+#include "scenes/game/MemoryScene.h"
+
+#include <string_view>
+
+#include "objects/TextBox.h"
+#include "scenes/SceneManager.h"
+#include "variable/PlayData.h"
+
+namespace Scenes {
+namespace {
+
+[[maybe_unused]] const bool kRegistered =
+    RegisterSceneClass(MemoryScene::kClassName, [] { return std::make_unique<MemoryScene>(); });
+
+// The play's windows that the memory windows stand in for.
+bool IsPlayWindow(const std::string& name) {
+    return name == "dialogue" || name == "monologue" || name == "dialogue2";
+}
+
+}  // namespace
+
+void MemoryScene::CreateTextBoxes() {
+    CreateTextBoxesWith([](const std::string& definition,
+                           std::string& boxName) -> std::unique_ptr<Objects::TextBox> {
+        if (IsPlayWindow(definition)) return nullptr;
+        if (definition.starts_with(kMemoryPrefix)) {
+            const std::string stripped = definition.substr(std::string_view(kMemoryPrefix).size());
+            if (IsPlayWindow(stripped)) boxName = stripped;
+        }
+        return std::make_unique<Objects::TextBox>();
+    });
+}
+
+void MemoryScene::Resume() { ResumePlay(); }
+
+void MemoryScene::Finalize() {
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance()) play->inSelectItem = 0;
+    ScenarioScene::Finalize();
+}
+
+void MemoryScene::Leave() {
+    SceneManager* scenes = SceneManager::GetInstance();
+    if (!scenes) return;
+    Scene* next = m_returnScene ? m_returnScene : scenes->CreateScene(kRoomScene);
+    // The room comes with the extras; until then the replay stays on its last page.
+    if (next) scenes->ReplaceScene(this, next);
+}
+
+}  // namespace Scenes
