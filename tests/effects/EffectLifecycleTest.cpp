@@ -28,16 +28,21 @@ constexpr Named kEffects[] = {
 class EffectLifecycleTest : public EffectsTest::EffectFixture {
 protected:
     // Frames as the play scene runs them at 60 a second: update, draw, then the removal of
-    // finished effects.
+    // finished effects. Every tenth frame is drawn: drawing is what costs here, and the
+    // pixels are checked elsewhere.
     void RunFrames(int frames) {
         for (int i = 0; i < frames && !m_scene.GetLayer(16)->empty(); ++i) {
             m_clock.Advance(17);
             m_scene.Update();
-            BeginFrame();
-            m_scene.Draw();
-            EndFrame();
+            if (i % 10 == 0) DrawFrame();
             m_manager.RemoveFinished();
         }
+    }
+
+    void DrawFrame() {
+        BeginFrame();
+        m_scene.Draw();
+        EndFrame();
     }
 
     Platform::ManualClock m_clock;
