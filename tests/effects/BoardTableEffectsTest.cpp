@@ -6,17 +6,17 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "effects/BoardTableEffect.h"
-#include "effects/EffectFixture.h"
+#include "effects/SequenceEffectsFixture.h"
 
 namespace {
 
 using Effects::BoardTableEffect;
 using Effects::EffectCut;
 
-class BoardTableEffectsTest : public EffectsTest::EffectFixture {
+class BoardTableEffectsTest : public EffectsTest::SequenceEffectsFixture {
 protected:
     void SetUp() override {
-        EffectFixture::SetUp();
+        SequenceEffectsFixture::SetUp();
         WriteEffectPictures();
     }
     std::unique_ptr<BoardTableEffect> MakeTable(const char* name, const char* position = "") {

@@ -7,8 +7,8 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "effects/DoubleAttackSlashEffect.h"
-#include "effects/EffectFixture.h"
 #include "effects/LoveUpEffect.h"
+#include "effects/SequenceEffectsFixture.h"
 #include "effects/SpriteSequence.h"
 #include "effects/SpriteSequenceEffect.h"
 #include "platform/clock.h"
@@ -23,10 +23,10 @@ using Effects::SpriteSequencePart;
 
 constexpr float kDegree = 0.017453292f;
 
-class SpriteSequenceEffectsTest : public EffectsTest::EffectFixture {
+class SpriteSequenceEffectsTest : public EffectsTest::SequenceEffectsFixture {
 protected:
     void SetUp() override {
-        EffectFixture::SetUp();
+        SequenceEffectsFixture::SetUp();
         WriteEffectPictures();
     }
     // The effect made by name, as a sequence effect.

@@ -14,7 +14,7 @@
 
 namespace EffectsTest {
 
-class EffectFixture : public ObjectsTest::ObjectsFixture {
+class SequenceEffectsFixture : public ObjectsTest::ObjectsFixture {
 protected:
     static constexpr int kPictureSide = 32;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "drawing/TextureBoardManager.h"
-#include "effects/EffectFixture.h"
+#include "effects/SequenceEffectsFixture.h"
 #include "platform/clock.h"
 #include "utility/TextConversion.h"
 
@@ -25,7 +25,7 @@ constexpr Named kEffects[] = {
     {"剣戟", ""},       {"煙", ""},
 };
 
-class EffectLifecycleTest : public EffectsTest::EffectFixture {
+class SequenceEffectsLifecycleTest : public EffectsTest::SequenceEffectsFixture {
 protected:
     // Frames as the play scene runs them at 60 a second: update, draw, then the removal of
     // finished effects. Every tenth frame is drawn: drawing is what costs here, and the
@@ -50,7 +50,7 @@ protected:
 
 // Each effect runs to its end in the scene and gives every board back; the grille, which
 // never ends, goes when it is removed.
-TEST_F(EffectLifecycleTest, EveryEffectRunsToItsEndAndIsDeleted) {
+TEST_F(SequenceEffectsLifecycleTest, EveryEffectRunsToItsEndAndIsDeleted) {
     WriteEffectPictures();
     for (const Named& effect : kEffects) {
         Effects::Effect* placed = Place(effect.name, "立ち絵中", effect.argument);
@@ -70,7 +70,7 @@ TEST_F(EffectLifecycleTest, EveryEffectRunsToItsEndAndIsDeleted) {
 
 // Without their pictures they log why and leave in the frame they were made, never drawn
 // and never saved.
-TEST_F(EffectLifecycleTest, WithoutPicturesEveryEffectEndsAtOnce) {
+TEST_F(SequenceEffectsLifecycleTest, WithoutPicturesEveryEffectEndsAtOnce) {
     for (const Named& effect : kEffects) {
         Effects::Effect* placed = Place(effect.name, "立ち絵中", effect.argument);
         ASSERT_NE(placed, nullptr) << effect.name;

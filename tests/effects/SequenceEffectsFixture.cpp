@@ -1,4 +1,4 @@
-#include "effects/EffectFixture.h"
+#include "effects/SequenceEffectsFixture.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 
 namespace EffectsTest {
 
-void EffectFixture::SetUp() {
+void SequenceEffectsFixture::SetUp() {
     ObjectsFixture::SetUp();
     m_settings.m_positionSetting.characterLeft = {256, 0};
     m_settings.m_positionSetting.characterCenter = {512, 0};
@@ -19,7 +19,7 @@ void EffectFixture::SetUp() {
     m_manager.Initialize();
 }
 
-void EffectFixture::TearDown() {
+void SequenceEffectsFixture::TearDown() {
     m_scene.Clear();
     Objects::ObjectManager::SetCurrent(nullptr);
     (void)Effects::EffectRegistry::TakeRecords();
@@ -28,7 +28,7 @@ void EffectFixture::TearDown() {
     ObjectsFixture::TearDown();
 }
 
-void EffectFixture::WriteEffectPictures() {
+void SequenceEffectsFixture::WriteEffectPictures() {
     std::vector<std::string> files;
     const auto numbered = [&files](const std::string& stem, int first, int last) {
         for (int i = first; i <= last; ++i) {
@@ -58,16 +58,17 @@ void EffectFixture::WriteEffectPictures() {
                      static_cast<int>(i));
 }
 
-std::unique_ptr<Effects::Effect> EffectFixture::Make(const char* name, const char* position,
-                                                     const char* argument) {
+std::unique_ptr<Effects::Effect> SequenceEffectsFixture::Make(const char* name,
+                                                              const char* position,
+                                                              const char* argument) {
     auto effect = m_manager.Create(Utility::Utf8ToString(name), Utility::Utf8ToString(position),
                                    Utility::Utf8ToString(argument), nullptr);
     EXPECT_NE(effect, nullptr) << name;
     return effect;
 }
 
-Effects::Effect* EffectFixture::Place(const char* name, const char* position,
-                                      const char* argument) {
+Effects::Effect* SequenceEffectsFixture::Place(const char* name, const char* position,
+                                               const char* argument) {
     return Effects::Effect::AddToScene(Make(name, position, argument));
 }
 
