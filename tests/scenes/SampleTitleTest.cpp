@@ -172,5 +172,12 @@ TEST_F(SampleTitleTest, TwoIdleMinutesBringTheOpeningMovieAndAClickTheTitle) {
         << "greeted: " << title->m_currentVoice;
 }
 
+TEST_F(SampleTitleTest, TheLoadButtonOpensTheSaveScreenForLoading) {
+    PressButton(Scenes::TitleScene::kLoadButton);
+    auto* screen = AwaitScene<Scenes::SaveLoadScene>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_mode, Scenes::SaveLoadScene::kLoadMode);
+}
+
 }  // namespace
 }  // namespace ScenesTest

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "scenario/HistoryManager.h"
 #include "scenes/MovieScene.h"
+#include "scenes/SaveLoadScene.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
@@ -177,6 +178,8 @@ void TitleScene::OpenTarget() {
         return;
     }
     PlaySystemVoice(row.voiceType);
+    // The save screen opens for saving unless told otherwise; from the title it loads.
+    if (auto* saveLoad = dynamic_cast<SaveLoadScene*>(next)) saveLoad->m_mode = SaveLoadScene::kLoadMode;
     if (row.sceneClass == kNameEntryScene)
         scenes->ReplaceScene(this, next);
     else
