@@ -48,3 +48,4 @@
 <clear target="effect" argument="鉄格子">
 鉄格子を外しました。
 <pb>
+<jump file="effects">

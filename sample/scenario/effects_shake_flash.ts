@@ -108,3 +108,4 @@
 <clear target="effect" argument="湯気">
 おしまい。
 <pb>
+<jump file="effects">

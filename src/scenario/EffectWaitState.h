@@ -1,6 +1,7 @@
-// State 7: holds the scenario while a transition effect covers or reveals the screen, in
-// every mode: skipping does not cut a transition short. The effect manager forgets the
-// running transition when it has done its part or is removed.
+// State 7: holds the scenario while the running transition is a scene transition that has
+// not reached its hand-over state 1, in every mode: skipping does not cut a transition
+// short. The effect manager forgets the running transition when it has done its part or is
+// removed.
 #pragma once
 
 #include "scenario/ScenarioState.h"

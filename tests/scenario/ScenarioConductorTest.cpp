@@ -10,6 +10,7 @@
 
 #include "effects/Effect.h"
 #include "effects/EffectManager.h"
+#include "effects/ExchangeEffect.h"
 #include "objects/TextBox.h"
 #include "platform/clock.h"
 #include "scenario/AlreadyReadTextManager.h"
@@ -288,8 +289,8 @@ TEST_F(ScenarioConductorTest, WaitStatesEndAsTheirConditionsSay) {
     }
 }
 
-// Stands for a transition: the scenario waits while the effect manager holds it.
-class CoverEffect : public Effects::Effect {
+// An effect on the transition list that is no scene transition.
+class PlainEffect : public Effects::Effect {
 public:
     void Initialize() override {}
     void Finalize() override {}
@@ -300,14 +301,20 @@ public:
 
 TEST_F(ScenarioConductorTest, TransitionsHoldTheScenarioInEveryModeAndPushedScreensStopAuto) {
     Effects::EffectManager effects;
-    CoverEffect cover;
+    Effects::ExchangeEffect cover;
+    cover.m_handOverState = Effects::ExchangeEffect::kRunning;
     Scenario::IScenarioState& wait = *GetConductor().m_states.at(Conductor::kEffectWait);
     EXPECT_EQ(wait.Update(*m_scene), Conductor::kPlaying);
     effects.SetRunningTransition(&cover);
     EXPECT_EQ(wait.Update(*m_scene), Conductor::kEffectWait);
     EXPECT_EQ(wait.UpdateSkip(*m_scene), Conductor::kEffectWait);
-    effects.ForgetEffect(&cover);
+    cover.m_handOverState = Effects::ExchangeEffect::kReached;
     EXPECT_EQ(wait.UpdateSkip(*m_scene), Conductor::kPlaying);
+    EXPECT_EQ(effects.GetRunningTransition(), nullptr) << "nothing is waited on any more";
+    // Only a scene transition can hold the scenario.
+    PlainEffect plain;
+    effects.SetRunningTransition(&plain);
+    EXPECT_EQ(wait.Update(*m_scene), Conductor::kPlaying);
 
     Scenario::IScenarioState& scene = *GetConductor().m_states.at(Conductor::kSceneWait);
     for (const int stop : {0, 1}) {

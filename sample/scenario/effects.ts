@@ -1,0 +1,23 @@
+// Quenvale sample: the effects room, reached after the last page of the story. Each choice
+// plays one family of screen effects with a caption naming each effect, then comes back here.
+<selectitem>
+</selectitem>
+＠灯守
+灯りの見せる夢を、もうひとつ見ていくかい？
+<pb>
+<select>
+<case value="揺れ・光・花火" block="揺れと光">
+<case value="斬撃・カラス・好感度" block="連続絵">
+<case value="粒子・波動・影" block="粒子">
+<case value="おわる" block="おわり">
+</select>
+<block name="揺れと光">
+<jump file="effects_shake_flash">
+<block name="連続絵">
+<jump file="effects_sequences">
+<block name="粒子">
+<jump file="effects_particles">
+<block name="おわり">
+＠灯守
+おやすみ。
+<pb>

@@ -1,0 +1,44 @@
+// Dawn over the lantern town, reached at the end of start: a change of music (a track with
+// a loop point), sound effects, a volume change, every scene transition (the slow black-out,
+// coloured fades out and in, the sweep from the left and the frozen frame), the opening
+// movie and a stop where the player may save.
+<bgm name="bgm02_daily">
+<se name="se_loveup">
+<effect name="ゆっくり暗転">
+<clear target="object" argument="上フェイス下">
+<set position="背景上" object="room.png">
+<effect name="ゆっくり暗転終了">
+夜が明けて、部屋に朝の光が差しこんでいる。
+<pb>
+<effect name="フェードアウト開始" argument="fff0d0">
+<set position="背景上" object="river.png">
+<se name="se_river" loop="on" fadeintime="1000">
+<effect name="フェードアウト終了">
+川は、昨夜の灯籠をすっかり運び去っていた。
+<pb>
+<volume name="se_river" value="30">
+<effect name="フェードイン開始" argument="ffd060">
+<set position="背景上" object="town.png">
+<effect name="フェードイン終了">
+水の音が遠のき、町のざわめきが近づいてくる。
+<pb>
+<effect name="フェード開始左から">
+<clear target="se" argument="se_river">
+<set position="背景上" object="river.png">
+<effect name="フェード終了左から">
+夜の名残りが、左から右へ払われていく。
+<pb>
+<effect name="場面転換">
+<bgm state="pause">
+<set position="背景上" object="town.png">
+<wait time="1500">
+<clear target="effect">
+<bgm state="resume">
+時が止まったように静まりかえったあと、町がふたたび動きだした。
+<pb>
+<movie file="QV_OP">
+<asksave>
+<bgm name="bgm01_title">
+灯影の町の一夜は、これでおしまい。
+<pb>
+<jump file="effects">

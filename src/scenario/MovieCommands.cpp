@@ -1,0 +1,62 @@
+#include "scenario/MovieCommands.h"
+
+#include "audio/SoundManager.h"
+#include "objects/TextBox.h"
+#include "scenario/CommandManager.h"
+#include "scenario/CommandRules.h"
+#include "scenario/Element.h"
+#include "scenario/TextCommandSupport.h"
+#include "scenes/MovieScene.h"
+#include "scenes/ScenarioScene.h"
+#include "scenes/SceneManager.h"
+#include "variable/PlayData.h"
+
+namespace Scenario {
+namespace {
+
+constexpr const char* kMovie = "movie";
+constexpr const char* kAskSave = "asksave";
+const CommandRegistration<MovieCommand> kMovieRegistration(kMovie);
+const CommandRegistration<AskSaveCommand> kAskSaveRegistration(kAskSave);
+
+void FadeOutAllSounds() {
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->FadeOutChannel(-1, MovieCommand::kSoundFadeMs);
+}
+
+}  // namespace
+
+int MovieCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    if (!scene || !element) return kPlaying;
+    if (dynamic_cast<Scenes::ScenarioScene*>(scene) && !ActingPlayScene(scene, kMovie))
+        return kPlaying;
+    const std::string file = RequiredAttribute(element, "file", kMovie);
+    if (file.empty()) return kPlaying;
+    if (Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance()) {
+        auto* movie =
+            dynamic_cast<Scenes::MovieScene*>(scenes->CreateScene(Scenes::MovieScene::kClassName));
+        if (movie) {
+            movie->m_movieName = file;
+            // The snapshot fade, the way back to `scene` and the switch.
+            scenes->PushScene(movie, scene);
+        }
+    }
+    FadeOutAllSounds();
+    return kSceneWait;
+}
+
+int AskSaveCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    auto* play = dynamic_cast<Scenes::ScenarioScene*>(scene);
+    if (!play || !element) return kPlaying;
+    if (play->m_conductor.m_mode == kJump) {
+        play->EndJump();
+        play->m_conductor.m_mode = kNormal;
+        if (Objects::TextBox* box = play->GetCurrentTextBox()) box->HideNow();
+    }
+    if (Variable::PlayData* data = Variable::PlayData::GetInstance())
+        data->scriptLine = element->line + 1;
+    FadeOutAllSounds();
+    return kSceneWait;
+}
+
+}  // namespace Scenario

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/OggFixture.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
+#include "effects/EffectManager.h"
+#include "scenario/ScriptCommand.h"
+#include "scenario/StageCommandFixture.h"
+#include "variable/PlayData.h"
+
+namespace {
+
+using ScenarioTest::Sjis;
+
+constexpr int kRate = 22050;
+
+class SoundMovieEffectCommandsTest : public ScenarioTest::StageCommandFixture {
+protected:
+    static void SetUpTestSuite() {
+        s_tone = new std::string(
+            AudioTest::EncodeOgg(AudioTest::Tone(kRate / 5, 1, kRate, 300, 0.5), 1, kRate));
+    }
+    static void TearDownTestSuite() { delete s_tone; }
+
+    void SetUp() override {
+        StageCommandFixture::SetUp();
+        m_sounds.Initialize(Platform::SoundDevice::OpenOffline(44100), false);
+        for (const auto& [channel, name] : {std::pair{0, "m1"}, {0, "m2"}, {1, "se_a"}}) {
+            std::string relative = Audio::SoundManager::MakeSoundPath(channel, name)
+                                       .substr(m_folder.EnginePath().size());
+            for (char& c : relative)
+                if (c == '\\') c = '/';
+            m_folder.Write(relative, *s_tone);
+        }
+        NewLines();
+    }
+    static std::string* s_tone;
+    Audio::SoundManager m_sounds;
+};
+
+std::string* SoundMovieEffectCommandsTest::s_tone = nullptr;
+
+TEST_F(SoundMovieEffectCommandsTest, SoundEffectsPlayInTheirBlockButNotWhileSkipping) {
+    struct Case {
+        int mode;
+        int inSelectItem;
+        bool plays;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{1, 0, true}, Case{2, 0, false}, Case{3, 0, false},
+                          Case{4, 0, false}, Case{4, 1, true}, Case{0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.inSelectItem);
+        m_sounds.UnloadChannel(1);
+        Conductor().m_mode = c.mode;
+        Conductor().m_inSelectItem = c.inSelectItem;
+        EXPECT_EQ(Play("<se name=\"se_a\" loop=\"on\" volume=\"50\">"), Scenario::kPlaying);
+        EXPECT_EQ(m_sounds.IsLoaded("se_a"), c.plays);
+        if (c.plays) {
+            EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(),
+                      Audio::SoundManager::ToBufferVolume(0.5));
+        }
+    }
+}
+
+TEST_F(SoundMovieEffectCommandsTest, MusicReplacesTheMusicAndPausesAndResumesByState) {
+    EXPECT_EQ(Play("<bgm name=\"m1\">"), Scenario::kPlaying);
+    EXPECT_TRUE(m_sounds.IsLoaded("m1"));
+    Play("<bgm name=\"m2\">");
+    EXPECT_FALSE(m_sounds.IsLoaded("m1"));
+    ASSERT_TRUE(m_sounds.IsLoaded("m2"));
+    Play("<bgm state=\"pause\">");
+    EXPECT_TRUE(m_sounds.FindSound("m2")->IsPaused());
+    Play("<bgm state=\"stop\">");  // no such state: nothing happens
+    EXPECT_TRUE(m_sounds.FindSound("m2")->IsPaused());
+    Play("<bgm state=\"resume\">");
+    EXPECT_FALSE(m_sounds.FindSound("m2")->IsPaused());
+    EXPECT_FALSE(m_sounds.HasEnded("m2"));
+}
+
+TEST_F(SoundMovieEffectCommandsTest, VolumeOutsideZeroToHundredOrNoNumberChangesNothing) {
+    Play("<se name=\"se_a\">");
+    const int before = m_sounds.FindSound("se_a")->GetVolume();
+    struct Case {
+        const char* line;
+        const char* log;  // empty: accepted
+    };
+    for (const Case& c :
+         {Case{"<volume name=\"se_a\" value=\"101\">",
+               "<volume>：valueは0～100の間で指定してください。\n"},
+          Case{"<volume name=\"se_a\" value=\"-1\">",
+               "<volume>：valueは0～100の間で指定してください。\n"},
+          Case{"<volume name=\"se_a\" value=\"abc\">", "<volume>：valueの指定が不正です:abc\n"},
+          Case{"<volume name=\"se_a\">", "<volume>：valueの指定が必要です。\n"},
+          Case{"<volume value=\"20\">", "<volume>：nameの指定が必要です。\n"}}) {
+        EXPECT_EQ(Play(c.line), Scenario::kPlaying) << c.line;
+        EXPECT_EQ(NewLines(), Sjis(c.log)) << c.line;
+        EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(), before) << c.line;
+    }
+    Conductor().m_mode = 4;  // in every mode
+    Play("<volume name=\"se_a\" value=\"40\">");
+    EXPECT_EQ(NewLines(), "");
+    EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(), Audio::SoundManager::ToBufferVolume(0.4));
+}
+
+TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMovies) {
+    Variable::PlayData data;
+    Conductor().m_mode = 4;
+    EXPECT_EQ(Play("<movie file=\"op\">"), Scenario::kPlaying);
+    EXPECT_EQ(Play("<asksave>", 7), Scenario::kSceneWait);
+    EXPECT_EQ(Conductor().m_mode, 0);
+    EXPECT_EQ(data.scriptLine, 8) << "a game saved here resumes after it";
+    EXPECT_EQ(Dialogue().m_state, Objects::TextBox::kHidden);
+    // Without a movie scene to make, the scenario passes through the scene wait.
+    EXPECT_EQ(Play("<movie file=\"op\">"), Scenario::kSceneWait);
+    EXPECT_EQ(Play("<movie>"), Scenario::kPlaying);
+    EXPECT_EQ(NewLines(), Sjis("<movie>：fileの指定が必要です。\n"));
+}
+
+TEST_F(SoundMovieEffectCommandsTest, AnEffectNameThatIsNotRegisteredIsReported) {
+    const Effects::EffectManager effects;  // nothing registered
+    EXPECT_EQ(Play("<effect name=\"無い\">"), Scenario::kPlaying);
+    EXPECT_EQ(NewLines(), Sjis("<effect>存在しないエフェクトです。:無い\n"));
+    EXPECT_EQ(Play("<effect>"), Scenario::kPlaying);
+    EXPECT_EQ(NewLines(), "");
+}
+
+}  // namespace
