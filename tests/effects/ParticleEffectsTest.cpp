@@ -198,3 +198,19 @@ TEST_F(ParticleEffectsTest, RisingHeartsAndEmblemFollowTheirAnchors) {
 }
 
 }  // namespace
+
+namespace {
+
+class ParticlePixelsTest : public EffectsTest::EffectsFixture {};
+
+TEST_F(ParticlePixelsTest, HitBurstShowsAtItsAnchorWhilePlaying) {
+    WritePictures();
+    m_settings.m_positionSetting.characterCenter = {512, 0};
+    Start("攻撃ヒット殴る", "立ち絵中");
+    Frame();
+    const auto frame = ReadFrame();
+    EXPECT_NE(DrawingTest::Red(At(frame, 512, 256)), 0u);
+    EXPECT_EQ(DrawingTest::Red(At(frame, 100, 256)), 0u);
+}
+
+}  // namespace
