@@ -1,5 +1,7 @@
 #include "effects/ArgumentCheck.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "debug/DebugManager.h"
@@ -14,7 +16,9 @@ std::vector<std::string> SplitArguments(const std::string& argument) {
 }
 
 bool ReadInRange(const std::string& token, int low, int high, const char* message, int& value) {
-    value = std::atoi(token.c_str());
+    // atoi's reading, with values past the int range held at its ends instead of undefined.
+    const long read = std::strtol(token.c_str(), nullptr, 10);
+    value = static_cast<int>(std::clamp<long>(read, INT_MIN, INT_MAX));
     if (value >= low && value <= high) return true;
     LogArgumentError(message);
     return false;

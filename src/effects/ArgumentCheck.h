@@ -10,8 +10,8 @@ namespace Effects {
 
 std::vector<std::string> SplitArguments(const std::string& argument);
 
-// atoi of `token` into `value`; false, with the UTF-8 message logged, when it is outside
-// low..high.
+// The number `token` starts with (0 when none, as atoi reads it; held at the int range's ends)
+// into `value`; false, with the UTF-8 message logged, when it is outside low..high.
 bool ReadInRange(const std::string& token, int low, int high, const char* message, int& value);
 
 // Logs a UTF-8 message as the debug log's line.
