@@ -1,0 +1,160 @@
+// The particle and rule-image effects at their working sizes: each drifting particle effect
+// at its full count for one frame (update and draw), and one step of the rule-image
+// transition over a 1024x576 picture with its drawing (the texture upload included). The CPU
+// column is the main thread's; the goal is under 2 ms a frame each.
+//
+//   SDL_VIDEODRIVER=offscreen bench_effects
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchContent.h"
+#include "drawing/Camera.h"
+#include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
+#include "drawing/TextureBoardManager.h"
+#include "effects/DriftingParticleEffects.h"
+#include "effects/TransitionEffect.h"
+#include "io/FileManager.h"
+#include "platform/files.h"
+#include "platform/window.h"
+#include "setting/SettingManager.h"
+#include "utility/Random.h"
+#include "utility/TextConversion.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 576;
+
+// A game tree with the particles' sheets and the transition's pictures, and the services the
+// effects reach for.
+class World {
+public:
+    World()
+        : m_root(std::filesystem::temp_directory_path() /
+                 ("tessel-effects-bench-" + std::to_string(::getpid()))) {
+        const auto animation = m_root / "Resource" / "Texture" / "Animation";
+        for (const char* name : {"LoveUp01", "sakura_eff_01", "sakura_eff_02", "sakura_eff_04",
+                                 "kami01", "kami02", "kami03", "GlowCL00", "LoveUp02"}) {
+            Bench::Picture(animation / (std::string(name) + ".png"), 256, 64);
+            Bench::WriteObject(animation / (std::string(name) + ".frm"),
+                               "frames\nimage " + std::string(name) +
+                                   ".png\nsheet 256 64\ncell 64 64\nframe 16\nframe 16\n"
+                                   "frame 16\nframe 16\n");
+        }
+        const auto transition = m_root / "Resource" / "Texture" / "Effect" / "トランジション";
+        Bench::Picture(transition / "picture.png", kWidth, kHeight);
+        Bench::Picture(transition / "rule.png", kWidth, kHeight);
+
+        m_window = Platform::Window::Create("bench", kWidth, kHeight);
+        if (!m_window || m_graphics.Initialize(m_window.get(), kWidth, kHeight) != 1) return;
+        m_boards = std::make_unique<Drawing::TextureBoardManager>();
+        m_files = std::make_unique<IO::FileManager>(*Platform::FromNativePath(m_root.string()) +
+                                                    "\\bin\\game");
+        Utility::SeedRandom(1);
+    }
+    ~World() {
+        m_files.reset();
+        m_boards.reset();
+        std::filesystem::remove_all(m_root);
+    }
+    bool Ready() const { return m_boards != nullptr; }
+
+    // One frame of an effect: its update, then its drawing into the game picture.
+    void Frame(Effects::Effect& effect) {
+        Platform::GpuDevice& device = *m_graphics.GetDevice();
+        effect.Update();
+        m_graphics.GetScreen()->BeginRenderTarget(&device);
+        Drawing::Camera camera;
+        camera.SetOrthographic(kWidth, kHeight);
+        camera.Apply(device);
+        effect.Draw();
+        m_graphics.GetScreen()->EndRenderTarget(&device);
+    }
+    // Sends what was recorded to GL and waits for it, as presenting does.
+    void Flush() {
+        m_graphics.GetDevice()->ReadPixels(m_graphics.GetScreen()->GetRenderTarget(),
+                                           m_pixels.data(), kWidth * 4);
+    }
+
+private:
+    std::filesystem::path m_root;
+    Setting::SettingManager m_settings;
+    std::unique_ptr<Platform::Window> m_window;
+    Drawing::DirectXGraphics m_graphics;
+    std::unique_ptr<Drawing::TextureBoardManager> m_boards;
+    std::unique_ptr<IO::FileManager> m_files;
+    std::vector<std::uint32_t> m_pixels = std::vector<std::uint32_t>(kWidth * kHeight);
+};
+
+template <typename EffectClass>
+void BM_DriftingFrame(benchmark::State& state) {
+    World world;
+    if (!world.Ready()) {
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    EffectClass effect;
+    effect.Initialize();
+    if (effect.HasGivenUp()) {
+        state.SkipWithError("no particles");
+        return;
+    }
+    for (auto _ : state) world.Frame(effect);
+    state.counters["particles"] = static_cast<double>(effect.Particles().size());
+    effect.Finalize();
+}
+BENCHMARK(BM_DriftingFrame<Effects::KiraEffect>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriftingFrame<Effects::SakuraEffect>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriftingFrame<Effects::ConfettiEffect>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriftingFrame<Effects::PoltergeistEffect>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriftingFrame<Effects::TokoyoEffect>)->Unit(benchmark::kMicrosecond);
+
+// A slow conceal (speed 1, a band of 8 rule values) so that every measured frame moves
+// pixels; restarted, untimed, when it ends. "frame" also draws the picture and waits for GL
+// (which uploads the changed texture); "step" is the calculator's share alone.
+std::unique_ptr<Effects::TransitionEffect> StartConceal() {
+    auto effect = std::make_unique<Effects::TransitionEffect>();
+    effect->m_argument = "picture;rule;1;8;Hide";
+    effect->Initialize();
+    return effect;
+}
+
+void BM_Transition(benchmark::State& state, bool withDrawing) {
+    World world;
+    if (!world.Ready()) {
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    auto effect = StartConceal();
+    if (effect->IsFinished()) {
+        state.SkipWithError("no transition");
+        return;
+    }
+    for (auto _ : state) {
+        if (withDrawing) {
+            world.Frame(*effect);
+            world.Flush();
+        } else {
+            effect->Update();
+        }
+        if (effect->IsFinished()) {
+            state.PauseTiming();
+            effect->Finalize();
+            effect = StartConceal();
+            state.ResumeTiming();
+        }
+    }
+    effect->Finalize();
+}
+BENCHMARK_CAPTURE(BM_Transition, frame, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Transition, step, false)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

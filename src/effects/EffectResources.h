@@ -1,0 +1,29 @@
+// What the effects share in reaching their pictures and sounds: the folder of an effect's
+// images, a board's opacity, a plain board over the whole game area, and a sound effect
+// played once. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Drawing {
+class TextureBoard;
+}
+
+namespace Effects {
+
+// The texture folder followed by "Effect\<folder>\" (`utf8Folder` in UTF-8).
+std::string EffectImageFolder(const char* utf8Folder);
+
+// Writes an opacity (0..255, truncated) into a board; nothing without a board or quad.
+void SetBoardOpacity(Drawing::TextureBoard* board, float opacity);
+
+// A board of the game size without a texture, in one colour (corner alpha off) at opacity 0;
+// null without the graphics or the board manager.
+Drawing::TextureBoard* CreateScreenBoard(std::uint32_t colour);
+
+// Loads the sound on the effects channel, released when it ends, and plays it once; nothing
+// without the sound manager.
+void PlayEffectSound(const std::string& name);
+
+}  // namespace Effects
