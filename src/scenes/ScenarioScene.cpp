@@ -2,11 +2,14 @@
 
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
+#include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
 #include "effects/EffectManager.h"
 #include "gamedata/AchievementManager.h"
 #include "io/DataBaseManager.h"
 #include "io/SaveManager.h"
 #include "io/StdioFileMediator.h"
+#include "objects/BoardObject.h"
 #include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
 #include "scenario/HistoryManager.h"
@@ -29,14 +32,17 @@ constexpr const char* kTextBoxNameKey = "textboxname";
 [[maybe_unused]] const bool kRegistered =
     RegisterSceneClass(ScenarioScene::kClassName, [] { return std::make_unique<ScenarioScene>(); });
 
-// The screens that the message-window buttons open over the play scene as they are.
+// The screens that the message-window buttons open over the play scene as they are; some
+// show the play scene's last frame behind them.
 struct ScreenButton {
     const char* button;
     const char* className;
+    bool withBackdrop;
 };
 constexpr ScreenButton kScreenButtons[] = {
-    {"tbD_WORDS", "WordScene"},
-    {"tbD_CONFIG", "ConfigScene"},
+    {"tbD_WORDS", "WordScene", false},
+    {"tbD_CONFIG", "ConfigScene", false},
+    {"tbD_HISTORY", "HistoryScene", true},
 };
 
 std::vector<std::string> ParrySounds() {
@@ -87,8 +93,9 @@ void ScenarioScene::CreateTextBoxesWith(
         box->m_slides = definition.isSlide;
         // Buttons write the pending name only while this scene has the player's input.
         box->m_pendingButton = [this]() { return IsCurrentScene() ? &m_pendingButton : nullptr; };
-        box->m_saveHistory = [this](int) {
-            if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->SaveHistory(*this);
+        box->m_saveHistory = [this](int snapshotId) {
+            if (IO::SaveManager* saves = IO::SaveManager::GetInstance())
+                saves->SaveHistory(snapshotId, *this);
         };
         box->LoadLayout(definition.object, definition.iconFile);
         m_textBoxes.emplace(definition.type, std::move(box));
@@ -259,16 +266,32 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
         Leave();
     } else {
         for (const ScreenButton& screen : kScreenButtons)
-            if (buttonName == screen.button) PushScreen(screen.className);
+            if (buttonName == screen.button) PushScreen(screen.className, screen.withBackdrop);
     }
     ConsumeInput();
     m_pendingButton.clear();
 }
 
-void ScenarioScene::PushScreen(const std::string& className) {
+void ScenarioScene::PushScreen(const std::string& className, bool withBackdrop) {
     SceneManager* scenes = SceneManager::GetInstance();
     if (!scenes) return;
-    if (Scene* screen = scenes->CreateScene(className)) scenes->PushScene(screen, this);
+    Scene* screen = scenes->CreateScene(className);
+    if (!screen) return;
+    if (withBackdrop) AddBackdrop(*screen);
+    scenes->PushScene(screen, this);
+}
+
+void ScenarioScene::AddBackdrop(Scene& screen) {
+    auto* boards = Drawing::TextureBoardManager::GetInstance();
+    Objects::BoardPtr board(boards ? boards->CreateBackBufferBoard(0) : nullptr);
+    if (!board) return;  // the screen opens over its own background
+    auto backdrop = std::make_unique<Objects::BoardObject>();
+    backdrop->m_name = kBackdropName;
+    backdrop->m_opacity = 255;
+    backdrop->m_board.width = board->GetWidth();
+    backdrop->m_board.height = board->GetHeight();
+    backdrop->m_quad = std::move(board);
+    if (screen.m_objectManager.AddObject(backdrop.get(), 0)) backdrop.release();
 }
 
 void ScenarioScene::Leave() {
