@@ -1,7 +1,5 @@
 #include "scenes/game/ConfigScene.h"
 
-#include <cstdio>
-
 #include "app/MainFrame.h"
 #include "app/TesselApp.h"
 #include "controls/Button.h"
@@ -110,16 +108,6 @@ std::string LabelName(int i) { return Utility::AppendTwoDigits("config_menu", i)
 
 std::string VoiceButton(const char* onOff, int n) {
     return Utility::FormatNameNumber(std::string("config_voice_") + onOff, n);
-}
-
-// The number after `prefix` in a name written as "<prefix>%02d"; -1 when it does not match.
-int NumberAfter(const std::string& name, const char* prefix) {
-    if (!name.starts_with(prefix)) return -1;
-    int n = -1;
-    char rest = 0;
-    if (std::sscanf(name.c_str() + std::char_traits<char>::length(prefix), "%d%c", &n, &rest) != 1)
-        return -1;
-    return n;
 }
 
 Preference::CharacterVoice* VoiceEntry(Preference& preference, int n) {
@@ -292,7 +280,7 @@ void ConfigScene::OnApplyWithVolumes(Controls::Control*) {
 
 void ConfigScene::OnVoiceToggle(Controls::Control* sender) {
     const auto* button = dynamic_cast<const Controls::Button*>(sender);
-    const int n = button ? NumberAfter(button->m_name, "config_chara") : -1;
+    const int n = button ? Utility::ReadNameNumber(button->m_name, "config_chara") : -1;
     if (n < 1 || n > m_characterCount) return;
     Controls::MultiSelect& group = m_voiceGroups[n - 1];
     group.Select((group.GetSelected() + 1) % 2);
