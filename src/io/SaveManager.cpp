@@ -81,10 +81,14 @@ void SaveManager::UpdateLastIds(int id) {
         options->lastquicksaveid = id < kLastQuickSaveId ? id + 1 : kFirstQuickSaveId;
 }
 
-bool SaveManager::SaveHistory(Scenes::ScenarioScene& scene) {
+bool SaveManager::SaveHistory(int id, Scenes::ScenarioScene& scene) {
     DataBaseManager* databases = DataBaseManager::GetInstance();
-    const int id = m_nextHistoryId < kFirstHistoryId ? kFirstHistoryId : m_nextHistoryId;
-    // The next id moves on even after a failure: snapshot k belongs to history entry k.
+    if (id < kFirstHistoryId) {
+        LogWithId("history save error", id);
+        return false;
+    }
+    // The history hands out the ids: a snapshot stored under a count of its own drifts from
+    // its entry as soon as one entry is added without a snapshot.
     m_nextHistoryId = id + 1;
     if (databases && WriteTables(databases->m_history, id, scene)) return true;
     LogWithId("history save error", id);

@@ -41,8 +41,9 @@ public:
     bool Save(int id, Scenes::ScenarioScene& scene);
     // Save under the option lastquicksaveid (100 when it is not a quick-save id).
     bool QuickSave(Scenes::ScenarioScene& scene);
-    // A backlog return point under the next history id, in the history database.
-    bool SaveHistory(Scenes::ScenarioScene& scene);
+    // The backlog return point of the history entry whose snapshot id is `id`, in the history
+    // database; the next history id follows it.
+    bool SaveHistory(int id, Scenes::ScenarioScene& scene);
     // Replaces the play of `scene` by the id's save; false, the scene untouched, when the id
     // holds no save.
     bool Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene);

@@ -33,13 +33,17 @@ void AlreadyReadTextManager::ScanScript(const std::string& scriptName) {
     for (int number = 0; file.ReadString(line); ++number)
         if (IsPageLine(line)) lines.emplace(number, 0);
     m_marks.emplace(scriptName, std::move(lines));
+    m_changed = true;
 }
 
 void AlreadyReadTextManager::MarkRead(const std::string& scriptName, int line) {
     if (!m_owner.IsCurrent()) return;
     if (const auto script = m_marks.find(scriptName); script != m_marks.end())
-        if (const auto mark = script->second.find(line); mark != script->second.end())
+        if (const auto mark = script->second.find(line);
+            mark != script->second.end() && mark->second != 1) {
             mark->second = 1;
+            m_changed = true;
+        }
 }
 
 bool AlreadyReadTextManager::IsRead(const std::string& scriptName, int line) const {
@@ -53,12 +57,17 @@ void AlreadyReadTextManager::SetState(const std::string& scriptName, int line, i
     if (!m_owner.IsCurrent()) return;
     ScanScript(scriptName);
     if (const auto script = m_marks.find(scriptName); script != m_marks.end())
-        if (const auto mark = script->second.find(line); mark != script->second.end())
-            mark->second = static_cast<std::uint8_t>(value & 0xFF);
+        if (const auto mark = script->second.find(line); mark != script->second.end()) {
+            const auto stored = static_cast<std::uint8_t>(value & 0xFF);
+            m_changed = m_changed || mark->second != stored;
+            mark->second = stored;
+        }
 }
 
 void AlreadyReadTextManager::Clear() {
-    if (m_owner.IsCurrent()) m_marks.clear();
+    if (!m_owner.IsCurrent()) return;
+    m_changed = m_changed || !m_marks.empty();
+    m_marks.clear();
 }
 
 bool AlreadyReadTextManager::Load(SQLite::Connection& connection) {
@@ -77,13 +86,21 @@ bool AlreadyReadTextManager::Load(SQLite::Connection& connection) {
             continue;
         SetState(scriptName, static_cast<int>(line), select->ColumnInt(2));
     }
-    return select->IsDone();
+    if (!select->IsDone()) return false;
+    // What was read means what the table means: lines it lacks read as unread, and rows of
+    // lines that are no pages any more are dropped again at every load.
+    m_changed = false;
+    return true;
 }
 
 bool AlreadyReadTextManager::Save(SQLite::Connection& connection) {
+    if (!m_changed) return true;
     SQLite::Transaction transaction(connection);
-    return transaction.IsActive() && DeleteAll(connection) && InsertMarks(connection) &&
-           transaction.Commit();
+    if (!transaction.IsActive() || !DeleteAll(connection) || !InsertMarks(connection) ||
+        !transaction.Commit())
+        return false;
+    m_changed = false;
+    return true;
 }
 
 bool AlreadyReadTextManager::DeleteAll(SQLite::Connection& connection) {

@@ -44,8 +44,9 @@ public:
     // that are no longer pages are dropped. False, with a log line, when the table cannot be
     // read.
     bool Load(SQLite::Connection& connection);
-    // Replaces the table by every registered line, read or not, in one transaction; on
-    // failure the table is left as it was.
+    // Replaces the table by every registered line, read or not, in one transaction, when
+    // the marks changed since the last load or save (true, nothing written, when they did
+    // not); on failure the table is left as it was and the marks stay to be written.
     bool Save(SQLite::Connection& connection);
     bool DeleteAll(SQLite::Connection& connection);
     // Inserts every registered line: scripts in name order, lines ascending; stops at the
@@ -59,6 +60,8 @@ private:
 
     std::map<std::string, std::map<int, std::uint8_t>> m_marks;
     std::vector<std::string> m_prefixes;
+    // A mark or a registered script differs from what the table held at the last load or save.
+    bool m_changed = false;
     OwnerThread m_owner;
 };
 

@@ -35,14 +35,17 @@ constexpr const char* kTextBoxNameKey = "textboxname";
 [[maybe_unused]] const bool kRegistered =
     RegisterSceneClass(ScenarioScene::kClassName, [] { return std::make_unique<ScenarioScene>(); });
 
-// The screens that the message-window buttons open over the play scene as they are.
+// The screens that the message-window buttons open over the play scene as they are; some
+// show the play scene's last frame behind them.
 struct ScreenButton {
     const char* button;
     const char* className;
+    bool withBackdrop;
 };
 constexpr ScreenButton kScreenButtons[] = {
-    {"tbD_WORDS", "WordScene"},
-    {"tbD_CONFIG", "ConfigScene"},
+    {"tbD_WORDS", "WordScene", false},
+    {"tbD_CONFIG", "ConfigScene", false},
+    {"tbD_HISTORY", "HistoryScene", true},
 };
 
 // A board at 0,0 holding a copy of the last drawn frame, for a screen to show behind itself.
@@ -131,8 +134,9 @@ void ScenarioScene::CreateTextBoxesWith(const TextBoxMaker& make) {
         box->m_slides = definition.isSlide;
         // Buttons write the pending name only while this scene has the player's input.
         box->m_pendingButton = [this]() { return IsCurrentScene() ? &m_pendingButton : nullptr; };
-        box->m_saveHistory = [this](int) {
-            if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->SaveHistory(*this);
+        box->m_saveHistory = [this](int snapshotId) {
+            if (IO::SaveManager* saves = IO::SaveManager::GetInstance())
+                saves->SaveHistory(snapshotId, *this);
         };
         box->LoadLayout(definition.object, definition.iconFile);
         m_textBoxes.emplace(name, std::move(box));
@@ -322,13 +326,23 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
         Leave();
     } else {
         for (const ScreenButton& screen : kScreenButtons)
-            if (buttonName == screen.button) PushScreen(screen.className);
+            if (buttonName == screen.button) PushScreen(screen.className, screen.withBackdrop);
     }
     ConsumeInput();
     m_pendingButton.clear();
 }
 
-void ScenarioScene::PushScreen(const std::string& className) { PushOver(*this, className); }
+void ScenarioScene::PushScreen(const std::string& className, bool withBackdrop) {
+    Scene* screen = PushOver(*this, className);
+    if (screen && withBackdrop) AddBackdrop(*screen);
+}
+
+void ScenarioScene::AddBackdrop(Scene& screen) {
+    std::unique_ptr<Objects::Object> backdrop = CopyLastFrame();
+    if (!backdrop) return;  // the screen opens over its own background
+    backdrop->m_name = kBackdropName;
+    if (screen.m_objectManager.AddObject(backdrop.get(), 0)) backdrop.release();
+}
 
 void ScenarioScene::Leave() {
     SceneManager* scenes = SceneManager::GetInstance();

@@ -39,6 +39,7 @@ public:
     static constexpr const char* kAutoButton = "tbU_AUTO";
     static constexpr const char* kSkipButton = "tbU_SKIP";
     static constexpr const char* kJumpBoardName = "_jumpboard_";
+    static constexpr const char* kBackdropName = "_backdrop_";
 
     // One choice of the next branch, from a "case" tag.
     struct CaseItem {
@@ -176,7 +177,9 @@ private:
     void OnClickWindowClick(Controls::Control* sender);
     void ShowClickWindow(bool shown);
     // Pushes a screen of that class over this scene; nothing for a class the registry lacks.
-    void PushScreen(const std::string& className);
+    void PushScreen(const std::string& className, bool withBackdrop);
+    // Puts a copy of the last drawn frame, named kBackdropName, in the screen's bottom layer.
+    static void AddBackdrop(Scene& screen);
     // The jump button of the current window follows the jump option unless a jump was used.
     void EnableJumpButton();
     // The toggle buttons follow the mode: auto holds one, skipping and jumping the other.

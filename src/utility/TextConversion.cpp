@@ -92,6 +92,13 @@ std::string AppendTwoDigits(const std::string& base, int n) {
 
 std::string FormatNameNumber(const std::string& name, int n) { return name + std::to_string(n); }
 
+int ReadNameNumber(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return -1;
+    int n = -1;
+    char rest = 0;
+    return std::sscanf(name.c_str() + prefix.size(), "%d%c", &n, &rest) == 1 ? n : -1;
+}
+
 std::string GetNamePrefix(const std::string& name) {
     // Byte-wise matching is safe on CP932: no trail byte lies in the digit range.
     static const boost::regex kPrefix("(.+?)[0-9]+");

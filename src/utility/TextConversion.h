@@ -36,6 +36,9 @@ void SplitString(std::vector<std::string>& out, const std::string& text,
 std::string AppendTwoDigits(const std::string& base, int n);
 // `name` followed by `n` in decimal, for numbered part and variable names.
 std::string FormatNameNumber(const std::string& name, int n);
+// The number after `prefix` in a name written as prefix + "%d" (or "%02d"); -1 when the name
+// does not start with the prefix or something other than the number follows it.
+int ReadNameNumber(const std::string& name, const std::string& prefix);
 // The shortest non-empty start of `name` followed by a digit ("word12" gives "word"), or
 // empty when there is none.
 std::string GetNamePrefix(const std::string& name);

@@ -152,24 +152,30 @@ TEST_F(SaveManagerTest, DeletingQuickSavesTakesIds100To200AndTheirPictures) {
     EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(199)));
 }
 
-TEST_F(SaveManagerTest, ReturnPointsCountFrom500AndLoadingASlotStartsThemOver) {
+TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOver) {
     m_world.Populate(1);
     ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
-    EXPECT_EQ(m_world.m_history.AddEntry("a", "", "", "s1", 1), 500);
-    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
-    EXPECT_EQ(m_world.m_history.AddEntry("b", "", "", "s1", 2), 501);
-    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
-    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id IN (500, 501)"), 2);
+    const int first = m_world.m_history.AddEntry("a", "", "", "s1", 1);
+    EXPECT_EQ(first, 500);
+    ASSERT_TRUE(Saves().SaveHistory(first, m_world.Scene()));
+    // An entry whose snapshot was never written must not shift the snapshots after it.
+    m_world.m_history.AddEntry("b", "", "", "s1", 2);
+    const int third = m_world.m_history.AddEntry("c", "", "", "s1", 3);
+    ASSERT_TRUE(Saves().SaveHistory(third, m_world.Scene()));
+    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id IN (500, 502)"), 2);
     EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id >= 500"), 0);
-    EXPECT_EQ(Saves().GetNextHistoryId(), 502);
-    EXPECT_TRUE(Saves().ValidateSlot(501, m_world.History()));
+    EXPECT_EQ(Saves().GetNextHistoryId(), 503);
+    EXPECT_TRUE(Saves().ValidateSlot(502, m_world.History()));
+    EXPECT_FALSE(Saves().ValidateSlot(501, m_world.History()));
+    EXPECT_FALSE(Saves().SaveHistory(4, m_world.Scene())) << "a slot id is no return point";
 
     EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
     EXPECT_EQ(CountRows(m_world.History(), "playdata"), 0);
     EXPECT_EQ(CountRows(m_world.History(), "objectdata"), 0);
     EXPECT_EQ(m_world.m_history.GetCount(), 0);
     EXPECT_EQ(Saves().GetNextHistoryId(), 500);
-    ASSERT_TRUE(Saves().SaveHistory(m_world.Scene()));
+    ASSERT_TRUE(
+        Saves().SaveHistory(m_world.m_history.AddEntry("d", "", "", "s1", 4), m_world.Scene()));
     EXPECT_EQ(CountRows(m_world.History(), "playdata", "id = 500"), 1);
 }
 

@@ -257,10 +257,10 @@ TEST_F(SampleWindowsTest, OptionLevelAndGroupChangeByClicks) {
         std::size_t bgmEvents, speedEvents;
     };
     const std::vector<Case> cases{
-        {"BGM step 5", 556, 308, 4, 2, 1, 0},
-        {"message all", 428, 230, 4, 0, 1, 1},
-        {"message all again", 428, 230, 4, 0, 1, 1},
-        {"BGM step 1", 412, 308, 0, 0, 2, 1},
+        {"BGM step 5", 792, 160, 4, 2, 1, 0},
+        {"message all", 295, 141, 4, 0, 1, 1},
+        {"message all again", 295, 141, 4, 0, 1, 1},
+        {"BGM step 1", 632, 160, 0, 0, 2, 1},
     };
     for (const Case& c : cases) {
         Click(layout, c.x, c.y);
@@ -271,9 +271,9 @@ TEST_F(SampleWindowsTest, OptionLevelAndGroupChangeByClicks) {
     }
     // Held steps and options show their pressed cell, the others their normal one.
     const auto frame = ReadFrame();
-    EXPECT_EQ(At(frame, 412, 308), 0xFFFFD070u);
-    EXPECT_EQ(At(frame, 448, 308), 0xFF404850u);
-    EXPECT_EQ(At(frame, 492, 222), 0xFF404850u);
+    EXPECT_EQ(At(frame, 632, 160), 0xFFFFD070u);
+    EXPECT_EQ(At(frame, 672, 160), 0xFF404850u);
+    EXPECT_NE(At(frame, 279, 134), At(frame, 328, 136)) << "held and free options look alike";
     bgm.Finalize();
     speed.Finalize();
     layout.Finalize();

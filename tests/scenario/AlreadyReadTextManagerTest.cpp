@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -155,6 +157,42 @@ TEST_F(AlreadyReadTextManagerTest, AFailedSaveLeavesTheTableAsItWas) {
     EXPECT_FALSE(m_marks->Save(closed));
     EXPECT_FALSE(m_marks->Load(closed));
     EXPECT_NE(m_tree.GetLog().find("alreadyreaddata load error"), std::string::npos);
+}
+
+TEST_F(AlreadyReadTextManagerTest, TheTableIsRewrittenOnlyWhenTheMarksChanged) {
+    // A row no save would write shows whether the table was rewritten.
+    const auto addSentinel = [&] {
+        ASSERT_TRUE(m_db.Execute("INSERT INTO alreadyreaddata VALUES ('sentinel', 0, 1);"));
+    };
+    const auto hasSentinel = [&] {
+        const std::vector<std::string> rows = Rows();
+        return std::find(rows.begin(), rows.end(), "sentinel:0=1") != rows.end();
+    };
+    m_marks->ScanScript("a");
+    m_marks->MarkRead("a", 0);
+    ASSERT_TRUE(m_marks->Save(m_db));
+    ASSERT_TRUE(m_marks->Load(m_db));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"nothing after a load", [] {}, false},
+        {"a page read again", [&] { m_marks->MarkRead("a", 0); }, false},
+        {"a line that is no page", [&] { m_marks->MarkRead("a", 1); }, false},
+        {"a new page read", [&] { m_marks->MarkRead("a", 4); }, true},
+        {"nothing after a save", [] {}, false},
+        {"a newly scanned script", [&] { m_marks->ScanScript("b"); }, true},
+    };
+    for (const Case& c : cases) {
+        addSentinel();
+        c.change();
+        ASSERT_TRUE(m_marks->Save(m_db)) << c.what;
+        EXPECT_EQ(!hasSentinel(), c.rewritten) << c.what;
+        ASSERT_TRUE(m_db.Execute("DELETE FROM alreadyreaddata WHERE scriptfile = 'sentinel';"));
+    }
 }
 
 TEST_F(AlreadyReadTextManagerTest, AnotherThreadCannotWriteMarks) {

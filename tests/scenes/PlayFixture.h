@@ -22,6 +22,18 @@ protected:
     // Where the window's buttons are: a row at y 550, 48 x 16 each, 52 apart from x 300.
     static constexpr const char* kButtons[] = {"tbU_AUTO", "tbU_SKIP", "tbU_JUMP", "tbD_HISTORY",
                                                "tbU_x"};
+    // Three pages of one speaker; the second has a voice.
+    static constexpr const char* kThreePages =
+        "＠灯守\n"                 // 0
+        "あいうえお\n"             // 1
+        "<pb>\n"                   // 2
+        "<voice name=\"a001\">\n"  // 3
+        "＠灯守\n"                 // 4
+        "かきく\n"                 // 5
+        "<pb>\n"                   // 6
+        "＠灯守\n"                 // 7
+        "さしすせそたち\n"         // 8
+        "<pb>\n";                  // 9
     static constexpr int kSampleRate = 44100;
     static constexpr std::uint32_t kFrameMs = 10;
 

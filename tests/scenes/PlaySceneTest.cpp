@@ -33,19 +33,6 @@ using ScenarioTest::Sjis;
 
 constexpr int kKeyEnter = 28;
 
-// Three pages of one speaker; the second is voiced.
-constexpr const char* kThreePages =
-    "＠灯守\n"                 // 0
-    "あいうえお\n"             // 1
-    "<pb>\n"                   // 2
-    "<voice name=\"a001\">\n"  // 3
-    "＠灯守\n"                 // 4
-    "かきく\n"                 // 5
-    "<pb>\n"                   // 6
-    "＠灯守\n"                 // 7
-    "さしすせそたち\n"         // 8
-    "<pb>\n";                  // 9
-
 class PlaySceneTest : public PlayFixture {
 protected:
     Variable::Preference& Options() { return *Variable::Preference::GetInstance(); }
