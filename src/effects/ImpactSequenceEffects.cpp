@@ -108,7 +108,7 @@ void ThunderForPositionEffect::Build() {
     const std::string folder = EffectImageFolder("Effect\\電撃\\");
     const Setting::SettingPoint anchor = LayerAnchor(m_position);
     for (int i = 1; i <= kFrames; ++i) {
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "sunder%02d.png", i);
         sequence.Add(std::make_unique<SpriteSequencePart>(
             folder + file, anchor.x - 256, anchor.y, 1.0f, 1.0f, 0.0f, 0.0f, 255, 255,

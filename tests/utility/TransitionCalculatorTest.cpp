@@ -96,7 +96,9 @@ TEST_F(TransitionCalculatorTest, ConcealSweepsFromLowRuleValuesAndReachesTheWhit
         Run(calculator, *image, [](int alpha, int) { return alpha == 0; });
     for (int x = 0; x < 256; ++x) {
         EXPECT_GT(gone[x], 0) << "column " << x << " never disappeared";
-        if (x > 0) EXPECT_GE(gone[x], gone[x - 1]) << "left to right";
+        if (x > 0) {
+            EXPECT_GE(gone[x], gone[x - 1]) << "left to right";
+        }
     }
     EXPECT_EQ(Alpha(*image, 255, 1), 0) << "rule value 255 is concealed too";
     EXPECT_FALSE(calculator.Step());
@@ -108,8 +110,11 @@ TEST_F(TransitionCalculatorTest, RevealSweepsFromHighRuleValuesAndRestoresEveryP
     calculator.Setup(image.get(), "Effect\\gradient.png", 4, 16, 1);
     const std::vector<int> back =
         Run(calculator, *image, [](int alpha, int) { return alpha == 255; });
-    for (int x = 1; x < 256; ++x)
-        if (back[x] > 0 && back[x - 1] > 0) EXPECT_LE(back[x], back[x - 1]) << "right to left";
+    for (int x = 1; x < 256; ++x) {
+        if (back[x] > 0 && back[x - 1] > 0) {
+            EXPECT_LE(back[x], back[x - 1]) << "right to left";
+        }
+    }
     for (int x = 0; x < 256; ++x) EXPECT_EQ(Alpha(*image, x, 0), 255) << "column " << x;
 }
 
