@@ -4,6 +4,7 @@
 #include <string>
 
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/TextConversion.h"
 
@@ -29,7 +30,7 @@ constexpr std::array<WingRow, 24> kWingRows{{
 
 void CrowInEffect::Build() {
     const bool fromLeft = m_argument == Utility::Utf8ToString("左");
-    const std::string folder = EffectImageFolder("Effect/カラス出現/");
+    const std::string folder = EffectTexturePath("Effect/カラス出現/");
     const int crowX = fromLeft ? -256 : 768;
     constexpr int kCrowY = -256;
     const std::array<int, 2> featherX =

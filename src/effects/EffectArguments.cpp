@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "io/FileManager.h"
 #include "objects/ObjectManager.h"
-#include "utility/TextConversion.h"
 
 namespace Effects {
 
@@ -27,12 +25,6 @@ float DegreesArgument(const std::string& text) {
         if (degrees < kLimit) degrees = degrees * 10 + (text[pos] - '0');
     if (degrees > kLimit) degrees = kLimit;
     return static_cast<float>(negative ? -degrees : degrees) * kRadiansPerDegree;
-}
-
-std::string EffectImageFolder(std::string_view utf8Folder) {
-    const IO::FileManager* files = IO::FileManager::GetInstance();
-    const std::string texture = files ? files->GetPath(IO::FileManager::Texture) : std::string();
-    return texture + Utility::Utf8ToString(utf8Folder);
 }
 
 }  // namespace Effects

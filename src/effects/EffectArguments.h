@@ -1,9 +1,8 @@
-// How effects read their script texts: the layer anchor a position names, an angle given in
-// degrees, and the folder of an effect's pictures.
+// How effects read their script texts: the layer anchor a position names and an angle given in
+// degrees.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "setting/SettingRecords.h"
 
@@ -19,8 +18,5 @@ Setting::SettingPoint LayerAnchor(const std::string& position);
 // A decimal integer in degrees (a leading sign, then digits up to the first other byte) as
 // radians; text without digits reads as 0, and a number beyond the int range stops there.
 float DegreesArgument(const std::string& text);
-
-// The texture folder followed by an effect's own folder (UTF-8 here, CP932 in the result).
-std::string EffectImageFolder(std::string_view utf8Folder);
 
 }  // namespace Effects

@@ -8,6 +8,7 @@
 #include "drawing/Vertex.h"
 #include "effects/Effect.h"
 #include "io/FileManager.h"
+#include "utility/TextConversion.h"
 
 namespace Effects {
 namespace {
@@ -25,6 +26,12 @@ Drawing::TextureBoardManager* Boards(Effect& effect) {
 }
 
 }  // namespace
+
+std::string EffectTexturePath(std::string_view utf8) {
+    const IO::FileManager* files = IO::FileManager::GetInstance();
+    return (files ? files->GetPath(IO::FileManager::Texture) : std::string()) +
+           Utility::Utf8ToString(utf8);
+}
 
 std::string EffectImagePath(const std::string& relative) {
     const IO::FileManager* files = IO::FileManager::GetInstance();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objects/BoardPtr.h"
 
@@ -16,6 +17,9 @@ namespace Effects {
 
 class Effect;
 
+// The texture folder followed by `utf8` (UTF-8 here, CP932 in the result), separators kept as
+// written: some effects name their pictures with "/", others with "\".
+std::string EffectTexturePath(std::string_view utf8);
 // The texture folder's "Effect\" followed by `relative` (folder and file, "\" separated).
 std::string EffectImagePath(const std::string& relative);
 

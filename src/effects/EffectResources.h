@@ -1,10 +1,12 @@
 // What the effects share in reaching their pictures and sounds: the folder of an effect's
-// images, a board's opacity, a plain board over the whole game area, and a sound effect
+// images, a plain board over the whole game area, and a sound effect
 // played once. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "effects/EffectBoards.h"
 
 namespace Drawing {
 class TextureBoard;
@@ -14,9 +16,6 @@ namespace Effects {
 
 // The texture folder followed by "Effect\<folder>\" (`utf8Folder` in UTF-8).
 std::string EffectImageFolder(const char* utf8Folder);
-
-// Writes an opacity (0..255, truncated) into a board; nothing without a board or quad.
-void SetBoardOpacity(Drawing::TextureBoard* board, float opacity);
 
 // A board of the game size without a texture, in one colour (corner alpha off) at opacity 0;
 // null without the graphics or the board manager.

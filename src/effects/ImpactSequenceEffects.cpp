@@ -6,6 +6,7 @@
 #include <string>
 
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/TextConversion.h"
 
@@ -65,7 +66,7 @@ void BloodSplashEffect::Build() {
     SpriteSequence& sequence = AddSequence(0);
     sequence.m_flipVertical = variant.flip == Flip::kVertical ? 1 : 0;
     sequence.m_flipHorizontal = variant.flip == Flip::kHorizontal ? 1 : 0;
-    const std::string folder = EffectImageFolder("Effect/血しぶき/");
+    const std::string folder = EffectTexturePath("Effect/血しぶき/");
     const int x = LayerAnchor(m_position).x + variant.offsetX;
     for (std::size_t i = 0; i < kRows.size(); ++i) {
         const Row& row = kRows[i];
@@ -94,7 +95,7 @@ void IronGrilleEffect::Build() {
         {0, 11, -1, 1.0f, 255},
     }};
     SpriteSequence& sequence = AddSequence(0);
-    const std::string path = EffectImageFolder("Effect/鉄格子/") + "tetugousi.png";
+    const std::string path = EffectTexturePath("Effect/鉄格子/") + "tetugousi.png";
     for (const Row& row : kRows)
         sequence.Add(std::make_unique<SpriteSequencePart>(path, row.x, 0, row.scaleFrom, 1.0f, 0.0f,
                                                           0.0f, row.alphaFrom, 255, row.delay,
@@ -105,7 +106,7 @@ void ThunderForPositionEffect::Build() {
     constexpr int kFrames = 21;
     constexpr int kUpdatesPerFrame = 3;
     SpriteSequence& sequence = AddSequence(0);
-    const std::string folder = EffectImageFolder("Effect\\電撃\\");
+    const std::string folder = EffectTexturePath("Effect\\電撃\\");
     const Setting::SettingPoint anchor = LayerAnchor(m_position);
     for (int i = 1; i <= kFrames; ++i) {
         char file[32];

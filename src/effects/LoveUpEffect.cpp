@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoard.h"
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/Random.h"
 #include "utility/TextConversion.h"
@@ -76,7 +77,7 @@ void AffectionRiseEffect::Build() {
         return;
     }
     const int anchorX = LayerAnchor(m_position).x;
-    const std::string folder = EffectImageFolder("Effect/好感度上昇/");
+    const std::string folder = EffectTexturePath("Effect/好感度上昇/");
     AddEmblems(folder + entry->image, anchorX);
     AddFluffs(folder + "watage_bara_02.png", anchorX);
     if (!MissingImage().empty()) return;  // Initialize gives up: no sound for nothing shown

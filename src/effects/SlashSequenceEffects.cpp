@@ -5,6 +5,7 @@
 #include <string>
 
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/TextConversion.h"
 
@@ -56,13 +57,13 @@ void AddFlashFrames(SpriteSequence& sequence, const std::string& folder, const c
 
 void AttackFlashEffect::Build() {
     const float angle = DirectionAngle(m_argument, 3.1415927f, 0.0f);
-    AddFlashFrames(AddSequence(1), EffectImageFolder("Effect/一閃/"), "isenbig",
+    AddFlashFrames(AddSequence(1), EffectTexturePath("Effect/一閃/"), "isenbig",
                    LayerAnchor(m_position).x - 512, 70, 1.1f, angle);
 }
 
 void AttackSlashEffect::Build() {
     const float angle = DirectionAngle(m_argument, 2.268928f, 0.87266463f);
-    AddFlashFrames(AddSequence(1), EffectImageFolder("Effect/斬撃/"), "zangeki",
+    AddFlashFrames(AddSequence(1), EffectTexturePath("Effect/斬撃/"), "zangeki",
                    LayerAnchor(m_position).x - 256, 60, 1.0f, angle);
 }
 
@@ -71,7 +72,7 @@ void SlashEffect::Build() {
     SpriteSequence& sequence = AddSequence(1);
     // Set before the parts are added, so that every one of them is drawn upside down.
     sequence.m_flipVertical = m_argument == Utility::Utf8ToString("左") ? 1 : 0;
-    const std::string path = EffectImageFolder("Effect/刀/") + "EffectSword03.png";
+    const std::string path = EffectTexturePath("Effect/刀/") + "EffectSword03.png";
     const int x = LayerAnchor(m_position).x - 256;
     for (const FrameRow& row : kRows)
         sequence.Add(std::make_unique<SpriteSequencePart>(path, x, 70, 1.0f, 1.0f, 0.0f, 0.0f,

@@ -9,6 +9,7 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/TextConversion.h"
 
@@ -48,7 +49,7 @@ constexpr int kScreenWidth = 1024;  // the drift wraps at the screen coordinates
 }  // namespace
 
 void SmokeEffect::Build() {
-    const std::string folder = EffectImageFolder("Effect\\煙\\");
+    const std::string folder = EffectTexturePath("Effect\\煙\\");
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
     const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
     for (const Row& row : kRows) {

@@ -6,6 +6,7 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "effects/EffectArguments.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/TextConversion.h"
 
@@ -64,7 +65,7 @@ constexpr std::array<Row, 12> kSlashRows{{
 void SwordTableEffect::Step(EffectCut& cut) { StepShownCut(cut, m_startOpacity); }
 
 void SwordTableEffect::AddRows(std::span<const Row> rows, int offsetX) {
-    const std::string folder = EffectImageFolder("Effect/剣戟/");
+    const std::string folder = EffectTexturePath("Effect/剣戟/");
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
     for (const Row& row : rows) {
         const std::string path = folder + row.image;
