@@ -1,0 +1,37 @@
+// Switchable overlays stay on screen until the script starts the same effect again with the
+// argument "off". That second instance builds nothing: it finds the running one by its script
+// name in a search layer and tells it to fade out, then ends at once (unless its class says
+// otherwise).
+#pragma once
+
+#include <string>
+
+#include "effects/Effect.h"
+#include "objects/ObjectManager.h"
+#include "scenes/Scene.h"
+
+namespace Effects {
+
+// The life of a state-driven overlay. A save leaves out the switchable ones in TurningOff and
+// Off, so a save made while they fade does not bring them back.
+enum class OverlayState {
+    None = 0,        // nothing built: the "off" instance, or one without an owner scene
+    FadingIn = 1,
+    On = 2,          // holds
+    TurningOff = 3,  // fading out
+    Off = 4,         // the next update finishes it
+};
+
+class OverlaySwitch {
+public:
+    static bool IsOffArgument(const Effect& effect) { return effect.m_argument == "off"; }
+
+    // The last object named `name` in `layer` of `scene`'s objects when it is a T, else null.
+    template <class T>
+    static T* FindRunning(Scenes::Scene* scene, int layer, const std::string& name) {
+        if (!scene) return nullptr;
+        return dynamic_cast<T*>(scene->m_objectManager.FindInLayer(layer, name));
+    }
+};
+
+}  // namespace Effects
