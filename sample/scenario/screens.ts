@@ -1,7 +1,7 @@
 // The screens that scripts open, reached from the end of start: a place caption, the wide
 // event picture "EV04" (two images side by side, each heroine a region with her voice; the
 // button at the top right opens it), the message board, the character select, the name
-// check and the credit roll.
+// check and the credit roll, which opens the extras on the title.
 <clear target="object" argument="背景上">
 <set position="背景下" object="river.png">
 <textbox>
@@ -26,6 +26,7 @@
 決まったようだね。
 <pb>
 <ending>
+<value name="ED_ノーマル" value="1">
 ＠灯守
 ……灯りは、また来年。
 <pb>
