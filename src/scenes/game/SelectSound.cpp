@@ -1,0 +1,18 @@
+#include "scenes/game/SelectSound.h"
+
+#include "audio/SoundManager.h"
+#include "setting/SettingManager.h"
+
+namespace Scenes {
+
+void PlaySelectSound() {
+    constexpr int kEffectChannel = 1;
+    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (!sounds || !settings) return;
+    const std::string& sound = settings->m_specialSetting.selectSe;
+    sounds->StopChannel(kEffectChannel);
+    if (sounds->Load(sound, kEffectChannel, false, true)) sounds->Play(sound, false);
+}
+
+}  // namespace Scenes
