@@ -16,7 +16,7 @@
 #include "scenes/ScenarioScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/game/SelectSound.h"
+#include "scenes/game/ExtrasRoom.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
 #include "utility/TextConversion.h"

@@ -5,6 +5,7 @@
 #include "input/MouseDecorater.h"
 #include "objects/LayoutLoader.h"
 #include "objects/TextLetter.h"
+#include "scenes/game/ExtrasRoom.h"
 #include "setting/SettingManager.h"
 #include "utility/TextConversion.h"
 #include "variable/SystemVariableManager.h"
@@ -26,12 +27,6 @@ std::string MakeLabel(const SubScenarioEntry& entry, int number, bool unlocked) 
     char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", number);
     return digits + space + title;
-}
-
-void ShowPart(Objects::Object* part, bool shown) {
-    if (!part) return;
-    part->m_visible = shown ? 1 : 0;
-    part->m_opacity = shown ? 255 : 0;
 }
 
 }  // namespace
@@ -89,8 +84,8 @@ void SubScenarioItem::SetEntry(const SubScenarioEntry* entry, int number) {
 }
 
 void SubScenarioItem::SetState(int seen, int isNew) {
-    ShowPart(m_layout.FindPart("sp_memory_new"), isNew != 0);
-    ShowPart(m_layout.FindPart("sp_memory_check"), seen != 0);
+    ShowMark(m_layout.FindPart("sp_memory_new"), isNew != 0);
+    ShowMark(m_layout.FindPart("sp_memory_check"), seen != 0);
 }
 
 bool SubScenarioItem::InLabel(const Input::Point& position) {
@@ -115,14 +110,14 @@ void SubScenarioItem::OnMouseMove(const Input::Point& position) {
         m_hover = 1;
         if (entering && !FireEvent(Controls::EventEnter)) return;
         Input::MouseDecorater::Request(Input::MouseDecorater::Hand);
-        ShowPart(cursor, true);
+        ShowMark(cursor, true);
         return;
     }
     m_label.SetColor(kWhite);
     const bool leaving = m_hover != 0;
     m_hover = 0;
     if (leaving && !FireEvent(Controls::EventLeave)) return;
-    ShowPart(cursor, false);
+    ShowMark(cursor, false);
 }
 
 }  // namespace Scenes

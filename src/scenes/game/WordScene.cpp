@@ -10,7 +10,7 @@
 #include "objects/LayoutLoader.h"
 #include "objects/TextLetter.h"
 #include "scenes/SceneRegistry.h"
-#include "scenes/game/SelectSound.h"
+#include "scenes/game/ExtrasRoom.h"
 #include "setting/SettingManager.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
@@ -44,12 +44,6 @@ int UnlockState(const std::string& variableName) {
 std::unique_ptr<SQLite::PreparedStatement> PrepareGameQuery(const char* sql) {
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     return databases ? databases->m_gameData.Prepare(sql) : nullptr;
-}
-
-void ShowMark(Objects::BoardObject* mark, bool shown) {
-    if (!mark) return;
-    mark->m_visible = shown ? 1 : 0;
-    mark->m_opacity = shown ? 255 : 0;
 }
 
 }  // namespace

@@ -26,12 +26,7 @@ class SpecialSubScenarioSceneTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        WriteCompiled("Resource/Object/UI/hb.tsobj",
-                      "button\nname hb\nimage box.png\nnormal 0 0 40 16\nhover 0 16 40 16\n"
-                      "pressed 0 32 40 16\ndisabled 0 48 40 16\n");
-        WriteCompiled("Resource/Object/UI/sb.tsobj",
-                      "scrollbar\nname memory_scroll\nimage box.png\norientation vertical\n"
-                      "min 0\nmax 200\ntrack 0 0 16 60\nthumb 16 0 16 32\ndrag 32 0 16 32\n");
+        WriteListControls("memory_scroll", 200);
         std::string room =
             "layout\nboard chara_name 10 10 box.png 0 0 40 41\n"
             "button 50 300 hb.tsobj#sp_memory_ch01\nbutton 130 300 hb.tsobj#sp_memory_ch02\n"

@@ -33,12 +33,7 @@ class WordSceneTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        WriteCompiled("Resource/Object/UI/hb.tsobj",
-                      "button\nname hb\nimage box.png\nnormal 0 0 40 16\nhover 0 16 40 16\n"
-                      "pressed 0 32 40 16\ndisabled 0 48 40 16\n");
-        WriteCompiled("Resource/Object/UI/sb.tsobj",
-                      "scrollbar\nname word_scroll\nimage box.png\norientation vertical\n"
-                      "min 0\nmax 240\ntrack 0 0 16 60\nthumb 16 0 16 32\ndrag 32 0 16 32\n");
+        WriteListControls("word_scroll", 240);
         std::string layout = "layout\n";
         for (int g = 1; g <= kGroups; ++g)
             layout += "button " + std::to_string(20 + kSpacing * (g - 1)) + " 20 hb.tsobj#word_" +
