@@ -315,4 +315,5 @@ CREATE TABLE special_subscenario_item (number INTEGER NOT NULL, title TEXT NOT N
                                        flag_name TEXT NOT NULL, type INTEGER NOT NULL);
 INSERT INTO special_subscenario_item VALUES
     (1, '川辺の約束', 'サブシナリオ01', 0),
-    (2, '月見台の夜', 'サブシナリオ02', 1);
+    (2, '月見台の夜', 'サブシナリオ02', 1),
+    (3, 'ミナの夢路', 'サブシナリオ03', 0);

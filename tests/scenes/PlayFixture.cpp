@@ -79,6 +79,16 @@ void PlayFixture::WriteScript(const std::string& name, const std::string& utf8) 
     m_tree.Write("Resource/Scenario/" + name + ".ts", ScenarioTest::Sjis(utf8));
 }
 
+void PlayFixture::WriteListControls(const std::string& scrollbar, int range) {
+    WriteCompiled("Resource/Object/UI/hb.tsobj",
+                  "button\nname hb\nimage box.png\nnormal 0 0 40 16\nhover 0 16 40 16\n"
+                  "pressed 0 32 40 16\ndisabled 0 48 40 16\n");
+    WriteCompiled("Resource/Object/UI/sb.tsobj",
+                  "scrollbar\nname " + scrollbar +
+                      "\nimage box.png\norientation vertical\nmin 0\nmax " + std::to_string(range) +
+                      "\ntrack 0 0 16 60\nthumb 16 0 16 32\ndrag 32 0 16 32\n");
+}
+
 void PlayFixture::WriteVoice(const std::string& name, int ms) {
     const int frames = kSampleRate * ms / 1000;
     const char folder = static_cast<char>('0' + (std::toupper(name[0]) - 'A' + 1) / 10);

@@ -47,6 +47,9 @@ protected:
 
     // Writes a script (UTF-8) into the tree.
     void WriteScript(const std::string& name, const std::string& utf8);
+    // For list screens: a button object "hb.tsobj" (40 x 16 cells of box.png) and a vertical
+    // scrollbar object "sb.tsobj" named `scrollbar`, its thumb running 0 to `range` pixels.
+    void WriteListControls(const std::string& scrollbar, int range);
     // A voice file of a tone lasting `ms`, found under the voice's name.
     void WriteVoice(const std::string& name, int ms);
     // Starts the engine on the play scene class and the script on it.
