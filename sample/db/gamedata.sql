@@ -193,7 +193,11 @@ CREATE TABLE andon (bgname TEXT NOT NULL, image INTEGER, x INTEGER, y INTEGER, s
 INSERT INTO andon VALUES
     ('bg_川辺_夜', 1, 220, 300, 64, 0, 1, 0, 255, 255, 200, 120),
     ('bg_川辺_夜', 2, 620, 280, 48, 0, 1, 1, 230, 255, 180, 100),
-    ('bg_川辺_夜', 1, 860, 320, 56, 0, 0, 2, 255, 255, 220, 150);
+    ('bg_川辺_夜', 1, 860, 320, 56, 0, 0, 2, 255, 255, 220, 150),
+    ('river', 1, 7, 210, 120, 0, 1, 0, 255, 255, 150, 50),
+    ('river', 2, 227, 260, 100, 0, 1, 1, 230, 255, 120, 30),
+    ('river', 1, 447, 230, 140, 0, 1, 2, 255, 255, 180, 80),
+    ('river', 2, 667, 290, 90, 0, 0, 0, 255, 255, 210, 120);
 
 -- Pages of a clickable event picture (column 0 is the row id).
 CREATE TABLE eventgraphicclick_info (
