@@ -9,6 +9,7 @@
 <case value="揺れ・光・花火" block="揺れと光">
 <case value="斬撃・カラス・好感度" block="連続絵">
 <case value="粒子・波動・影" block="粒子">
+<case value="霧・雨・行灯・煙" block="天気">
 <case value="おわる" block="おわり">
 </select>
 <block name="揺れと光">
@@ -17,6 +18,8 @@
 <jump file="effects_sequences">
 <block name="粒子">
 <jump file="effects_particles">
+<block name="天気">
+<jump file="effects_weather">
 <block name="おわり">
 ＠灯守
 おやすみ。
