@@ -243,17 +243,17 @@ CREATE TABLE special_menu (
 );
 INSERT INTO special_menu (button, target, x1, y1, x2, y2, x3, y3, x4, y4,
                           u1, v1, u2, v2, u3, v3, u4, v4, u5, v5, u6, v6) VALUES
-    ('sp_menu_graphic', 'SpecialGraphicScene', 80, 120, 300, 120, 300, 180, 80, 180,
+    ('sp_menu_graphic', 'SpecialGraphicScene', 80, 110, 300, 110, 300, 170, 80, 170,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-    ('sp_menu_sound', 'SpecialSoundScene', 80, 200, 300, 200, 300, 260, 80, 260,
+    ('sp_menu_sound', 'SpecialSoundScene', 80, 190, 300, 190, 300, 250, 80, 250,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-    ('sp_menu_voice', 'SpecialVoiceScene', 80, 280, 300, 280, 300, 340, 80, 340,
+    ('sp_menu_voice', 'SpecialVoiceScene', 80, 270, 300, 270, 300, 330, 80, 330,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-    ('sp_menu_subscenario', 'SpecialSubScenarioScene', 80, 360, -1, 0, 0, 0, 0, 0,
+    ('sp_menu_subscenario', 'SpecialSubScenarioScene', 80, 350, 300, 350, 300, 410, 80, 410,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-    ('sp_menu_word', 'WordScene', 80, 440, 300, 440, 300, 500, 80, 500,
+    ('sp_menu_word', 'WordScene', 80, 430, 300, 430, 300, 490, 80, 490,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
-    ('sp_menu_information', 'SpecialInformationScene', 700, 440, 940, 440, 940, 500, 700, 500,
+    ('sp_menu_information', 'SpecialInformationScene', 740, 320, 960, 320, 960, 380, 740, 380,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 
 -- Information links: 0 layout button, 1 link, 2-9 polygon.
@@ -263,7 +263,9 @@ CREATE TABLE special_information (
     x3 INTEGER, y3 INTEGER, x4 INTEGER, y4 INTEGER
 );
 INSERT INTO special_information VALUES
-    ('sp_info_web', 'https://example.invalid/quenvale', 100, 200, 400, 200, 400, 260, 100, 260);
+    ('sp_info_web', 'https://example.invalid/quenvale', 100, 200, 400, 200, 400, 260, 100, 260),
+    ('sp_info_support', 'https://example.invalid/quenvale/support',
+     100, 280, 400, 280, 400, 340, 100, 340);
 
 -- Gallery pictures (movies 1), in "order"; "complete" turns new once all are unlocked.
 CREATE TABLE special_eventgraphic (event_name TEXT NOT NULL, is_movie INTEGER NOT NULL,
@@ -278,9 +280,12 @@ CREATE TABLE special_sound (
     x3 INTEGER, y3 INTEGER, x4 INTEGER, y4 INTEGER
 );
 INSERT INTO special_sound VALUES
-    (0, 'bgm01_title', 0, 0, 100, 100, 400, 100, 400, 140, 100, 140),
-    (1, 'bgm02_daily', 0, 40, 100, 150, 400, 150, 400, 190, 100, 190),
-    (2, ' bgm04_memory ', 0, 80, 100, 200, 400, 200, 400, 240, 100, 240);
+    (0, 'bgm01_title', 0, 0, 80, 110, 380, 110, 380, 150, 80, 150),
+    (1, 'bgm02_daily', 0, 40, 80, 160, 380, 160, 380, 200, 80, 200),
+    (2, ' bgm03_night ', 0, 80, 80, 210, 380, 210, 380, 250, 80, 250),
+    (3, 'bgm04_memory', 0, 120, 80, 260, 380, 260, 380, 300, 80, 300),
+    (4, 'QV02', 0, 160, 80, 310, 380, 310, 380, 350, 80, 350),
+    (5, 'dotM20', 0, 200, 80, 360, 380, 360, 380, 400, 80, 400);
 
 -- Voice room sets of a character: 2 background, 3 stand image, 4 text, 5 open_flags, 6 face.
 CREATE TABLE special_voice_vol (

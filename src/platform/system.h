@@ -1,4 +1,5 @@
-// Process-level services: message boxes and the single running instance.
+// Process-level services: message boxes, the single running instance and opening web links
+// in the desktop's browser.
 //
 // Strings are CP932. Call from the main thread.
 #pragma once
@@ -21,6 +22,20 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageBo
 using MessageBoxHandler =
     std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
+
+enum class LinkResult { Opened, Refused, Failed };
+
+// Opens an http or https address (printable ASCII without blanks) in the desktop's browser:
+// `xdg-open` is started with the address as its only argument, never through a shell, and
+// is not waited for. Refused, with nothing started, for any other text; Failed when the
+// program could not be started.
+LinkResult OpenLink(const std::string& address);
+
+// Starts a program from an argument vector (the first names the program, looked up on PATH)
+// without waiting for it; false when it could not be started. Tests replace it to see what
+// would be started; an empty function restores the real starter.
+using ProgramStarter = std::function<bool(const std::vector<std::string>& arguments)>;
+void SetProgramStarter(ProgramStarter starter);
 
 // One running instance per name: an exclusive lock on a file of the runtime folder
 // ($XDG_RUNTIME_DIR, else the temporary folder) named from `name`. The holder also listens on
