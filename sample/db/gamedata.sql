@@ -46,7 +46,10 @@ INSERT INTO systemvariable VALUES
     ('all02', 0),
     ('complete', 0),
     ('QV_OP', 1),
-    ('QV_ED', 0);
+    ('QV_ED', 0),
+    -- Gallery pictures that start seen and new; the others start locked.
+    ('EV01', 2),
+    ('EV03', 1);
 
 -- The heroine's names that the name entry offers first and gives back on reset.
 CREATE TABLE nameentry_default (firstname TEXT NOT NULL, familyname TEXT NOT NULL);
@@ -211,10 +214,17 @@ INSERT INTO eventgraphicclick_info (eventname, imagefile, display_order, x, y, w
 VALUES
     ('EV01', 'ev01_a.png', 0, 0, 0, 1024, 576),
     ('EV01', 'ev01_b.png', 1, 0, 0, 1024, 576),
-    ('EV02', 'ev02_a.png', 0, 0, 0, 1536, 576),
+    ('EV02', 'ev02_a.png', 0, 0, 0, 1024, 576),
     ('EV03', 'ev03_a.png', 0, 0, 0, 1024, 576),
     ('EV04', 'ev04_a.png', 0, 0, 0, 1024, 576),
-    ('EV04', 'ev04_b.png', 0, 1024, 0, 1024, 576);
+    ('EV04', 'ev04_b.png', 0, 1024, 0, 1024, 576),
+    ('EV05', 'ev05_a.png', 0, 0, 0, 1024, 576),
+    ('EV06', 'ev06_a.png', 0, 0, 0, 1024, 576),
+    ('EV07', 'ev07_a.png', 0, 0, 0, 1024, 576),
+    ('EV08', 'ev08_a.png', 0, 0, 0, 1024, 576),
+    ('EV09', 'ev09_a.png', 0, 0, 0, 1024, 576),
+    ('EV10', 'ev10_a.png', 0, 0, 0, 1024, 576),
+    ('EV11', 'ev11_a.png', 0, 0, 0, 1024, 576);
 
 -- Click regions of a page: 2-5 rectangle, 6 the voice it plays (column 0 is the row id).
 CREATE TABLE eventgraphicclick_rect (
@@ -267,11 +277,14 @@ INSERT INTO special_information VALUES
     ('sp_info_support', 'https://example.invalid/quenvale/support',
      100, 280, 400, 280, 400, 340, 100, 340);
 
--- Gallery pictures (movies 1), in "order"; "complete" turns new once all are unlocked.
+-- Gallery pictures (movies 1), in "order", ten to a page; "complete" turns new once all are
+-- unlocked. The movies "QV_OP" and "QV_ED" are items of their own on the first page.
 CREATE TABLE special_eventgraphic (event_name TEXT NOT NULL, is_movie INTEGER NOT NULL,
                                    "order" INTEGER NOT NULL);
 INSERT INTO special_eventgraphic VALUES
-    ('EV01', 0, 1), ('EV02', 0, 2), ('EV03', 0, 3), ('complete', 0, 99);
+    ('EV01', 0, 1), ('EV02', 0, 2), ('EV03', 0, 3), ('EV05', 0, 5), ('EV06', 0, 6),
+    ('EV07', 0, 7), ('EV08', 0, 8), ('EV09', 0, 9), ('EV10', 0, 10), ('EV11', 0, 11),
+    ('complete', 0, 99);
 
 -- Music room tracks, in "index": 1 music file, 2-3 title cell, 4-11 title button polygon.
 CREATE TABLE special_sound (

@@ -11,6 +11,7 @@
 #include "scenario/Element.h"
 #include "scenario/StageCommandSupport.h"
 #include "scenario/TextCommandSupport.h"
+#include "scenes/EventGraphicTables.h"
 #include "scenes/ScenarioScene.h"
 #include "sqlite/PreparedStatement.h"
 #include "utility/TextConversion.h"
@@ -76,12 +77,7 @@ int EventGraphicCommand::Execute(Scenes::Scene* scene, const Element* element) {
 }
 
 std::string EventGraphicCommand::QueryImageFile(const std::string& eventName, int index) {
-    const auto query = PreparePage(
-        "select imagefile from eventgraphicclick_info where eventname = ? and display_order = ?",
-        eventName, index);
-    std::string file;
-    if (query && query->Step()) query->ColumnText(0, file);
-    return file;
+    return Scenes::EventGraphicTables::ReadImageFile(eventName, index).value_or(std::string());
 }
 
 bool EventGraphicCommand::HasClickRects(const std::string& eventName, int index) {
@@ -122,16 +118,9 @@ void EventGraphicCommand::ShowEventImage(Scenes::Scene* scene, const std::string
 }
 
 void EventGraphicCommand::CheckGalleryComplete() {
-    if (SystemInt(kAllSeenVariable) >= 1) return;
-    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    if (!databases) return;
-    const auto query = databases->m_gameData.Prepare("select event_name from special_eventgraphic");
-    if (!query) return;
-    while (query->Step()) {
-        std::string name;
-        query->ColumnText(0, name);
-        if (name != kAllSeenVariable && SystemInt(name) < 1) return;
-    }
+    if (SystemInt(kAllSeenVariable) >= 1 ||
+        !Scenes::EventGraphicTables::IsEveryGalleryPictureSeen())
+        return;
     if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
         achievements->Push(Utility::Utf8ToString("イラスト追加"));
     if (auto* system = Variable::SystemVariableManager::GetInstance())

@@ -9,15 +9,13 @@
 #include "drawing/TextureBoardManager.h"
 #include "drawing/Vertex.h"
 #include "input/MouseDecorater.h"
-#include "io/DataBaseManager.h"
 #include "io/FileManager.h"
-#include "io/ResourceName.h"
 #include "objects/LayoutLoader.h"
+#include "scenario/StageCommandSupport.h"
 #include "scenario/TextCommandSupport.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
-#include "sqlite/PreparedStatement.h"
 
 namespace Scenes {
 namespace {
@@ -39,11 +37,6 @@ struct Box {
     int bottom = 0;
 };
 
-std::unique_ptr<SQLite::PreparedStatement> Prepare(const char* sql) {
-    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    return databases ? databases->m_gameData.Prepare(sql) : nullptr;
-}
-
 }  // namespace
 
 void EventGraphicScene::Setup(const std::string& eventName, int display) {
@@ -61,27 +54,8 @@ void EventGraphicScene::Setup(const std::string& eventName, int display) {
 }
 
 void EventGraphicScene::ReadInfoRows(const std::string& eventName) {
-    m_infoRows.clear();
-    m_pageCount = 0;
-    if (const auto rows = Prepare(
-            "select * from eventgraphicclick_info where eventname = ? order by display_order");
-        rows && rows->BindText(1, eventName)) {
-        while (rows->Step()) {
-            InfoRow row;
-            rows->ColumnText(1, row.eventName);
-            rows->ColumnText(2, row.imageFile);
-            row.order = rows->ColumnInt(3);
-            row.x = rows->ColumnInt(4);
-            row.y = rows->ColumnInt(5);
-            row.width = rows->ColumnInt(6);
-            row.height = rows->ColumnInt(7);
-            m_infoRows.push_back(std::move(row));
-        }
-    }
-    if (const auto count = Prepare(
-            "SELECT count(distinct display_order) FROM eventgraphicclick_info where eventname = ?");
-        count && count->BindText(1, eventName) && count->Step())
-        m_pageCount = count->ColumnInt(0);
+    m_infoRows = EventGraphicTables::ReadPages(eventName).value_or(std::vector<InfoRow>{});
+    m_pageCount = EventGraphicTables::CountPages(eventName).value_or(0);
 }
 
 void EventGraphicScene::ShowPage(int page) {
@@ -93,12 +67,7 @@ void EventGraphicScene::ShowPage(int page) {
     for (const InfoRow& row : m_infoRows) {
         if (row.order != page) continue;
         eventName = row.eventName;
-        if (!IO::IsNameInsideFolder(row.imageFile)) {
-            Scenario::LogCommand(kLogTag, "フォルダの外のファイルは指定できません。",
-                                 row.imageFile);
-            continue;
-        }
-        if (!boards || !files) continue;
+        if (!Scenario::IsAcceptedFileName(kLogTag, row.imageFile) || !boards || !files) continue;
         Image image{Objects::BoardPtr(boards->CreateBoardWithImage(
                         row.width, row.height,
                         files->GetPath(IO::FileManager::Texture) + "Event\\" + row.imageFile)),
@@ -120,9 +89,8 @@ void EventGraphicScene::ShowPage(int page) {
 
 void EventGraphicScene::ReadRegions(const std::string& eventName, int page) {
     m_regions.clear();
-    const auto rows =
-        Prepare("select * from eventgraphicclick_rect where event_name = ? and display_order = ?");
-    if (!rows || !rows->BindText(1, eventName) || !rows->BindInt(2, page)) return;
+    auto rows = EventGraphicTables::ReadRegions(eventName, page, kLogTag);
+    if (!rows) return;
     // The regions are kept to the page's picture: outside it nothing could be clicked.
     Box picture{};
     bool first = true;
@@ -135,18 +103,7 @@ void EventGraphicScene::ReadRegions(const std::string& eventName, int page) {
                         std::max(picture.right, box.right), std::max(picture.bottom, box.bottom)};
         first = false;
     }
-    while (rows->Step()) {
-        if (m_regions.size() == kMaxRegions) {
-            Scenario::LogCommand(kLogTag, "クリック領域が多すぎます。", eventName);
-            return;
-        }
-        ClickRegion region;
-        rows->ColumnText(1, region.eventName);
-        region.x = rows->ColumnInt(2);
-        region.y = rows->ColumnInt(3);
-        region.width = rows->ColumnInt(4);
-        region.height = rows->ColumnInt(5);
-        rows->ColumnText(6, region.sound);
+    for (ClickRegion& region : *rows) {
         const Box clipped{std::max(region.x, picture.left), std::max(region.y, picture.top),
                           std::min(region.x + region.width, picture.right),
                           std::min(region.y + region.height, picture.bottom)};
@@ -230,14 +187,7 @@ const EventGraphicScene::ClickRegion* EventGraphicScene::FindRegion(
     const Offset scroll = m_scrollPositions[m_scrollIndex];
     const int shiftX = m_axis == kWide ? scroll.x : 0;
     const int shiftY = m_axis == kTall ? scroll.y : 0;
-    for (const ClickRegion& region : m_regions) {
-        const int left = region.x + shiftX;
-        const int top = region.y + shiftY;
-        if (position.x >= left && position.x < left + region.width && position.y >= top &&
-            position.y < top + region.height)
-            return &region;
-    }
-    return nullptr;
+    return EventGraphicTables::FindRegion(m_regions, position.x - shiftX, position.y - shiftY);
 }
 
 bool EventGraphicScene::IsOverButton(const Input::Point& position) const {

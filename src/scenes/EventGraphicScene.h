@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objects/BoardPtr.h"
+#include "scenes/EventGraphicTables.h"
 #include "scenes/Scene.h"
 
 namespace Scenes {
@@ -21,26 +22,9 @@ public:
     enum Mode : std::int32_t { kNoMode = -1, kClickMode = 1 };
     enum Axis : std::int32_t { kFits = 0, kWide = 1, kTall = 2 };
     static constexpr int kVoiceChannel = 2;
-    // More regions than this on one page are left out.
-    static constexpr std::size_t kMaxRegions = 32;
 
-    struct InfoRow {
-        std::string eventName;
-        std::string imageFile;
-        int order = 0;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-    };
-    struct ClickRegion {
-        std::string eventName;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        std::string sound;
-    };
+    using InfoRow = EventGraphicTables::Page;
+    using ClickRegion = EventGraphicTables::Region;
     struct Image {
         Objects::BoardPtr board;
         int x = 0;

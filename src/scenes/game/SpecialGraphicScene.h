@@ -1,0 +1,72 @@
+// The picture gallery of the extras: the event pictures of special_eventgraphic as pages of
+// ten thumbnails, with the opening and ending movies as two more items on the first page. An
+// unlocked picture opens the picture viewer, an unlocked movie plays in the movie scene; both
+// are pushed over the gallery and return to it. Pages turn with the page buttons, the arrows
+// and the wheel. On entry the gallery sets the summary flags "all02" and "complete" once
+// every picture is unlocked. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "scenes/Scene.h"
+#include "scenes/game/EventGraphicItem.h"
+
+namespace Scenes {
+
+class SpecialGraphicScene : public Scene {
+public:
+    static constexpr const char* kClassName = "SpecialGraphicScene";
+    static constexpr const char* kLayoutName = "SP_Graphic";
+    static constexpr const char* kCaptionPart = "sp_gallery_txt";
+    static constexpr const char* kPreviousButton = "save_load_left";
+    static constexpr const char* kNextButton = "save_load_down";
+    static constexpr int kItemsPerPage = 10;
+    // One page button polygon per page exists, so no more pages than this are shown.
+    static constexpr int kMaxPages = 6;
+    static constexpr int kFrontLayer = 24;
+
+    static std::unique_ptr<Scene> Create();
+
+    void Initialize() override;
+    void Finalize() override;
+    // The layout, then every item.
+    void Update() override;
+    // The layout, the items, then the layers (the caption above the items).
+    void DrawScene(Platform::GpuDevice* device) override;
+
+    // The layout first, then every item.
+    void OnLeftButtonUp(const Input::Point& position) override;
+    void OnMouseMove(const Input::Point& position) override;
+    // Towards the player the next page, away the previous one.
+    void OnWheel(int delta) override;
+
+    // "all02" becomes 1 once every picture has been seen at least once.
+    void CheckAllUnlocked();
+    void CountPages();
+    void CreateButtons();
+    // Nothing outside 0 to the page count; the current items stay when the table cannot be
+    // read.
+    void ShowPage(int page);
+    void ClearItems();
+    void OnPageButton(Controls::Control* sender);
+    void OnPreviousPage(Controls::Control* sender);
+    void OnNextPage(Controls::Control* sender);
+    // Opens the item's picture or movie over the gallery.
+    void OnItem(Controls::Control* sender);
+
+    std::vector<std::unique_ptr<EventGraphicItem>> m_items;
+    std::int32_t m_pageCount = 0;
+    std::int32_t m_page = -1;
+
+private:
+    // Sets up an item at the place of a layout part and appends it; false without the part.
+    bool AddItem(const std::string& placeholder, int movie, const std::string& eventName,
+                 int number);
+    // Calls the listener operation on every item, in order.
+    template <typename Call>
+    void ForEachItem(Call call);
+};
+
+}  // namespace Scenes
