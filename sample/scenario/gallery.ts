@@ -1,5 +1,6 @@
 // Pictures of the extras' gallery in play: an event picture shown here unlocks in the
-// gallery and stays marked new there until the player opens it.
+// gallery and stays marked new there until the player opens it. Reached from the end of
+// yoake; goes on to the effects room.
 <textbox>
 <eventgraphic name="EV02" display="1">
 ＠灯守
@@ -10,3 +11,4 @@
 この絵、あとでおまけのギャラリーでも見られるんだって。
 <pb>
 <eventgraphicend>
+<jump file="effects">

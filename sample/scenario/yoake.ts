@@ -41,4 +41,4 @@
 <bgm name="bgm01_title">
 灯影の町の一夜は、これでおしまい。
 <pb>
-<jump file="effects">
+<jump file="gallery">
