@@ -3,6 +3,11 @@
 // transition over a 1024x576 picture with its drawing (the texture upload included). The CPU
 // column is the main thread's; the goal is under 2 ms a frame each.
 //
+// The overlays: a frame of a play scene's layers (a 1024x576 background and two figures)
+// without an overlay, with a blur of the background and with the background wobbling, both
+// held on; each frame is waited for with glFinish and the CPU column counts every thread
+// (llvmpipe rasterises on its own). The goal is under 1.5 times the frame without overlay.
+//
 //   SDL_VIDEODRIVER=offscreen bench_effects
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "BenchContent.h"
@@ -17,11 +23,16 @@
 #include "drawing/DirectXGraphics.h"
 #include "drawing/Screen.h"
 #include "drawing/TextureBoardManager.h"
+#include "effects/BlurFamilyEffects.h"
 #include "effects/DriftingParticleEffects.h"
 #include "effects/TransitionEffect.h"
+#include "effects/WaveEffect.h"
 #include "io/FileManager.h"
+#include "objects/BoardObject.h"
+#include "objects/ObjectManager.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "scenes/ScenarioScene.h"
 #include "setting/SettingManager.h"
 #include "utility/Random.h"
 #include "utility/TextConversion.h"
@@ -50,6 +61,9 @@ public:
         const auto transition = m_root / "Resource" / "Texture" / "Effect" / "トランジション";
         Bench::Picture(transition / "picture.png", kWidth, kHeight);
         Bench::Picture(transition / "rule.png", kWidth, kHeight);
+        Bench::Picture(m_root / "Resource" / "Texture" / "Background" / "stage.png", kWidth,
+                       kHeight);
+        Bench::Picture(m_root / "Resource" / "Texture" / "Character" / "figure.png", 400, kHeight);
 
         m_window = Platform::Window::Create("bench", kWidth, kHeight);
         if (!m_window || m_graphics.Initialize(m_window.get(), kWidth, kHeight) != 1) return;
@@ -80,6 +94,18 @@ public:
     void Flush() {
         m_graphics.GetDevice()->ReadPixels(m_graphics.GetScreen()->GetRenderTarget(),
                                            m_pixels.data(), kWidth * 4);
+    }
+    // One frame of a scene's layers: their update, their drawing, and the wait for GL.
+    void Frame(Objects::ObjectManager& objects) {
+        Platform::GpuDevice& device = *m_graphics.GetDevice();
+        objects.Update();
+        m_graphics.GetScreen()->BeginRenderTarget(&device);
+        Drawing::Camera camera;
+        camera.SetOrthographic(kWidth, kHeight);
+        camera.Apply(device);
+        objects.Draw();
+        m_graphics.GetScreen()->EndRenderTarget(&device);
+        device.Finish();
     }
 
 private:
@@ -154,6 +180,55 @@ void BM_Transition(benchmark::State& state, bool withDrawing) {
 }
 BENCHMARK_CAPTURE(BM_Transition, frame, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Transition, step, false)->Unit(benchmark::kMicrosecond);
+
+// A play scene with a background and two figures, each a still image of its layer.
+std::unique_ptr<Scenes::ScenarioScene> Stage() {
+    auto scene = std::make_unique<Scenes::ScenarioScene>();
+    const auto place = [&](int layer, const char* image, int x, int width) {
+        auto object = std::make_unique<Objects::BoardObject>();
+        object->m_imageName = image;
+        object->m_board = {0, 0, width, kHeight};
+        object->m_x = static_cast<float>(x);
+        object->m_opacity = 255;
+        object->Initialize();
+        scene->m_objectManager.AddObject(object.release(), layer);
+    };
+    place(0, "Background\\stage.png", 0, kWidth);
+    place(5, "Character\\figure.png", 40, 400);
+    place(6, "Character\\figure.png", 584, 400);
+    return scene;
+}
+
+// `Overlay` is void for none; the overlay works on the background's layer and runs, untimed,
+// until it holds fully on.
+template <typename Overlay>
+void BM_OverlayFrame(benchmark::State& state) {
+    World world;
+    if (!world.Ready()) {
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    std::unique_ptr<Scenes::ScenarioScene> scene = Stage();
+    Objects::ObjectManager& objects = scene->m_objectManager;
+    if constexpr (!std::is_void_v<Overlay>) {
+        auto overlay = std::make_unique<Overlay>();
+        overlay->m_position = Utility::Utf8ToString("背景下");
+        overlay->m_owner = scene.get();
+        overlay->Initialize();
+        const int layer = overlay->GetLayer();
+        objects.AddObject(overlay.release(), layer);
+        for (int i = 0; i < 200; ++i) objects.Update();
+    }
+    for (auto _ : state) world.Frame(objects);
+    objects.Release();
+}
+BENCHMARK(BM_OverlayFrame<void>)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_OverlayFrame<Effects::BlurEffect>)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OverlayFrame<Effects::WaveEffect>)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 
