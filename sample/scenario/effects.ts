@@ -10,6 +10,7 @@
 <case value="斬撃・カラス・好感度" block="連続絵">
 <case value="粒子・波動・影" block="粒子">
 <case value="霧・雨・行灯・煙" block="天気">
+<case value="ぼかし・炎・覗き・揺らぎ" block="重ね">
 <case value="おわる" block="おわり">
 </select>
 <block name="揺れと光">
@@ -20,6 +21,8 @@
 <jump file="effects_particles">
 <block name="天気">
 <jump file="effects_weather">
+<block name="重ね">
+<jump file="effects_overlays">
 <block name="おわり">
 ＠灯守
 おやすみ。
