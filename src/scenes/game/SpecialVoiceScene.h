@@ -121,7 +121,6 @@ private:
     static std::uint32_t SelectedLineColor();
     void UpdateInformation(const Input::Point& cursor);
     void UpdateVoiceColors(const Input::Point& cursor);
-    const std::string& GetVoiceName() const { return m_voiceName; }
 };
 
 }  // namespace Scenes
