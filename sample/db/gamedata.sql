@@ -307,9 +307,9 @@ CREATE TABLE special_voice_vol (
     open_flags TEXT NOT NULL, face INTEGER NOT NULL
 );
 INSERT INTO special_voice_vol VALUES
-    (0, 0, 'bg_川辺_夜', 'ミナ', 'ミナの声 その一', '', 1),
-    (0, 1, 'bg_川辺_夜', 'ミナ', 'ミナの声 その二', 'ED_ノーマル|ED_トゥルー', 2),
-    (1, 0, 'bg_月見台', 'ユイ', 'ユイの声', 'シーン回想01&シーン回想02', 1);
+    (0, 0, 'river', 'mina', '川辺のミナ　いつでも聴けます', '', 1),
+    (0, 1, 'town', 'mina', '祭りの夜のミナ　結末を見ると開きます', 'ED_ノーマル | ED_トゥルー', 2),
+    (1, 0, 'room', 'yui', '部屋のユイ　回想を二つ見ると開きます', 'シーン回想01&シーン回想02', 1);
 
 -- Voice lines of a set: 3 voice file, 4 title.
 CREATE TABLE special_voice_menu (
@@ -319,8 +319,10 @@ CREATE TABLE special_voice_menu (
 INSERT INTO special_voice_menu (character_id, vol_id, voice_name, title) VALUES
     (0, 0, 'mina_vr_001', 'おはよう'),
     (0, 0, 'mina_vr_002', '灯籠、きれいだね'),
+    (0, 0, 'mina_0001', 'また明日ね'),
     (0, 1, 'mina_vr_003', 'また来年も'),
-    (1, 0, 'yui_vr_001', 'こんばんは');
+    (1, 0, 'yui_vr_001', 'こんばんは'),
+    (1, 0, 'yui_0001', 'おやすみなさい');
 
 -- Timed stand-image events of a voice line: 1 kind (0 load, 1 face), 2 milliseconds,
 -- 3 layer name, 4 stand image, 5 face.
@@ -328,9 +330,13 @@ CREATE TABLE special_voice_character (
     voice_name TEXT NOT NULL, kind INTEGER NOT NULL, time INTEGER NOT NULL,
     layer TEXT NOT NULL, object TEXT NOT NULL, face INTEGER NOT NULL
 );
+-- A time past the line's end runs when the line ends.
 INSERT INTO special_voice_character VALUES
-    ('mina_vr_002', 0, 0, '立ち絵中', 'ミナ', 1),
-    ('mina_vr_002', 1, 1200, '立ち絵中', 'ミナ', 3);
+    ('mina_vr_002', 0, 0, '立ち絵中右', 'mina', 1),
+    ('mina_vr_002', 1, 1200, '立ち絵中右', 'mina', 2),
+    ('mina_vr_003', 1, 800, '', '', 1),
+    ('mina_vr_003', 1, 60000, '', '', 2),
+    ('yui_vr_001', 1, 700, '', '', 2);
 
 -- Sub-scenario replays: 0 entry number, 1 title, 2 flag and script name, 3 character type.
 CREATE TABLE special_subscenario_item (number INTEGER NOT NULL, title TEXT NOT NULL,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "audio/SoundManager.h"
@@ -399,6 +400,34 @@ TEST_F(SoundManagerTest, GainListenersHearLevelsAndTheEndOnTheMainThread) {
     Tick();
     m_manager.NotifyGainListeners();
     EXPECT_EQ(unloaded.calls.size(), 1u);  // the level before the Unload only
+}
+
+// A listener that deletes another listener of the same sound, one told after it: the deleted
+// one hears nothing more, neither in the level round nor in the end round (the sanitizers
+// watch).
+TEST_F(SoundManagerTest, AListenerMayDeleteAnotherOneBeforeItsTurn) {
+    Start(2, "aoi_001", *s_short);
+    auto other = std::make_unique<Recorder>();
+    Recorder first;
+    first.onCall = [&] {
+        if (!other) return;
+        m_manager.RemoveGainListener(other.get());
+        other.reset();
+    };
+    m_manager.AddGainListener("aoi_001", &first);
+    m_manager.AddGainListener("aoi_001", other.get());
+    m_manager.NotifyGainListeners();
+    EXPECT_EQ(other, nullptr);
+
+    other = std::make_unique<Recorder>();
+    m_manager.AddGainListener("aoi_001", other.get());
+    Mix(kRate);
+    Tick();
+    ASSERT_FALSE(m_manager.IsLoaded("aoi_001"));
+    m_manager.NotifyGainListeners();
+    EXPECT_EQ(other, nullptr);
+    ASSERT_EQ(first.calls.size(), 2u);
+    EXPECT_EQ(first.calls[1], (std::pair<std::uint16_t, std::int32_t>{0, -1}));
 }
 
 TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlaying) {
