@@ -4,8 +4,8 @@
 // its own size, which it draws as one quad, so fades, moves and colours apply to the whole
 // figure. It blinks by itself and moves its mouth with the level of a bound voice.
 //
-// Main thread, except OnGain, which the sound timer may call when a voice ends: it only hands
-// the wanted mouth frame over, and the main thread applies it.
+// Main thread only: the sound manager feeds voice levels and end notices from the main
+// thread. OnGain only notes the wanted mouth frame; the next update or draw applies it.
 #pragma once
 
 #include <atomic>
