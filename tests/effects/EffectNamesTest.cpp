@@ -42,7 +42,7 @@ const std::map<std::string, std::string> kClasses{
     {"フェードアウト開始", "ColorFadeOutExchangeStartEffect"},
     {"場面転換", "ExchangeEffect"},
     {"ゆっくり暗転終了", "FadeOutExchangeEndEffect"},
-    {"ゆっくり暗転エフェクト", "ColorFadeOutExchangeEffect"},
+    {"ゆっくり暗転エフェクト", "FadeOutExchangeEffect"},
     {"ゆっくり暗転", "FadeOutExchangeStartEffect"},
     {"フェード左からエフェクト", "LeftFadeOutExchangeEffect"},
     {"フェード終了左から", "LeftFadeOutExchangeEndEffect"},
