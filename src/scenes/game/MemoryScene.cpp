@@ -41,9 +41,13 @@ void MemoryScene::Finalize() {
 void MemoryScene::Leave() {
     SceneManager* scenes = SceneManager::GetInstance();
     if (!scenes) return;
-    Scene* next = m_returnScene ? m_returnScene : scenes->CreateScene(kRoomScene);
-    // The room comes with the extras; until then the replay stays on its last page.
-    if (next) scenes->ReplaceScene(this, next);
+    if (m_returnScene) {
+        // Back to the room that opened the replay, which keeps its own way back to the menu:
+        // replacing would cut that and leave the menu behind it alive for good.
+        scenes->ReturnFromScene(this);
+        return;
+    }
+    if (Scene* room = scenes->CreateScene(kRoomScene)) scenes->ReplaceScene(this, room);
 }
 
 }  // namespace Scenes

@@ -167,6 +167,9 @@ TEST_F(SpecialSubScenarioSceneTest, LockedAndSpecialEntriesAreLabelledAndALocked
 TEST_F(SpecialSubScenarioSceneTest, AReplayRunsItsScriptAndComesBackToTheList) {
     WriteScript("s2", "＠ミナ\nまた来年も。\n<pb>\n");
     OpenRoom();
+    // Stands for the extras menu the room was opened from.
+    Scenes::Scene* menu = Manager().CreateScene(SpecialSubScenarioScene::kClassName);
+    m_room->m_returnScene = menu;
     Platform::InjectPointer(*m_window, RowPoint(1).x, RowPoint(1).y);
     Step();
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_cursor")->m_visible, 1);
@@ -184,7 +187,7 @@ TEST_F(SpecialSubScenarioSceneTest, AReplayRunsItsScriptAndComesBackToTheList) {
         Step(10);
     }
     ASSERT_EQ(Manager().GetCurrentScene(), m_room);
-    EXPECT_EQ(m_room->m_returnScene, nullptr);
+    EXPECT_EQ(m_room->m_returnScene, menu) << "the way back to the menu survives the replay";
     EXPECT_EQ(Labels(), Numbered(1, 10));
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_check")->m_visible, 1);
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_new")->m_visible, 0);
