@@ -100,13 +100,14 @@ bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioS
         LogWithId("no save", id);
         return false;
     }
+    // Read before anything of the running play goes: a save that cannot be read back leaves
+    // the play as it was.
+    if (!ReadPlayRecords(id, connection)) return false;
     scene.ResetPlayState();
     scene.m_objectManager.Clear();
     scene.m_conductor.m_executor.LoadWaitingCommands(connection, id);
-    Variable::PlayData* play = Variable::PlayData::GetInstance();
-    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
-    const bool loaded =
-        play && play->Load(connection, id) && variables && variables->Load(connection, id);
+    // Leaving the running state may touch the play data (a wait clears its jump switch).
+    const bool loaded = Variable::PlayData::GetInstance()->Load(connection, id);
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
         for (int channel = 0; channel < 3; ++channel) sounds->UnloadChannel(channel);
         sounds->RestoreState(id, connection);
@@ -119,17 +120,31 @@ bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioS
 
 bool SaveManager::LoadSlot(int id, Scenes::ScenarioScene& scene) {
     DataBaseManager* databases = DataBaseManager::GetInstance();
-    // Nothing of the running play goes before the save is known to be there.
+    // Nothing of the running play goes before the save is known to be there and to read back.
     if (!databases || !m_serializer.Exists(databases->m_saveData, id)) {
         LogWithId("no save", id);
         return false;
     }
+    if (!ReadPlayRecords(id, databases->m_saveData)) return false;
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) sounds->Clear();
     DeleteHistoryRows(databases->m_history);
     ResetHistoryId();
     if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance())
         history->Clear();
     return Load(id, databases->m_saveData, scene);
+}
+
+bool SaveManager::ReadPlayRecords(int id, SQLite::Connection& connection) {
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+    if (!play || !variables) return false;
+    // Each read changes nothing when it fails; the variables are put back when the play data
+    // fails after them.
+    Variable::VariableCollector<int> running = variables->intVariables;
+    if (!variables->Load(connection, id)) return false;
+    if (play->Load(connection, id)) return true;
+    variables->intVariables = std::move(running);
+    return false;
 }
 
 bool SaveManager::ValidateSlot(int id, SQLite::Connection& connection) {

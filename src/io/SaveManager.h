@@ -45,10 +45,10 @@ public:
     // database; the next history id follows it.
     bool SaveHistory(int id, Scenes::ScenarioScene& scene);
     // Replaces the play of `scene` by the id's save; false, the scene untouched, when the id
-    // holds no save.
+    // holds no save or its variables or play data cannot be read.
     bool Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene);
     // Load of a slot or quick save: the sounds, the message history and every return point
-    // go first.
+    // go first, once the save is known to read back.
     bool LoadSlot(int id, Scenes::ScenarioScene& scene);
     // Whether the id holds a save; an id without its playdata row has whatever rows and
     // thumbnail are left of it removed.
@@ -72,6 +72,8 @@ private:
     // The writers of one save inside the caller's transaction; true when every table is whole.
     bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
     void UpdateLastIds(int id);
+    // Reads the id's variables and play data over the running ones: both, or neither and false.
+    bool ReadPlayRecords(int id, SQLite::Connection& connection);
 
     int m_nextHistoryId = kFirstHistoryId;
     PlayDataSerializer m_serializer;

@@ -27,8 +27,7 @@ protected:
     // The scene a script would leave: every saved kind, some of it moving or animating.
     void BuildPlay(Scenes::ScenarioScene& scene) {
         Objects::ObjectManager* layers = &scene.m_objectManager;
-        Objects::Object* far =
-            SetCommand::CreateBackground("room.png", 0, -1024, 0, layers, 200);
+        Objects::Object* far = SetCommand::CreateBackground("room.png", 0, -1024, 0, layers, 200);
         ASSERT_NE(far, nullptr);
         far->m_x = 10;
         far->m_y = 20;
@@ -165,6 +164,21 @@ TEST_F(SaveLoadTest, DamagedRowsAreSkippedAndTheRestComesBack) {
     ASSERT_NE(lantern, nullptr);
     EXPECT_EQ(lantern->m_moveStepX, 0.0f);
     EXPECT_EQ(Only<Objects::Background>(loaded, 1)->m_x, 300);
+}
+
+TEST_F(SaveLoadTest, ASaveThatCannotBeReadBackLeavesThePlayAsItWas) {
+    BuildPlay(m_world.Scene());
+    m_world.m_variables.intVariables.Set("route", 2);
+    ASSERT_TRUE(m_world.m_saves.Save(3, m_world.Scene()));
+    m_world.m_variables.intVariables.Set("route", 5);
+    // The play data after the variables were read, then the variables themselves.
+    for (const char* damage : {"ALTER TABLE playdata DROP COLUMN c19", "DROP TABLE playvariable"}) {
+        SCOPED_TRACE(damage);
+        TestSupport::Exec(m_world.Save(), damage);
+        EXPECT_FALSE(m_world.m_saves.Load(3, m_world.Save(), m_world.Scene()));
+        EXPECT_EQ(m_world.Scene().m_objectManager.GetLayer(5)->size(), 1u);
+        EXPECT_EQ(m_world.m_variables.intVariables.values.at("route"), 5);
+    }
 }
 
 }  // namespace
