@@ -1,8 +1,7 @@
-// The gallery's picture viewer: one event picture full screen, page by page, with a click
-// mode in which clicking a region of the picture plays its voice. The gallery creates it,
-// calls Open with the event name and pushes it; Back (or paging past the last page) returns
-// to the gallery. While click mode is on the music is stopped and the click-mode button is
-// disabled; Back or a right click only leaves click mode. Main thread only.
+// Shows one gallery picture at a time, with arrows through its pages. Its voice mode silences
+// the music and lets the player click a heroine in the picture to hear her; Back or a right
+// click first ends that mode, then returns to the gallery. Opened by the gallery (Open, then
+// a push). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +30,9 @@ public:
 
     static std::unique_ptr<Scene> Create();
 
-    // The layout, the event's pages, the buttons and page 0; called before the push.
+    // Sets the viewer up for one event, showing its first page; the gallery calls it before
+    // the push, so Initialize has nothing left to do.
     void Open(const std::string& eventName);
-    // Open does the work.
     void Initialize() override {}
     void Finalize() override;
     // The page image, then the layout; the layers are not drawn.
@@ -72,7 +71,7 @@ public:
     std::int32_t m_clickButtonShown = 1;
 
 private:
-    // Click mode off, the click-mode button enabled and the music on top of the stack again.
+    // Ends the voice mode: its button usable again, the menu music back.
     void LeaveClickMode();
 };
 

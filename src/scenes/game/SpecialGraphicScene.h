@@ -1,9 +1,7 @@
-// The picture gallery of the extras: the event pictures of special_eventgraphic as pages of
-// ten thumbnails, with the opening and ending movies as two more items on the first page. An
-// unlocked picture opens the picture viewer, an unlocked movie plays in the movie scene; both
-// are pushed over the gallery and return to it. Pages turn with the page buttons, the arrows
-// and the wheel. On entry the gallery sets the summary flags "all02" and "complete" once
-// every picture is unlocked. Main thread only.
+// The extras' gallery. Every picture the player has met is a thumbnail, ten to a page; the
+// first page also carries the opening and the ending movie. A click on one that is unlocked
+// shows it in the viewer or plays it, over the gallery. Opening the gallery records in "all02"
+// and "complete" whether the collection is whole. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -64,7 +62,7 @@ private:
     // Sets up an item at the place of a layout part and appends it; false without the part.
     bool AddItem(const std::string& placeholder, int movie, const std::string& eventName,
                  int number);
-    // Calls the listener operation on every item, in order.
+    // Runs `call` on every item of the page, in order.
     template <typename Call>
     void ForEachItem(Call call);
 };
