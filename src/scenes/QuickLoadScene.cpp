@@ -7,7 +7,6 @@
 #include "debug/DebugManager.h"
 #include "io/DataBaseManager.h"
 #include "io/SaveManager.h"
-#include "objects/LayoutLoader.h"
 #include "scenes/SaveLoadScene.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -59,9 +58,7 @@ QuickLoadScene::~QuickLoadScene() = default;
 
 void QuickLoadScene::Initialize() {
     SetDefaultView();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_opacity = 255;
-    m_layout.m_visible = 1;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     CreateScrollButtons();
     BindSlots();

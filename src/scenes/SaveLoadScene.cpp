@@ -10,7 +10,6 @@
 #include "io/FileManager.h"
 #include "io/SaveManager.h"
 #include "objects/BoardObject.h"
-#include "objects/LayoutLoader.h"
 #include "objects/QuenvaleTextBox.h"
 #include "objects/RegionButtonReplacement.h"
 #include "scenario/AlreadyReadTextManager.h"
@@ -88,9 +87,7 @@ SaveLoadScene::~SaveLoadScene() = default;
 
 void SaveLoadScene::Initialize() {
     SetDefaultView();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_opacity = 255;
-    m_layout.m_visible = 1;
+    LoadShownLayout(kLayoutName);
     SetBackground();
     BindSystemButtons();
     BindSlots();

@@ -10,6 +10,7 @@
 #include "input/InputManager.h"
 #include "input/MouseDecorater.h"
 #include "io/DataBaseManager.h"
+#include "objects/LayoutLoader.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
@@ -77,6 +78,12 @@ void Scene::StopListening() {
 }
 
 void Scene::Update() { m_layout.Update(); }
+
+void Scene::LoadShownLayout(const std::string& name) {
+    Objects::LayoutLoader().Load(name, m_layout);
+    m_layout.m_visible = 1;
+    m_layout.m_opacity = 255;
+}
 
 void Scene::BindSystemButtons() {
     using Handler = void (Scene::*)(Controls::Control*);

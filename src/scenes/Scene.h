@@ -49,6 +49,8 @@ public:
     void DrawWith(const Drawing::Matrix*) override {}
     void Draw() override {}
 
+    // Loads the named layout into m_layout, shown and opaque; a missing one leaves it empty.
+    void LoadShownLayout(const std::string& name);
     // Gives the layout's "!_title", "!_quit" and "!_back" buttons the enlarge click and binds
     // their click to ConfirmTitle, ConfirmQuit and Back.
     virtual void BindSystemButtons();

@@ -10,7 +10,6 @@
 #include "io/DataBaseManager.h"
 #include "io/FileManager.h"
 #include "objects/BoardObject.h"
-#include "objects/LayoutLoader.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
 #include "scenes/SceneManager.h"
@@ -63,9 +62,7 @@ NameEntryScene::DefaultNames NameEntryScene::LoadDefaultNames() {
 
 void NameEntryScene::Initialize() {
     Scene::Initialize();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_visible = 1;
-    m_layout.m_opacity = 255;
+    LoadShownLayout(kLayoutName);
     m_state = kEditing;
     if (auto* zoom = dynamic_cast<Objects::BoardObject*>(m_layout.FindPart(kZoomPicture))) {
         zoom->m_visible = 0;

@@ -7,7 +7,6 @@
 #include "drawing/TextureBoardManager.h"
 #include "input/MouseDecorater.h"
 #include "io/FileManager.h"
-#include "objects/LayoutLoader.h"
 #include "scenario/StageCommandSupport.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
@@ -49,9 +48,7 @@ std::unique_ptr<Scene> SpecialEventGraphicViewScene::Create() {
 
 void SpecialEventGraphicViewScene::Open(const std::string& eventName) {
     SetDefaultView();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_visible = 1;
-    m_layout.m_opacity = 255;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     LoadPages(eventName);
     CreateButtons();

@@ -4,7 +4,6 @@
 #include "controls/Button.h"
 #include "debug/DebugManager.h"
 #include "io/DataBaseManager.h"
-#include "objects/LayoutLoader.h"
 #include "scenes/EventGraphicTables.h"
 #include "scenes/MovieScene.h"
 #include "scenes/SaveLoadScene.h"
@@ -66,9 +65,7 @@ std::unique_ptr<Scene> SpecialGraphicScene::Create() {
 void SpecialGraphicScene::Initialize() {
     SetDefaultView();
     CheckAllUnlocked();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_visible = 1;
-    m_layout.m_opacity = 255;
+    LoadShownLayout(kLayoutName);
     if (Objects::Object* caption = m_layout.FindPart(kCaptionPart)) {
         std::unique_ptr<Objects::Object> taken = m_layout.TakePart(caption);
         taken->m_opacity = 255;

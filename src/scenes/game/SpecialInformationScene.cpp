@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "debug/DebugManager.h"
-#include "objects/LayoutLoader.h"
 #include "platform/system.h"
 #include "scenes/SceneRegistry.h"
 
@@ -18,9 +17,7 @@ namespace {
 
 void SpecialInformationScene::Initialize() {
     Scene::Initialize();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_opacity = 255;
-    m_layout.m_visible = 1;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     LoadItems();
     for (const SpecialItem& item : m_items)
@@ -29,6 +26,7 @@ void SpecialInformationScene::Initialize() {
 }
 
 void SpecialInformationScene::LoadItems() {
+    // Unlike the menu's table this one has no id column: a row starts with its button.
     m_items = LoadSpecialItems("select * from special_information", 0);
 }
 

@@ -8,7 +8,6 @@
 #include "debug/DebugManager.h"
 #include "drawing/TextureBoard.h"
 #include "objects/BoardObject.h"
-#include "objects/LayoutLoader.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 
@@ -34,9 +33,7 @@ int PolygonSize(const SpecialItem& item) {
 
 void SpecialMenuScene::Initialize() {
     Scene::Initialize();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_opacity = 255;
-    m_layout.m_visible = 1;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     LoadItems();
     CreateButtons();

@@ -10,7 +10,6 @@
 #include "drawing/TextureBoard.h"
 #include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
-#include "objects/LayoutLoader.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
@@ -50,9 +49,7 @@ std::unique_ptr<Scene> SpecialSoundScene::Create() { return std::make_unique<Spe
 
 void SpecialSoundScene::Initialize() {
     Scene::Initialize();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_visible = 1;
-    m_layout.m_opacity = 255;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     LoadTracks();
     CreateButtons();

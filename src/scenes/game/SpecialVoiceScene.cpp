@@ -7,7 +7,6 @@
 #include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
 #include "objects/Character.h"
-#include "objects/LayoutLoader.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -90,9 +89,7 @@ SpecialVoiceScene::~SpecialVoiceScene() { ReleaseStandImage(); }
 
 void SpecialVoiceScene::Initialize() {
     Scene::Initialize();
-    Objects::LayoutLoader().Load(kLayoutName, m_layout);
-    m_layout.m_visible = 1;
-    m_layout.m_opacity = 255;
+    LoadShownLayout(kLayoutName);
     BindSystemButtons();
     m_characterCount = kCharacterCount;
     m_volumeButtonCount = kVolumeButtonCount;
