@@ -8,6 +8,7 @@
 
 #include "debug/DebugManager.h"
 #include "io/FileManager.h"
+#include "io/ResourceName.h"
 #include "platform/text.h"
 #include "utility/TextConversion.h"
 #include "variable/Preference.h"
@@ -83,6 +84,11 @@ void SoundManager::ReleaseDevice() { m_device.reset(); }
 bool SoundManager::Load(const std::string& name, int channel, bool ignoreLoopPoints,
                         bool autoRelease) {
     if (name.empty() || !m_device) return false;
+    // Names come from scripts and the game database: none may lead out of the sound folders.
+    if (!IO::IsNameInsideFolder(name)) {
+        Debug::DebugManager::Log("sound " + name + " refused: not a name inside its folder\n");
+        return false;
+    }
     Unload(name);
     if (channel == 0) {
         UnloadChannel(0);

@@ -102,6 +102,8 @@ TEST_F(SoundManagerTest, LoadingReplacesAndNeverStarts) {
     EXPECT_FALSE(m_manager.Load("missing", 1, false, true));
     EXPECT_FALSE(m_manager.Load("", 1, false, true));
     EXPECT_FALSE(m_manager.IsLoaded("missing"));
+    // An effect name that would climb out to the music folder's file.
+    EXPECT_FALSE(m_manager.Load("..\\BGM\\bgm_a", 1, false, true));
 }
 
 TEST_F(SoundManagerTest, PlayPauseStopAndResumeKeepOrResetThePosition) {
