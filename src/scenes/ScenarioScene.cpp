@@ -15,9 +15,9 @@
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
 #include "scenario/ScriptFile.h"
+#include "scenes/EventGraphicScene.h"
 #include "scenes/QuickLoadScene.h"
 #include "scenes/SaveLoadScene.h"
-#include "scenes/EventGraphicScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -298,7 +298,8 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     // Held until the tip box has closed: the name stays for a later update.
     if (IsTipsBoxOpen()) return;
     if (buttonName == "tbU_QSAVE") {
-        if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->QuickSave(*this);
+        IO::SaveManager* saves = IO::SaveManager::GetInstance();
+        if (!saves || !saves->QuickSave(*this)) TellSaveFailed();
     } else if (buttonName == kAutoButton) {
         ToggleAuto();
     } else if (buttonName == kSkipButton) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "io/SaveFixture.h"
+#include "scenario/ScriptFile.h"
 #include "sqlite/Transaction.h"
 
 namespace {
@@ -76,10 +78,82 @@ TEST_F(SaveManagerTest, AFailingWriterKeepsThePreviousSaveWholeAndReportsFailure
         EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(id)), "old picture");
         EXPECT_EQ(m_world.m_options.lastsaveid, 99);
         EXPECT_EQ(m_world.Save().GetTransactionDepth(), 0);
-        EXPECT_TRUE(Saves().ValidateSlot(id, m_world.Save()));
+        EXPECT_EQ(Saves().ValidateSlot(id, m_world.Save()), IO::SaveState::kPresent);
         ++id;
     }
     EXPECT_TRUE(Logged("save error(0)"));
+}
+
+// Where a save or its checks can fail with an earlier save in the slot: the save is refused,
+// a check that cannot run is an error and never "no save", nothing of the earlier save goes,
+// and the play on screen stays as it is.
+TEST_F(SaveManagerTest, FailuresNeverReplaceOrDeleteTheEarlierSave) {
+    SQLite::Connection other;
+    const fs::path blocked = m_world.ThumbnailFile(0).string() + ".tmp";
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        IO::SaveState check;  // what the slot's check says meanwhile
+    };
+    const Case cases[] = {
+        {"a database locked by another process",
+         [&] {
+             ASSERT_TRUE(
+                 other.Open(*Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath())));
+             ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
+         },
+         [&] { other.Close(); }, IO::SaveState::kError},
+        {"a query that errors",
+         [&] { Exec(m_world.Save(), "ALTER TABLE playdata RENAME TO kept;"); },
+         [&] { Exec(m_world.Save(), "ALTER TABLE kept RENAME TO playdata;"); },
+         IO::SaveState::kError},
+        {"a picture that cannot be written", [&] { fs::create_directory(blocked); },
+         [&] { fs::remove(blocked); }, IO::SaveState::kPresent},
+    };
+    m_world.Populate(1);
+    WriteCurrentThumbnail("old picture");
+    ASSERT_TRUE(Saves().Save(0, m_world.Scene()));
+    const std::string before = DumpSave(m_world.Save(), 0);
+    m_world.Populate(2);
+    WriteCurrentThumbnail("new picture");
+    const int entries = m_world.m_history.GetCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        EXPECT_EQ(Saves().ValidateSlot(0, m_world.Save()), c.check);
+        EXPECT_FALSE(Saves().Save(0, m_world.Scene()));
+        if (c.check == IO::SaveState::kError) {
+            EXPECT_FALSE(Saves().LoadSlot(0, m_world.Scene()));
+            EXPECT_NE(m_world.Layers().FindByName("bg2.png"), nullptr) << "the play stays";
+            EXPECT_EQ(m_world.m_history.GetCount(), entries);
+        }
+        c.mend();
+        EXPECT_EQ(DumpSave(m_world.Save(), 0), before);
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(0)), "old picture");
+        EXPECT_EQ(m_world.m_options.lastsaveid, 0);
+        EXPECT_EQ(m_world.Save().GetTransactionDepth(), 0);
+    }
+    EXPECT_FALSE(SaveFolderHolds(".tmp"));
+    EXPECT_TRUE(Logged("playdata query error(0)"));
+    EXPECT_TRUE(Logged("thumbnail write error(0)"));
+}
+
+// A save whose script is gone would load into a play that cannot go on: it is refused before
+// anything of the running play goes.
+TEST_F(SaveManagerTest, ASaveWhoseScriptIsGoneDoesNotLoad) {
+    m_world.Populate(1);
+    ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+    fs::remove(*Platform::ToNativePath(Scenario::GetScriptPath("s1")));
+    m_world.Populate(2);
+    m_world.m_history.AddEntry("a", "", "", "s2", 1);
+    EXPECT_EQ(Saves().PrepareLoad(4, m_world.Save()), IO::SaveState::kError);
+    EXPECT_FALSE(Saves().LoadSlot(4, m_world.Scene()));
+    EXPECT_NE(m_world.Layers().FindByName("bg2.png"), nullptr);
+    EXPECT_EQ(m_world.m_play.scriptName, "s2");
+    EXPECT_EQ(m_world.m_history.GetCount(), 1);
+    EXPECT_EQ(Saves().ValidateSlot(4, m_world.Save()), IO::SaveState::kPresent) << "kept";
+    EXPECT_TRUE(Logged("load error: no script s1(4)"));
 }
 
 TEST_F(SaveManagerTest, ASlotSaveCopiesTheThumbnailAfterTheRowsAndRemembersTheSlot) {
@@ -165,8 +239,8 @@ TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOv
     EXPECT_EQ(CountRows(m_world.History(), "playdata", "id IN (500, 502)"), 2);
     EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id >= 500"), 0);
     EXPECT_EQ(Saves().GetNextHistoryId(), 503);
-    EXPECT_TRUE(Saves().ValidateSlot(502, m_world.History()));
-    EXPECT_FALSE(Saves().ValidateSlot(501, m_world.History()));
+    EXPECT_EQ(Saves().ValidateSlot(502, m_world.History()), IO::SaveState::kPresent);
+    EXPECT_EQ(Saves().ValidateSlot(501, m_world.History()), IO::SaveState::kEmpty);
     EXPECT_FALSE(Saves().SaveHistory(4, m_world.Scene())) << "a slot id is no return point";
 
     EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
@@ -222,12 +296,12 @@ TEST_F(SaveManagerTest, AMissingThumbnailKeepsTheSaveAndAMissingRecordClearsTheR
 
     const std::string saved = DumpSave(m_world.Save(), 10);
     fs::remove(m_world.ThumbnailFile(10));
-    EXPECT_TRUE(Saves().ValidateSlot(10, m_world.Save()));
+    EXPECT_EQ(Saves().ValidateSlot(10, m_world.Save()), IO::SaveState::kPresent);
     EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
 
     // Rows without their playdata row never load: they go, with the picture.
     Exec(m_world.Save(), "DELETE FROM playdata WHERE id = 11;");
-    EXPECT_FALSE(Saves().ValidateSlot(11, m_world.Save()));
+    EXPECT_EQ(Saves().ValidateSlot(11, m_world.Save()), IO::SaveState::kEmpty);
     for (const char* table : {"objectdata", "animationdata", "accessorydata", "effectdata",
                               "playvariable", "waitingcommand"})
         EXPECT_EQ(CountRows(m_world.Save(), table, "playdata_id = 11"), 0) << table;

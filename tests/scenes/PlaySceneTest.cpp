@@ -21,6 +21,8 @@
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioTestText.h"
 #include "scenes/PlayFixture.h"
+#include "scenes/SaveLoadScene.h"
+#include "scenes/SceneRegistry.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -254,6 +256,27 @@ TEST_F(PlaySceneTest, ASavedGameResumesAtItsLineWithItsPendingCommands) {
     ASSERT_EQ(ScenarioTest::ProbeKeywords(), (std::vector<std::string>{"se"}));
     EXPECT_GE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u) << "the full delay again";
     EXPECT_LE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u + kFrameMs);
+}
+
+// A jump to a block that is not there stops the script where it is: saving and loading stay
+// open, as the player's ways on.
+TEST_F(PlaySceneTest, AfterAJumpToNowhereTheSaveButtonStillOpensTheSaveScreen) {
+    Scenes::RegisterSceneClass(Scenes::SaveLoadScene::kClassName,
+                               [] { return std::make_unique<Scenes::SaveLoadScene>(); });
+    WriteScript("stuck", "＠灯守\nあいう\n<pb>\n<jump block=\"nowhere\">\nかきく\n<pb>\n");
+    Play("stuck");
+    Options().messagespeed = 0;
+    AwaitPage();
+    Click({500, 300});
+    Step(5);
+    ASSERT_EQ(Conductor().m_stateId, Conductor::kNoState);
+    EXPECT_EQ(PageText().find(Sjis("かきく")), std::string::npos) << "stopped at the jump";
+    const Scenes::Scene* play = &Scene();
+    Click(ButtonAt(5));
+    for (int i = 0; i < 100 && Manager().GetCurrentScene() == play; ++i) Step();
+    auto* screen = dynamic_cast<Scenes::SaveLoadScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_mode, Scenes::SaveLoadScene::kSaveMode);
 }
 
 // Stands on a layer of another scene: the play scene's end must leave it there.

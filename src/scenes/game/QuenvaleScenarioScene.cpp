@@ -1,10 +1,12 @@
 #include "scenes/game/QuenvaleScenarioScene.h"
 
+#include "io/DataBaseManager.h"
 #include "objects/Character.h"
 #include "objects/QuenvaleTextBox.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
+#include "variable/VariableManager.h"
 
 namespace Scenes {
 namespace {
@@ -25,6 +27,11 @@ QuenvaleScenarioScene* QuenvaleScenarioScene::StartNewPlay(Scene* replaced) {
     // Started now rather than at the next frame, so that the script runs from the first frame.
     scenes->ClearNewScenes();
     play->Initialize();
+    // A new game starts from the game's initial variables, whatever ran since the title was
+    // made: a replay from the extras changes them over the title, which only resumes.
+    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+    if (IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance(); variables && databases)
+        variables->Initialize(databases->m_gameData);
     if (const Setting::SettingManager* settings = Setting::SettingManager::GetInstance())
         play->m_conductor.Start(settings->m_systemSetting.startScriptFile);
     return play;
