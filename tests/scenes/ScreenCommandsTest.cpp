@@ -172,7 +172,9 @@ TEST_F(ScreenCommandsTest, SelectStopHidesTheWindowUnderAMessageBoardUntilTheScr
     PlayScreen("<textbox>\n<messageboard image=\"board\">\nつづき\n<pb>\n<textbox>");
     Options().selectstop = 1;
     for (int i = 0; i < 100 && !dynamic_cast<Scenes::MessageBoardScene*>(Current()); ++i) Step();
-    EXPECT_EQ(Box().m_state, Objects::TextBox::kHiddenHeld);
+    auto* play = dynamic_cast<Scenes::ScenarioScene*>(Current()->m_returnScene);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetCurrentTextBox()->m_state, Objects::TextBox::kHiddenHeld);
     Step(kSnapFadeFrames + 40);
     m_clock.Advance(Scenes::MessageBoardScene::kHoldMs);
     Step(52 + kSnapFadeFrames);
