@@ -39,7 +39,15 @@ namespace Objects {
 
 class TextBox : public Object, public Audio::SoundManager::IGainListener {
 public:
-    enum State : std::int32_t { kShown = 0, kOpening = 1, kClosing = 2, kHidden = 3 };
+    // kHiddenHeld is hidden until the script shows the window again: the player's clicks,
+    // which reopen a window in kHidden, leave it alone.
+    enum State : std::int32_t {
+        kShown = 0,
+        kOpening = 1,
+        kClosing = 2,
+        kHidden = 3,
+        kHiddenHeld = 4
+    };
 
     // A glossary word's clickable rectangle, in window coordinates; right and bottom outside.
     struct TipLink {

@@ -20,7 +20,7 @@
 #include "objects/Character.h"
 #include "objects/CharacterExit.h"
 #include "objects/EventImage.h"
-#include "objects/MovieBoard.h"
+#include "objects/MovieBackground.h"
 #include "objects/ObjectLoader.h"
 #include "objects/ObjectManager.h"
 #include "scenario/CommandManager.h"
@@ -151,7 +151,7 @@ void SetCommand::SetUpCharacter(const Element& element, Objects::Character& char
 
 Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer, int offsetX,
                                               int offsetY, Objects::ObjectManager* manager,
-                                                  int opacity) {
+                                              int opacity) {
     manager = ManagerOrCurrent(manager);
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
     if (!manager || !boards) return nullptr;
@@ -166,7 +166,8 @@ Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer
     }
 
     if (!IsAcceptedFileName(kKeyword, name)) return nullptr;
-    if (name.find('.') == std::string::npos) return CreateMovieBackground(name, layer, offsetX, offsetY, *manager);
+    if (name.find('.') == std::string::npos)
+        return CreateMovieBackground(name, layer, offsetX, offsetY, *manager, opacity);
     auto background = std::make_unique<Objects::Background>();
     background->m_quad.reset(
         boards->CreateImageBoard(FolderPath(IO::FileManager::Texture) + "Background\\" + name));
@@ -186,21 +187,19 @@ Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer
     return background.release();
 }
 
-Objects::Object* SetCommand::CreateMovieBackground(const std::string& name, int layer,
-                                                   int offsetX, int offsetY,
-                                                   Objects::ObjectManager& manager) {
-    auto movie = std::make_unique<Objects::MovieBoard>();
+Objects::Object* SetCommand::CreateMovieBackground(const std::string& name, int layer, int offsetX,
+                                                   int offsetY, Objects::ObjectManager& manager,
+                                                   int opacity) {
+    auto movie = std::make_unique<Objects::MovieBackground>();
+    // A movie that cannot be played is dropped without a word, as a missing image is not.
+    if (!movie->Open(FolderPath(IO::FileManager::Movie) + name)) return nullptr;
     movie->m_name = name;
+    movie->m_opacity = opacity;
     const Setting::SettingPoint anchor = Objects::ObjectManager::GetLayerPosition(layer);
     movie->m_x = static_cast<float>(anchor.x);
     movie->m_y = static_cast<float>(anchor.y);
     movie->m_offsetX = static_cast<float>(offsetX);
     movie->m_offsetY = static_cast<float>(offsetY);
-    movie->Open(FolderPath(IO::FileManager::Movie) + name, 0);
-    // A movie that cannot be played is dropped without a word, as a missing image is not.
-    if (!movie->m_quad) return nullptr;
-    movie->m_loop = 1;
-    movie->m_renderer.Run();
     if (!manager.AddObject(movie.get(), layer)) return nullptr;
     return movie.release();
 }

@@ -53,8 +53,8 @@ public:
     // the layer at the same offset at the end of the next update. A name without "." is a
     // movie. Null, nothing added, when the image or movie cannot be shown.
     static Objects::Object* CreateBackground(const std::string& name, int layer, int offsetX,
-                                                 int offsetY, Objects::ObjectManager* manager,
-                                                 int opacity);
+                                             int offsetY, Objects::ObjectManager* manager,
+                                             int opacity);
     // "Object\Character\" + name + ".tsobj" on a stand layer (3 to 13); `restore` 1 places it
     // at once, as skipping does.
     static Objects::Character* CreateCharacter(Objects::ObjectManager* manager,
@@ -86,11 +86,11 @@ public:
                                  const std::string& soundName);
 
 private:
-    // The looping muted movie (movie folder + name + ".dat") of a name without "."; null
-    // when it cannot be played.
-    static Objects::Object* CreateMovieBackground(const std::string& name, int layer,
-                                                  int offsetX, int offsetY,
-                                                  Objects::ObjectManager& manager);
+    // The looping muted movie (movie folder + name + ".dat") of a name without ".", placed
+    // as an image background is; null when it cannot be played.
+    static Objects::Object* CreateMovieBackground(const std::string& name, int layer, int offsetX,
+                                                  int offsetY, Objects::ObjectManager& manager,
+                                                  int opacity);
     // Loads the character file under "Object\<folder>" and places it; null, logged, when the
     // file holds no character or the layer refuses it.
     static Objects::Character* LoadCharacter(Objects::ObjectManager* manager,

@@ -30,6 +30,10 @@ int Show(Scenes::ScenarioScene& play) {
 
 int Hide(Scenes::ScenarioScene& play, Objects::TextBox& box) {
     play.m_windowEnabled = 0;
+    if (box.m_state == Objects::TextBox::kHiddenHeld) {
+        box.ChangeState(Objects::TextBox::kHiddenHeld);
+        return kPlaying;
+    }
     if (box.m_state == Objects::TextBox::kHidden || box.m_state == Objects::TextBox::kClosing)
         return kPlaying;
     box.ChangeState(Objects::TextBox::kClosing);

@@ -274,10 +274,9 @@ void ScenarioScene::Suspend() {
 
 void ScenarioScene::Resume() {
     ResumePlay();
-    const Variable::PlayData* play = Variable::PlayData::GetInstance();
-    const bool clickable = play && !play->eventGraphicName.empty();
+    const bool clickable = IsEventGraphicClickable();
     ShowClickWindow(clickable);
-    if (clickable) m_eventGraphicId = play->clickableEventGraphic;
+    if (clickable) m_eventGraphicId = Variable::PlayData::GetInstance()->clickableEventGraphic;
 }
 
 void ScenarioScene::ResumePlay() {
@@ -377,7 +376,7 @@ void ScenarioScene::ToggleTextWindow() {
         ShowClickWindow(false);
     } else if (box->m_state == Objects::TextBox::kHidden) {
         box->ChangeState(Objects::TextBox::kOpening);
-        ShowClickWindow(true);
+        ShowClickWindow(IsEventGraphicClickable());
     }
 }
 
@@ -387,7 +386,7 @@ void ScenarioScene::ReopenTextWindow() {
         !IsInputAvailable() || box->m_state != Objects::TextBox::kHidden)
         return;
     box->ChangeState(Objects::TextBox::kOpening);
-    ShowClickWindow(true);
+    ShowClickWindow(IsEventGraphicClickable());
     ConsumeInput();
 }
 
@@ -397,6 +396,17 @@ void ScenarioScene::SetClickableEventGraphic(int id) {
     m_eventGraphicId = id;
     if (Variable::PlayData* play = Variable::PlayData::GetInstance())
         play->clickableEventGraphic = id;
+}
+
+void ScenarioScene::SetUnclickableEventGraphic() {
+    ShowClickWindow(false);
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance())
+        play->clickableEventGraphic = kNoClickableEventGraphic;
+}
+
+bool ScenarioScene::IsEventGraphicClickable() {
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    return play && !play->eventGraphicName.empty() && play->clickableEventGraphic >= 0;
 }
 
 void ScenarioScene::ShowClickWindow(bool shown) {

@@ -36,6 +36,9 @@ public:
     static constexpr const char* kDefaultTextBoxName = "dialogue";
     static constexpr const char* kJumpButton = "tbU_JUMP";
     static constexpr const char* kClickWindowButton = "tb_CGClick";
+    // The play data's clickable picture while the picture on show may not be opened (pages
+    // count from 0).
+    static constexpr int kNoClickableEventGraphic = -1;
     static constexpr const char* kAutoButton = "tbU_AUTO";
     static constexpr const char* kSkipButton = "tbU_SKIP";
     static constexpr const char* kJumpBoardName = "_jumpboard_";
@@ -92,6 +95,10 @@ public:
     void CloseTextWindow();
     // Shows the click window for an event picture that the player may open.
     void SetClickableEventGraphic(int id);
+    // Hides the click window for an event picture that the player may not open (its command
+    // said so, it has no regions, or this is a replay); the play data remember it, so that
+    // neither the window's return nor a load brings the click window back.
+    void SetUnclickableEventGraphic();
 
     // The auto and skip buttons of the current window let go; every window shows its normal
     // parts and hides its skip and auto parts.
@@ -176,6 +183,8 @@ private:
     void OnClickWindowModeClick(Controls::Control* sender);
     void OnClickWindowClick(Controls::Control* sender);
     void ShowClickWindow(bool shown);
+    // Whether the picture on show may be opened: named, and marked clickable in the play data.
+    static bool IsEventGraphicClickable();
     // Pushes a screen of that class over this scene; nothing for a class the registry lacks.
     void PushScreen(const std::string& className, bool withBackdrop);
     // Puts a copy of the last drawn frame, named kBackdropName, in the screen's bottom layer.
