@@ -13,7 +13,6 @@
 #include "io/DataBaseManager.h"
 #include "io/SaveManager.h"
 #include "objects/BoardObject.h"
-#include "objects/QuenvaleTextBox.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
 #include "platform/gpu.h"
@@ -109,11 +108,7 @@ TEST_F(SaveScreensTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
     // again over the restored one.
     Click({500, 200});
     AwaitPage();
-    // A load tints the window by the affection; the fresh play has not been tinted yet.
-    auto* box = dynamic_cast<Objects::QuenvaleTextBox*>(Play()->GetCurrentTextBox());
-    ASSERT_NE(box, nullptr);
-    box->SetAffection(0, 0, 0);
-    Frames(2);
+    // The window's tint by the affection, name plate included, is the same after the load.
     const std::vector<std::uint32_t> saved = ReadFrame();
     const std::string savedText = ShownText();
     PressWindowButton("tbD_SAVE");
