@@ -228,6 +228,7 @@ void TextBox::Clear() {
         sounds->RemoveGainListener(this);
     m_clickWait.m_visible = 0;
     m_playerSpeaks = 0;
+    m_pageLineSet = 0;
 }
 
 void TextBox::RecordHistory() {

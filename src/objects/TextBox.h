@@ -133,6 +133,9 @@ public:
     std::string m_tipName;
     std::string m_scriptName;
     std::int32_t m_line = 0;
+    // 1 once the page has its line: from the speaker, "monologue" or "textboxtype" line that
+    // opened it, else from its first letter. Cleared with the page.
+    std::int32_t m_pageLineSet = 0;
     std::string m_voiceName;
     std::int32_t m_voiceEnded = 0;
     std::int32_t m_state = kShown;

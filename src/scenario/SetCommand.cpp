@@ -217,9 +217,9 @@ Objects::Character* SetCommand::CreateCharacter(Objects::ObjectManager* manager,
 
 Objects::Character* SetCommand::CreateFaceCharacter(Objects::ObjectManager* manager,
                                                     const std::string& name, int layer,
-                                                    Scenes::Scene* scene) {
+                                                    Scenes::Scene* scene, int restore) {
     if (name.empty()) return nullptr;
-    return LoadCharacter(manager, "Face\\", name, layer, scene, 0);
+    return LoadCharacter(manager, "Face\\", name, layer, scene, restore);
 }
 
 Objects::Character* SetCommand::LoadCharacter(Objects::ObjectManager* manager,
@@ -254,8 +254,8 @@ bool SetCommand::PlaceCharacter(int layer, Objects::Character& character,
     const Setting::SettingPoint position = Objects::ObjectManager::GetLayerPosition(layer);
     character.m_x = static_cast<float>(position.x);
     character.m_y = static_cast<float>(position.y);
-    const bool atOnce = restore == 1 || IsSkipping(scene);
-    Objects::ExitCharacters(manager, layer, atOnce);
+    const bool atOnce = restore != kPlaceFading || IsSkipping(scene);
+    if (restore != kPlaceRestored) Objects::ExitCharacters(manager, layer, atOnce);
     if (atOnce) {
         character.m_opacity = 255;
         character.m_state = Objects::Character::StateShown;
@@ -268,10 +268,10 @@ bool SetCommand::PlaceCharacter(int layer, Objects::Character& character,
 
 Objects::EventImage* SetCommand::CreateEventImage(const std::string& name, int layer,
                                                   Scenes::Scene* scene,
-                                                  Objects::ObjectManager* manager) {
+                                                  Objects::ObjectManager* manager, bool restored) {
     manager = ManagerOrCurrent(manager);
     if (!manager) return nullptr;
-    manager->FadeOutEventImages(layer);
+    if (!restored) manager->FadeOutEventImages(layer);
     if (!IsAcceptedFileName(kKeyword, name)) return nullptr;
     auto image = std::make_unique<Objects::EventImage>();
     image->SetImage(FolderPath(IO::FileManager::Texture) + "Event\\" + name);
@@ -280,7 +280,7 @@ Objects::EventImage* SetCommand::CreateEventImage(const std::string& name, int l
         LogCommand(kKeyword, "イベント画像を読み込めません。", name);
         return nullptr;
     }
-    if (IsSkipping(scene)) {
+    if (restored || IsSkipping(scene)) {
         if (image->m_quad->m_quad) image->m_quad->m_quad->m_opacity = 255;
         image->m_fadeState = Objects::EventImage::kFadeNone;
     } else {

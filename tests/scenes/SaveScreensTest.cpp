@@ -143,11 +143,7 @@ TEST_F(SaveScreensTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
     // again over the restored one.
     Click({500, 200});
     AwaitPage();
-    // A load tints the window by the affection; the fresh play has not been tinted yet.
-    auto* box = dynamic_cast<Objects::QuenvaleTextBox*>(Play()->GetCurrentTextBox());
-    ASSERT_NE(box, nullptr);
-    box->SetAffection(0, 0, 0);
-    Frames(2);
+    // The window's tint by the affection, name plate included, is the same after the load.
     const std::vector<std::uint32_t> saved = ReadFrame();
     const std::string savedText = ShownText();
     PressWindowButton("tbD_SAVE");

@@ -3,9 +3,11 @@
 #include "io/DataBaseManager.h"
 #include "objects/Character.h"
 #include "objects/QuenvaleTextBox.h"
+#include "scenario/SelectState.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
+#include "utility/TextConversion.h"
 #include "variable/VariableManager.h"
 
 namespace Scenes {
@@ -41,6 +43,15 @@ void QuenvaleScenarioScene::CreateTextBoxes() {
     CreateTextBoxesWith([](const std::string&, std::string&) {
         return std::make_unique<Objects::QuenvaleTextBox>();
     });
+    // The windows show the affection from the first page, as they do after a load: an
+    // untinted window in a new game turned dark at the first load of its save.
+    const int affection =
+        Variable::GetIntVariable(Utility::Utf8ToString(Scenario::SelectState::kTargetAffection),
+                                 Variable::VariableManager::GetInstance());
+    for (auto& [name, box] : m_textBoxes) {
+        if (auto* game = dynamic_cast<Objects::QuenvaleTextBox*>(box.get()))
+            game->SetAffection(affection, 0, 0);
+    }
 }
 
 }  // namespace Scenes

@@ -21,7 +21,7 @@ public:
     // missing script is logged and leaves it stopped). Null when no play scene can be made.
     static QuenvaleScenarioScene* StartNewPlay(Scene* replaced);
 
-    // One game window per text-box definition but "history".
+    // One game window per text-box definition but "history", tinted by the affection.
     void CreateTextBoxes() override;
 };
 
