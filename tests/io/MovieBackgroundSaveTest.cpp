@@ -32,6 +32,9 @@ protected:
     void SetUp() override {
         WithStageFiles::SetUp();
         WriteStageFiles();
+        // A save names its script, and a load refuses a save whose script is gone.
+        m_world.m_play.scriptName = "stage";
+        SaveTest::SaveWorld::WriteScript("stage");
         m_settings.m_systemSetting.gameFps = 60;
         ScenarioTest::EngineCommands::Initialize(m_commands);
         std::filesystem::create_directories(m_folder.Path() / "Resource/Movie");

@@ -59,6 +59,9 @@ protected:
     void SetUp() override {
         WithStageFiles::SetUp();
         WriteStageFiles();
+        // A save names its script, and a load refuses a save whose script is gone.
+        m_world.m_play.scriptName = "stage";
+        SaveTest::SaveWorld::WriteScript("stage");
         m_settings.m_systemSetting.gameFps = 60;
         m_settings.m_positionSetting.characterLeft = {256, 0};
         m_settings.m_positionSetting.characterRight = {768, 0};
