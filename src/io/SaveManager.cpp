@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
+#include "effects/Effect.h"
 #include "io/DataBaseManager.h"
 #include "io/ObjectDataStore.h"
 #include "io/StdioFileMediator.h"
@@ -51,6 +52,8 @@ bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
     if (!play || !variables) return false;
     SQLite::Transaction transaction(connection);
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    // Shakes and floats store their targets at rest and go on moving them afterwards.
+    const Effects::StageAtRest atRest(scene.m_objectManager);
     if (!m_serializer.DeletePlayData(connection, id) ||
         !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
         !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/FloatingEffect.h"
+#include "effects/ShakeEffect.h"
 #include "io/SaveFixture.h"
 #include "scenario/ScriptFile.h"
 #include "sqlite/Transaction.h"
@@ -307,6 +309,42 @@ TEST_F(SaveManagerTest, AMissingThumbnailKeepsTheSaveAndAMissingRecordClearsTheR
         EXPECT_EQ(CountRows(m_world.Save(), table, "playdata_id = 11"), 0) << table;
     EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(11)));
     EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
+}
+
+// What floats or shakes is stored where it rests, and moves on where it was once saved.
+TEST_F(SaveManagerTest, ASaveStoresWhatEffectsMoveAtItsPlaceOfRest) {
+    m_settings.m_positionSetting.characterLeft = {256, 0};  // 立ち絵左 floats about it
+    Objects::Character& mina = m_world.AddCharacter("mina", 5, 0, 0);
+    Objects::Character& yui = m_world.AddCharacter("yui", 6, 0, 0);
+    yui.m_x = 700;
+    const auto start = [&](std::unique_ptr<Effects::Effect> effect, const char* position) {
+        effect->m_position = TestSupport::Sjis(position);
+        effect->m_owner = &m_world.Scene();
+        effect->Initialize();
+        return &m_world.Add(std::move(effect), 0);
+    };
+    Effects::Effect* floating = start(std::make_unique<Effects::FloatingEffect>(), "立ち絵左");
+    Effects::Effect* shake = start(std::make_unique<Effects::ShakeEffect>(), "立ち絵右");
+    for (int frame = 0; frame < 30; ++frame) floating->Update();
+    shake->Update();
+    const std::pair<float, float> floated{mina.m_x, mina.m_y};
+    ASSERT_NE(floated, std::make_pair(256.0f, 0.0f));
+    ASSERT_EQ(yui.m_x, 690.0f);
+
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+    const auto query = m_world.Save().Prepare(
+        "SELECT name, x, y FROM objectdata WHERE playdata_id = 3 ORDER BY rowid");
+    ASSERT_TRUE(query);
+    std::string stored;
+    while (query->Step()) {
+        std::string name;
+        query->ColumnText(0, name);
+        stored += name + " " + std::to_string(query->ColumnInt(1)) + "," +
+                  std::to_string(query->ColumnInt(2)) + ";";
+    }
+    EXPECT_EQ(stored, "mina 256,0;yui 700,0;");
+    EXPECT_EQ(std::make_pair(mina.m_x, mina.m_y), floated);
+    EXPECT_EQ(yui.m_x, 690.0f);
 }
 
 }  // namespace
