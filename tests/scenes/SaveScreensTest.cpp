@@ -42,6 +42,13 @@ constexpr int kDateV = 24;
 
 class SaveScreensTest : public SampleGameTest {
 protected:
+    // A way a save or load can fail, and how the test puts it right again.
+    struct FailurePoint {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    };
+
     void SetUp() override {
         StartGame(Scenes::TestScene::kClassName);
         Variable::Preference::GetInstance()->messagespeed = 0;
@@ -206,12 +213,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     const std::filesystem::path picture =
         *Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(0));
     const std::filesystem::path blocked = picture.string() + ".tmp";
-    struct Case {
-        const char* what;
-        std::function<void()> fail;
-        std::function<void()> mend;
-    };
-    const Case cases[] = {
+    const FailurePoint cases[] = {
         {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
         {"a query that errors", [&] { ExecSave("ALTER TABLE playdata RENAME TO kept"); },
          [&] { ExecSave("ALTER TABLE kept RENAME TO playdata"); }},
@@ -221,7 +223,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
     ExecSave("UPDATE playdata SET savedate = '202001020304' WHERE id = 0");
     { std::ofstream(picture, std::ios::binary) << "old picture"; }
-    for (const Case& c : cases) {
+    for (const FailurePoint& c : cases) {
         SCOPED_TRACE(c.what);
         PressWindowButton("tbD_SAVE");
         Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
@@ -252,12 +254,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
 // on as it was.
 TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
     SQLite::Connection other;
-    struct Case {
-        const char* what;
-        std::function<void()> fail;
-        std::function<void()> mend;
-    };
-    const Case cases[] = {
+    const FailurePoint cases[] = {
         {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
         {"a save whose script is gone",
          [&] { ExecSave("UPDATE playdata SET scriptname = 'gone' WHERE id = 0"); }, [] {}},
@@ -267,7 +264,7 @@ TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
     AwaitPage();
     const std::string shown = ShownText();
     Scenes::QuenvaleScenarioScene* play = Play();
-    for (const Case& c : cases) {
+    for (const FailurePoint& c : cases) {
         SCOPED_TRACE(c.what);
         PressWindowButton("tbD_LOAD");
         Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
