@@ -187,4 +187,53 @@ TEST_F(ShakeEffectsTest, AnEventPictureGoesBackWhereItStood) {
     }
 }
 
+// A save is loaded while the save screen is current: what it restores works on the play it
+// was saved with, not on the screen's own backdrop.
+TEST_F(ShakeEffectsTest, EffectsRestoredUnderTheSaveScreenActOnThePlay) {
+    WriteEffectPictures();
+    Objects::Character* mina =
+        Scenario::SetCommand::CreateCharacter(&Layers(), "mina", 5, m_scene.get(), 1);
+    ASSERT_NE(mina, nullptr);
+    Background& room = Place<Background>(0, 0, 0);
+    const float minaX = mina->m_x;
+    Objects::ObjectManager saveScreen;
+    auto backdrop = std::make_unique<Background>();
+    const Background& screenBackdrop = *backdrop;
+    ASSERT_TRUE(saveScreen.AddObject(backdrop.release(), 0));
+    const Setting::SettingPoint base = Objects::ObjectManager::GetLayerPosition(0);
+
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* argument;
+        float minaMoved;  // mina's x after one frame, against where she stood
+        bool floats;      // the room floats
+    };
+    for (const Case& c :
+         {Case{"キャラ振動", "立ち絵左", "", -10, false}, Case{"画面振動", "", "", -10, false},
+          Case{"浮遊", "背景下", "", 0, true}, Case{"キャラ光る", "立ち絵左", "128", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        room.m_x = room.m_y = 0;
+        SQLite::Connection save;
+        ASSERT_TRUE(save.Open(":memory:"));
+        TestSupport::Exec(save, TestSupport::kSaveSchema);
+        // The save database keeps its text in UTF-8, as the engine writes it.
+        TestSupport::Exec(save, std::string("INSERT INTO effectdata VALUES (1, '") + c.position +
+                                    "', '" + c.name + "', '" + c.argument + "')");
+        Objects::ObjectManager::SetCurrent(&saveScreen);
+        IO::ObjectDataStore::LoadEffects(save, 1, *m_scene);
+        Objects::ObjectManager::SetCurrent(&Layers());
+
+        Frame();
+        EXPECT_EQ(mina->m_x - minaX, c.minaMoved);
+        for (int frame = 1; frame < 30; ++frame) Frame();
+        EXPECT_EQ(room.m_y, c.floats ? std::trunc(std::sin(29.0f / 17.0f) * 7.0f + base.y) : 0.0f);
+        EXPECT_EQ(EffectLogLines(), 0) << Log();
+        EXPECT_EQ(std::make_pair(screenBackdrop.m_x, screenBackdrop.m_y),
+                  std::make_pair(0.0f, 0.0f));
+        m_effects.RemoveAll();
+        EXPECT_EQ(mina->m_x, minaX);
+    }
+}
+
 }  // namespace
