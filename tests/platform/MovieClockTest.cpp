@@ -252,19 +252,23 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
         const long limit = static_cast<long>((3 * c.video * c.passes + 4) * kRate);
         while (rendered < limit) {
             std::this_thread::sleep_for(5ms);
+            // What the streaming thread made of the output so far, read before more is
+            // mixed.
+            const double position = movie->GetPosition();
+            const bool ended = movie->IsEndOfStream();
+            samples.push_back({rendered, position, ended, stalling});
             // The device keeps to the wall clock, as a real one does.
             const auto due = static_cast<long>(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
                 kRate);
-            if (due > rendered) {
-                const auto out = Render(*device, static_cast<int>(due - rendered));
-                for (const auto& pair : Heard(out, static_cast<int>(rendered)))
-                    heard.push_back(pair);
-                rendered = due;
+            // In slices of 5 ms, so that the count the sink reads is never far from the
+            // cursor the streaming thread reads.
+            while (due > rendered) {
+                const long from = rendered;
+                const auto out = Render(*device, static_cast<int>(std::min(due - from, 220L)));
+                rendered = from + static_cast<long>(out.size() / 2);
+                for (const auto& pair : Heard(out, static_cast<int>(from))) heard.push_back(pair);
             }
-            const double position = movie->GetPosition();
-            const bool ended = movie->IsEndOfStream();
-            samples.push_back({rendered, position, ended, stalling});
             if (c.pauseAndSeek && phase == 0 && position >= 0.8) {
                 movie->Stop();
                 segments.push_back({rendered, movie->GetPosition(), true});

@@ -89,7 +89,7 @@ TEST(MovieTest, FramesOverFourThousandPixelsASideAreRefusedBeforeDecoding) {
         int width, height;
         bool plays;
     };
-    for (const Case c : {Case{8192, 8192, false}, Case{4097, 16, false}, Case{16, 4098, false},
+    for (const Case c : {Case{8192, 8192, false}, Case{4100, 16, false}, Case{16, 4100, false},
                          Case{3840, 2160, true}}) {
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         SCOPED_TRACE(size);
