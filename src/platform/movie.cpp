@@ -67,6 +67,9 @@ constexpr double kPrerollSeconds = 0.1;   // written before the sound starts
 constexpr double kPendingSeconds = 1.0;   // decoded sound waiting for room in the ring
 constexpr double kLowSoundSeconds = 0.2;  // below this, pictures are decoded further ahead
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
+// Pictures decoded after their time are dropped to catch up, but a decoder slower than the
+// movie still shows one this often.
+constexpr double kLongestSkip = 0.25;
 constexpr double kDefaultFrameSeconds = 1.0 / 30.0;
 
 // An archive entry served to libavformat.
@@ -162,6 +165,7 @@ struct MovieStream {
     bool demuxEnded = false;
     double skipUntil = 0;  // after a seek: what lies before is decoded but not shown
     double lastPictureEnd = 0;
+    double lastShown = 0;  // the clock when the last picture went to the sink
 
     // ---- Shared with the owner --------------------------------------------------------
     // Guards the seek request, and the streaming thread's updates of `position` and
@@ -408,7 +412,10 @@ void MovieStream::Present(const AVFrame& frame, double time) {
 
 void MovieStream::Seek(double target) {
     const auto stamp = static_cast<std::int64_t>(std::llround((target + startTime) * AV_TIME_BASE));
-    av_seek_frame(format.get(), -1, stamp, AVSEEK_FLAG_BACKWARD);
+    // Raw streams have no index to seek by time in: they start again from their first byte,
+    // and what lies before the target is decoded and dropped.
+    if (av_seek_frame(format.get(), -1, stamp, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(video.get());
     if (audio) avcodec_flush_buffers(audio.get());
     if (resampler) swr_init(resampler.get());
@@ -419,6 +426,7 @@ void MovieStream::Seek(double target) {
     demuxEnded = false;
     skipUntil = target;
     lastPictureEnd = target;
+    lastShown = target;
     ended = false;
     position = target;
     clock->Reset(target);
@@ -494,9 +502,16 @@ void MovieStream::StreamLoop() {
         if (!Publish(now, false)) continue;
 
         if (!pictures.empty() && now >= pictures.front().time) {
-            // Behind time: a picture whose successor is already due is skipped unconverted.
-            if (pictures.size() < 2 || now < pictures[1].time)
-                Present(*pictures.front().frame, pictures.front().time);
+            // Behind time (after a stall, say): a picture whose successor is already due, or
+            // whose own time is over while more are coming, is skipped unconverted.
+            const Picture& due = pictures.front();
+            const bool successorDue = pictures.size() >= 2 && now >= pictures[1].time;
+            const bool over = now >= due.time + frameSeconds && !demuxEnded &&
+                              now - lastShown < kLongestSkip;
+            if (!successorDue && !over) {
+                Present(*due.frame, due.time);
+                lastShown = clock->Now();
+            }
             pictures.pop_front();
             continue;
         }

@@ -290,9 +290,6 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
         movie->Stop();
         ASSERT_EQ(static_cast<int>(ends.size()), c.passes) << "the movie ended each time";
 
-        // Every sample heard once.
-        std::set<int> numbers;
-        for (const auto& [at, n] : heard) EXPECT_TRUE(numbers.insert(n).second) << n;
         if (c.sound > 0) {
             EXPECT_FALSE(heard.empty());
         }
@@ -303,11 +300,15 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
             SCOPED_TRACE("from " + std::to_string(segment.base));
             // The movie time of output frame i is `offset` + i / kRate: read off the sound
             // heard, or, without any, from the start of the stretch.
+            // Between seeks every sample is heard once.
             std::vector<double> offsets;
-            for (const auto& [at, n] : heard)
-                if (at >= segment.start && at < end)
-                    offsets.push_back(c.soundStart + static_cast<double>(n) / kRate -
-                                      static_cast<double>(at) / kRate);
+            std::set<int> numbers;
+            for (const auto& [at, n] : heard) {
+                if (at < segment.start || at >= end) continue;
+                EXPECT_TRUE(numbers.insert(n).second) << n << " heard twice";
+                offsets.push_back(c.soundStart + static_cast<double>(n) / kRate -
+                                  static_cast<double>(at) / kRate);
+            }
             if (segment.paused) {
                 EXPECT_TRUE(offsets.empty()) << "nothing heard while paused";
                 for (const Sample& sample : samples) {
@@ -340,8 +341,9 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
                 EXPECT_GT(late, -0.015) << "picture " << picture.time << " early";
                 EXPECT_LT(late, 0.04) << "picture " << picture.time << " late";
             }
+            // An end is seen at the close of its stretch, where the next one may start.
             for (const long at : ends) {
-                if (at >= segment.start && at < end) {
+                if (at > segment.start && at <= end) {
                     EXPECT_NEAR(movieTime(at), c.video, 0.1) << "the end";
                 }
             }
