@@ -31,8 +31,9 @@ void MovieBoard::Release() {
 
 void MovieBoard::Update() {
     if (!m_quad || !m_loop || !m_renderer.IsOpen()) return;
-    if (m_renderer.GetStopTime() <= m_renderer.GetCurrentPosition())
-        m_renderer.SetCurrentPosition(0);
+    // At the real end of the stream: a stream with no declared length has a stop time of 0
+    // until it ends, and comparing against that would rewind on every update.
+    if (m_renderer.IsEndOfStream()) m_renderer.SetCurrentPosition(0);
 }
 
 void MovieBoard::Draw() {

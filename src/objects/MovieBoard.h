@@ -4,7 +4,7 @@
 // Open makes the quad over the movie's frame texture at the object's position of that
 // moment (moving the object later does not move the picture) and leaves the movie stopped:
 // the owner sets m_loop and m_visible and runs it through m_renderer. With m_loop set, the
-// movie goes back to its start whenever it reaches its stop time. A movie that cannot be
+// movie goes back to its start whenever its stream ends. A movie that cannot be
 // opened leaves the board without a quad: it draws nothing and reports a size of 0.
 //
 // The board owns the frame lock under which the movie's streaming thread writes each frame
@@ -34,7 +34,7 @@ public:
     int GetHeight() override;
     void Initialize() override {}
     void Finalize() override;
-    // Rewinds a looping movie that reached its stop time.
+    // Rewinds a looping movie whose stream ended.
     void Update() override;
     void DrawWith(const Drawing::Matrix*) override {}
     // The quad at the position Open gave it, under the frame lock.

@@ -1,12 +1,9 @@
 // Movie playback on FFmpeg: libavformat reads, libavcodec decodes, libswscale converts the
 // pictures to BGRA and libswresample the sound to the mixer's format.
 //
-// The sound goes through one looping buffer of the mixer used as a ring: the streaming
-// thread writes decoded sound ahead of the play cursor and counts the cursor's progress, so
-// the frames the mixer has taken are the movie's clock (the pictures follow the sound, never
-// the reverse). A stretch of silence is kept ahead of the written sound, so a decoder that
-// falls behind is heard as a gap rather than as old sound. Once the sound has played out (or
-// without sound) the wall clock carries on from where the sound clock stood.
+// Time is kept by MovieClock: the streaming thread offers it the decoded sound with its
+// timestamps, and shows each picture when the clock reaches the picture's time (the
+// pictures follow the sound, never the reverse).
 //
 // Fields are owned by the streaming thread while it runs and by the owner's thread while it
 // does not; the few the owner reads or writes while it runs are atomics or sit under `lock`.
@@ -28,6 +25,7 @@ extern "C" {
 #include <deque>
 #include <thread>
 
+#include "platform/movie_clock.h"
 #include "platform/sound.h"
 
 namespace Platform {
@@ -62,15 +60,16 @@ struct IoDeleter {
 };
 
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using WallClock = std::chrono::steady_clock;
 
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr std::size_t kMaxPictures = 8;   // decoded ahead of their time
-constexpr double kRingSeconds = 2.0;      // sound the ring holds
 constexpr double kPrerollSeconds = 0.1;   // written before the sound starts
-constexpr double kSilenceSeconds = 0.25;  // kept silent ahead of the written sound
-constexpr int kGuardFrames = 2048;        // the mixer reads up to a period ahead
+constexpr double kPendingSeconds = 1.0;   // decoded sound waiting for room in the ring
+constexpr double kLowSoundSeconds = 0.2;  // below this, pictures are decoded further ahead
 constexpr auto kIdleWait = std::chrono::milliseconds(5);
+// Pictures decoded after their time are dropped to catch up, but a decoder slower than the
+// movie still shows one this often.
+constexpr double kLongestSkip = 0.25;
 constexpr double kDefaultFrameSeconds = 1.0 / 30.0;
 
 // An archive entry served to libavformat.
@@ -118,6 +117,13 @@ struct Picture {
     double time;
 };
 
+// Converted sound, stereo, waiting for the clock to take it.
+struct SoundChunk {
+    double time;  // of its first frame
+    std::vector<std::int16_t> values;
+    std::size_t taken = 0;  // frames
+};
+
 void QuietLibraries() {
     // Failures reach the owner as one reason; FFmpeg's own lines would only repeat it.
     static std::once_flag once;
@@ -143,7 +149,7 @@ struct MovieStream {
     double frameSeconds = kDefaultFrameSeconds;
     std::unique_ptr<SoundBuffer> ring;  // null: no sound
     int rate = 0;
-    std::uint64_t ringFrames = 0;
+    std::unique_ptr<MovieClock> clock;  // over the ring, made with it
 
     // ---- The streaming thread's (the owner's while it does not run) ---------------------
     std::unique_ptr<AVPacket, PacketDeleter> packet{av_packet_alloc()};
@@ -153,24 +159,19 @@ struct MovieStream {
     std::unique_ptr<SwrContext, ResamplerDeleter> resampler;
     std::vector<std::uint8_t> converted;  // the whole picture in BGRA
     int convertedPitch = 0;
-    std::vector<std::int16_t> pendingSound;  // converted, not yet in the ring
-    std::size_t pendingOffset = 0;           // values of pendingSound already written
+    std::deque<SoundChunk> pendingSound;  // converted, not yet taken by the clock
+    std::size_t pendingFrames = 0;
+    double nextSoundTime = 0;  // where sound without a timestamp goes
     bool demuxEnded = false;
     double skipUntil = 0;  // after a seek: what lies before is decoded but not shown
     double lastPictureEnd = 0;
-
-    // Clocks.
-    bool useWall = true;  // false while the sound clock leads
-    bool soundStarted = false;
-    double clockBase = 0;  // wall clock: movie time at wallStart
-    WallClock::time_point wallStart = WallClock::now();
-    double soundBase = 0;  // sound clock: movie time of the first frame written
-    std::uint64_t written = 0;
-    std::uint64_t played = 0;
-    std::uint64_t lastCursor = 0;
+    double lastShown = 0;  // the clock when the last picture went to the sink
 
     // ---- Shared with the owner --------------------------------------------------------
-    std::mutex lock;  // guards the two seek fields
+    // Guards the seek request, and the streaming thread's updates of `position` and
+    // `ended`: none lands once a seek is asked for, so the owner never reads the old
+    // position or end after its seek.
+    std::mutex lock;
     bool seekRequested = false;
     double seekTarget = 0;
     std::atomic<bool> stopRequested{false};
@@ -191,20 +192,18 @@ struct MovieStream {
     void DecodeStep();
     void ReceivePictures();
     void ReceiveSound();
-    void AppendSound(const AVFrame& frame);
-    double TimeOf(const AVFrame& frame, const AVStream& stream) const;
+    void AppendSound(const AVFrame& frame, double time);
+    double TimeOf(const AVFrame& frame, const AVStream& stream, double missing) const;
     void Present(const AVFrame& frame, double time);
     void Seek(double target);
     void StreamLoop();
+    bool WantsDecoding() const;
+    // Position and end as the owner reads them; false (nothing set) once a seek is asked.
+    bool Publish(double now, bool end);
 
-    // ---- Sound ring and clocks -----------------------------------------------------------
-    void PollCursor();
-    void WriteRing(std::uint64_t at, const std::int16_t* values, std::uint64_t frames);
-    void WriteSound();
-    void StartSoundWhenReady();
-    void FinishSoundWhenPlayedOut();
-    double ClockNow();
-    bool PendingSound() const { return pendingOffset < pendingSound.size(); }
+    // ---- Sound and clock -----------------------------------------------------------------
+    void FeedClock();
+    void StartClockWhenReady();
 };
 
 // ---- Opening -----------------------------------------------------------------------------
@@ -261,15 +260,16 @@ bool MovieStream::OpenStreams(SoundDevice* sound, std::string& error) {
         if (audioIndex >= 0) audio = OpenDecoder(audioIndex);
         if (audio) {
             rate = sound->GetSampleRate();
-            ringFrames = static_cast<std::uint64_t>(kRingSeconds * rate);
-            ring = sound->CreateBuffer({2, rate}, ringFrames * 4);
+            const auto frames = static_cast<std::size_t>(MovieClock::kRingSeconds * rate);
+            ring = sound->CreateBuffer({2, rate}, frames * 4);
         }
         if (!ring) {
             audio.reset();
             audioIndex = -1;
         }
     }
-    useWall = !ring;
+    clock = std::make_unique<MovieClock>(ring.get(), rate,
+                                         sound && ring ? sound->GetLatencyFrames() : 0);
 
     convertedPitch = (width * 4 + 63) & ~63;  // rows aligned for the converter's vector code
     converted.resize(static_cast<std::size_t>(convertedPitch) * sourceHeight + 64);
@@ -285,10 +285,10 @@ bool MovieStream::OpenStreams(SoundDevice* sound, std::string& error) {
 
 // ---- Decoding ----------------------------------------------------------------------------
 
-double MovieStream::TimeOf(const AVFrame& frame, const AVStream& stream) const {
+double MovieStream::TimeOf(const AVFrame& frame, const AVStream& stream, double missing) const {
     const std::int64_t stamp =
         frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
-    if (stamp == AV_NOPTS_VALUE) return lastPictureEnd;
+    if (stamp == AV_NOPTS_VALUE) return missing;
     return static_cast<double>(stamp) * av_q2d(stream.time_base) - startTime;
 }
 
@@ -317,7 +317,7 @@ void MovieStream::DecodeStep() {
 void MovieStream::ReceivePictures() {
     const AVStream& stream = *format->streams[videoIndex];
     while (avcodec_receive_frame(video.get(), decoded.get()) >= 0) {
-        const double time = TimeOf(*decoded, stream);
+        const double time = TimeOf(*decoded, stream, lastPictureEnd);
         if (time + frameSeconds / 2 < skipUntil) {
             av_frame_unref(decoded.get());
             continue;
@@ -333,14 +333,17 @@ void MovieStream::ReceivePictures() {
 void MovieStream::ReceiveSound() {
     const AVStream& stream = *format->streams[audioIndex];
     while (avcodec_receive_frame(audio.get(), decoded.get()) >= 0) {
-        const double end = TimeOf(*decoded, stream) +
-                           static_cast<double>(decoded->nb_samples) / decoded->sample_rate;
-        if (end > skipUntil) AppendSound(*decoded);
+        const double time = TimeOf(*decoded, stream, nextSoundTime);
+        const double end =
+            time + static_cast<double>(decoded->nb_samples) / std::max(decoded->sample_rate, 1);
+        // What lies before a seek's target is dropped by the clock, which places by time.
+        if (end > skipUntil) AppendSound(*decoded, time);
+        nextSoundTime = end;
         av_frame_unref(decoded.get());
     }
 }
 
-void MovieStream::AppendSound(const AVFrame& frame) {
+void MovieStream::AppendSound(const AVFrame& frame, double time) {
     if (!resampler) {
         // Made from the first decoded frame, whose layout is always filled in.
         AVChannelLayout in{};
@@ -362,17 +365,19 @@ void MovieStream::AppendSound(const AVFrame& frame) {
     }
     const int capacity = swr_get_out_samples(resampler.get(), frame.nb_samples);
     if (capacity <= 0) return;
-    if (pendingOffset == pendingSound.size()) {
-        pendingSound.clear();
-        pendingOffset = 0;
-    }
-    const std::size_t start = pendingSound.size();
-    pendingSound.resize(start + static_cast<std::size_t>(capacity) * 2);
-    std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(pendingSound.data() + start)};
+    // The converter holds back a few frames: its output starts that much before the input.
+    const double held =
+        static_cast<double>(swr_get_delay(resampler.get(), rate)) / std::max(rate, 1);
+    SoundChunk chunk{time - held,
+                     std::vector<std::int16_t>(static_cast<std::size_t>(capacity) * 2)};
+    std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(chunk.values.data())};
     const int made =
         swr_convert(resampler.get(), out, capacity,
                     const_cast<const std::uint8_t**>(frame.extended_data), frame.nb_samples);
-    pendingSound.resize(start + static_cast<std::size_t>(std::max(made, 0)) * 2);
+    if (made <= 0) return;
+    chunk.values.resize(static_cast<std::size_t>(made) * 2);
+    pendingFrames += static_cast<std::size_t>(made);
+    pendingSound.push_back(std::move(chunk));
 }
 
 void MovieStream::Present(const AVFrame& frame, double time) {
@@ -407,102 +412,75 @@ void MovieStream::Present(const AVFrame& frame, double time) {
 
 void MovieStream::Seek(double target) {
     const auto stamp = static_cast<std::int64_t>(std::llround((target + startTime) * AV_TIME_BASE));
-    av_seek_frame(format.get(), -1, stamp, AVSEEK_FLAG_BACKWARD);
+    // Raw streams have no index to seek by time in: they start again from their first byte,
+    // and what lies before the target is decoded and dropped.
+    if (av_seek_frame(format.get(), -1, stamp, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(format.get(), -1, 0, AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(video.get());
     if (audio) avcodec_flush_buffers(audio.get());
     if (resampler) swr_init(resampler.get());
     pictures.clear();
     pendingSound.clear();
-    pendingOffset = 0;
+    pendingFrames = 0;
+    nextSoundTime = target;
     demuxEnded = false;
     skipUntil = target;
     lastPictureEnd = target;
+    lastShown = target;
     ended = false;
     position = target;
+    clock->Reset(target);
+}
 
-    useWall = !ring;
-    soundStarted = false;
-    clockBase = target;
-    wallStart = WallClock::now();
-    soundBase = target;
-    if (ring) {
-        ring->Stop();
-        ring->SetPosition(0);
-        const std::vector<std::int16_t> silence(static_cast<std::size_t>(ringFrames) * 2);
-        ring->Write(0, silence.data(), silence.size() * 2);
-        written = played = lastCursor = 0;
+// ---- Sound and clock ---------------------------------------------------------------------
+
+void MovieStream::FeedClock() {
+    while (!pendingSound.empty()) {
+        SoundChunk& chunk = pendingSound.front();
+        const std::size_t left = chunk.values.size() / 2 - chunk.taken;
+        const std::size_t taken =
+            clock->WriteSound(chunk.time + static_cast<double>(chunk.taken) / rate,
+                              chunk.values.data() + chunk.taken * 2, left);
+        chunk.taken += taken;
+        pendingFrames -= taken;
+        if (taken < left) return;  // the ring holds enough ahead
+        pendingSound.pop_front();
     }
+    if (demuxEnded) clock->EndSound();
 }
 
-// ---- Sound ring and clocks ---------------------------------------------------------------
-
-void MovieStream::PollCursor() {
-    const std::uint64_t cursor = ring->GetPosition() / 4;
-    played += (cursor + ringFrames - lastCursor) % ringFrames;
-    lastCursor = cursor;
+void MovieStream::StartClockWhenReady() {
+    if (clock->IsRunning()) return;
+    // Without sound arriving (a silent stretch at the start, a sound stream that decodes to
+    // nothing) the pictures must not wait.
+    if (!clock->IsSoundClock() || clock->GetBuffered() >= kPrerollSeconds || demuxEnded ||
+        pictures.size() >= kMaxPictures || !WantsDecoding())
+        clock->Start();
 }
 
-void MovieStream::WriteRing(std::uint64_t at, const std::int16_t* values, std::uint64_t frames) {
-    while (frames > 0) {
-        const std::uint64_t offset = at % ringFrames;
-        const std::uint64_t count = std::min(frames, ringFrames - offset);
-        if (values) {
-            ring->Write(offset * 4, values, count * 4);
-            values += count * 2;
-        } else {
-            static const std::int16_t zeros[4096 * 2] = {};
-            const std::uint64_t part = std::min<std::uint64_t>(count, 4096);
-            ring->Write(offset * 4, zeros, part * 4);
-            at += part;
-            frames -= part;
-            continue;
-        }
-        at += count;
-        frames -= count;
+bool MovieStream::WantsDecoding() const {
+    if (demuxEnded) return false;
+    if (ring && pendingFrames >= static_cast<std::size_t>(kPendingSeconds * rate)) return false;
+    if (pictures.size() < kMaxPictures) return true;
+    // Sound running low while the pictures are far ahead in the file: read on for it.
+    return clock->IsSoundClock() && clock->GetBuffered() < kLowSoundSeconds &&
+           pictures.size() < 2 * kMaxPictures;
+}
+
+bool MovieStream::Publish(double now, bool end) {
+    std::lock_guard held(lock);
+    if (seekRequested) return false;
+    if (end) {
+        // Containers may give the last frame's start as their length: the end is where the
+        // last frame's time runs out.
+        stopTime = std::max(stopTime.load(), lastPictureEnd);
+        position = stopTime.load();
+        ended = true;
+    } else if (!ended) {
+        const double stop = stopTime;
+        position = stop > 0 ? std::min(now, stop) : now;
     }
-}
-
-void MovieStream::WriteSound() {
-    if (!ring || !PendingSound()) return;
-    PollCursor();
-    if (written < played) written = played;  // fell behind: that stretch was heard silent
-    const std::uint64_t ahead = written - played;
-    if (ahead + kGuardFrames >= ringFrames) return;
-    const std::uint64_t room = ringFrames - ahead - kGuardFrames;
-    const std::uint64_t count =
-        std::min<std::uint64_t>(room, (pendingSound.size() - pendingOffset) / 2);
-    WriteRing(written, pendingSound.data() + pendingOffset, count);
-    written += count;
-    pendingOffset += static_cast<std::size_t>(count) * 2;
-    const auto silence = static_cast<std::uint64_t>(kSilenceSeconds * rate);
-    WriteRing(written, nullptr, std::min(room - count, silence));
-}
-
-void MovieStream::StartSoundWhenReady() {
-    if (!ring || soundStarted) return;
-    const bool enough = written >= static_cast<std::uint64_t>(kPrerollSeconds * rate);
-    // Without sound arriving (a silent stretch at the start) the pictures must not wait.
-    if (enough || demuxEnded || pictures.size() >= kMaxPictures) {
-        soundStarted = true;
-        ring->Play(true);
-    }
-}
-
-void MovieStream::FinishSoundWhenPlayedOut() {
-    if (useWall || !soundStarted || !demuxEnded || PendingSound()) return;
-    PollCursor();
-    if (played < written) return;
-    ring->Stop();
-    clockBase = soundBase + static_cast<double>(written) / rate;
-    wallStart = WallClock::now();
-    useWall = true;
-}
-
-double MovieStream::ClockNow() {
-    if (useWall)
-        return clockBase + std::chrono::duration<double>(WallClock::now() - wallStart).count();
-    PollCursor();
-    return soundBase + static_cast<double>(played) / rate;
+    return true;
 }
 
 // ---- The streaming thread ----------------------------------------------------------------
@@ -518,20 +496,26 @@ void MovieStream::StreamLoop() {
                 Seek(target);
             }
         }
-        WriteSound();
-        StartSoundWhenReady();
-        FinishSoundWhenPlayedOut();
-        const double now = ClockNow();
-        if (!ended) position = std::min(now, stopTime > 0 ? stopTime.load() : now);
+        FeedClock();
+        StartClockWhenReady();
+        const double now = clock->Now();
+        if (!Publish(now, false)) continue;
 
         if (!pictures.empty() && now >= pictures.front().time) {
-            // Behind time: a picture whose successor is already due is skipped unconverted.
-            if (pictures.size() < 2 || now < pictures[1].time)
-                Present(*pictures.front().frame, pictures.front().time);
+            // Behind time (after a stall, say): a picture whose successor is already due, or
+            // whose own time is over while more are coming, is skipped unconverted.
+            const Picture& due = pictures.front();
+            const bool successorDue = pictures.size() >= 2 && now >= pictures[1].time;
+            const bool over = now >= due.time + frameSeconds && !demuxEnded &&
+                              now - lastShown < kLongestSkip;
+            if (!successorDue && !over) {
+                Present(*due.frame, due.time);
+                lastShown = clock->Now();
+            }
             pictures.pop_front();
             continue;
         }
-        if (!demuxEnded && !PendingSound() && pictures.size() < kMaxPictures) {
+        if (WantsDecoding()) {
             DecodeStep();
             continue;
         }
@@ -539,25 +523,17 @@ void MovieStream::StreamLoop() {
             std::this_thread::sleep_for(kIdleWait);
             continue;
         }
-        if (pictures.empty() && demuxEnded && useWall && now >= lastPictureEnd) {
-            // Containers may give the last frame's start as their length: the end is where
-            // the last frame's time runs out.
-            stopTime = std::max(stopTime.load(), lastPictureEnd);
-            position = stopTime.load();
-            ended = true;
+        if (pictures.empty() && demuxEnded && pendingSound.empty() && !clock->IsSoundClock() &&
+            now >= lastPictureEnd) {
+            Publish(now, true);
             continue;
         }
         auto wait = std::chrono::duration<double>(
             pictures.empty() ? 0.005 : std::clamp(pictures.front().time - now, 0.0, 0.005));
         std::this_thread::sleep_for(wait);
     }
-    // Paused: the clocks hold where they stand.
-    if (useWall) {
-        clockBase = ClockNow();
-    } else if (ring) {
-        ring->Stop();
-        PollCursor();
-    }
+    // Paused: the clock holds where it stands.
+    clock->Stop();
 }
 
 // ---- Movie -------------------------------------------------------------------------------
@@ -634,8 +610,6 @@ void Movie::Run() {
     MovieStream& stream = *m_stream;
     if (stream.thread.joinable()) return;
     stream.stopRequested = false;
-    stream.wallStart = WallClock::now();
-    if (!stream.useWall && stream.soundStarted) stream.ring->Play(true);
     stream.thread = std::thread([&stream] { stream.StreamLoop(); });
 }
 

@@ -44,7 +44,7 @@ public:
     using FrameSink = std::function<void(const MovieFrame&)>;
 
     // Frame sides beyond this are refused before anything is allocated for them.
-    static constexpr int kMaxFrameSide = 8192;
+    static constexpr int kMaxFrameSide = 4096;
 
     // Null, with the reason in `error`, when the file cannot be read, holds no decodable
     // video or declares a frame size of 0 or above kMaxFrameSide. `sound` (may be null: then

@@ -39,6 +39,7 @@ constexpr int kMinVolume = -10000;
 constexpr int kMaxPan = 10000;
 constexpr int kDeviceRate = 44100;  // the rate of nearly every game sound: no resampling
 constexpr int kScratchFrames = 1024;
+constexpr int kDevicePeriod = 1024;  // frames SDL asks for at a time
 constexpr std::uint64_t kOne = std::uint64_t{1} << 32;
 
 float DecibelGain(int hundredths) {
@@ -314,7 +315,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open(std::string& error) {
     wanted.freq = kDeviceRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    wanted.samples = kDevicePeriod;
     wanted.callback = MixCallback;
     wanted.userdata = core.get();
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
@@ -339,6 +340,8 @@ SoundDevice::~SoundDevice() {
 }
 
 int SoundDevice::GetSampleRate() const { return m_core->sampleRate; }
+
+int SoundDevice::GetLatencyFrames() const { return m_sdlDevice == 0 ? 0 : kDevicePeriod; }
 
 std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(const SoundFormat& format,
                                                        std::size_t size) {

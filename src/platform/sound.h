@@ -112,6 +112,8 @@ public:
     SoundDevice& operator=(const SoundDevice&) = delete;
 
     int GetSampleRate() const;
+    // Frames the mixer runs ahead of what is heard (one device period); 0 offline.
+    int GetLatencyFrames() const;
     // A silent, stopped buffer at volume 0 and pan 0; null when the format is outside the
     // ranges above or the size holds no whole frame or passes kMaxBufferBytes.
     std::unique_ptr<SoundBuffer> CreateBuffer(const SoundFormat& format, std::size_t size);

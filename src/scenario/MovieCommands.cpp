@@ -5,6 +5,7 @@
 #include "scenario/CommandManager.h"
 #include "scenario/CommandRules.h"
 #include "scenario/Element.h"
+#include "scenario/StageCommandSupport.h"
 #include "scenario/TextCommandSupport.h"
 #include "scenes/MovieScene.h"
 #include "scenes/ScenarioScene.h"
@@ -31,7 +32,8 @@ int MovieCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (dynamic_cast<Scenes::ScenarioScene*>(scene) && !ActingPlayScene(scene, kMovie))
         return kPlaying;
     const std::string file = RequiredAttribute(element, "file", kMovie);
-    if (file.empty()) return kPlaying;
+    // The name joins the movie folder's path: none may lead out of it.
+    if (file.empty() || !IsAcceptedFileName(kMovie, file)) return kPlaying;
     if (Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance()) {
         auto* movie =
             dynamic_cast<Scenes::MovieScene*>(scenes->CreateScene(Scenes::MovieScene::kClassName));

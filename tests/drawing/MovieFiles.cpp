@@ -46,4 +46,14 @@ bool MakeSoundMovie(const std::filesystem::path& file, double seconds) {
                                std::to_string(seconds) + " -c:a pcm_s16le");
 }
 
+bool MakeRawStreamMovie(const std::filesystem::path& file, int width, int height, double seconds) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=blue:s=" +
+        std::to_string(width) + "x" + std::to_string(height) +
+        ":r=25:d=" + std::to_string(seconds) + " -c:v libx264 -pix_fmt yuv420p -f h264 '" +
+        file.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 }  // namespace DrawingTest

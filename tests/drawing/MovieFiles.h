@@ -17,5 +17,7 @@ bool MakeColorMovie(const std::filesystem::path& file, int width, int height, un
 bool MakeAlphaMovie(const std::filesystem::path& file, unsigned rgb);
 // A movie with a tone as its sound.
 bool MakeSoundMovie(const std::filesystem::path& file, double seconds);
+// A bare H.264 stream of one colour at 25 frames a second: no container, so no length.
+bool MakeRawStreamMovie(const std::filesystem::path& file, int width, int height, double seconds);
 
 }  // namespace DrawingTest

@@ -109,7 +109,9 @@ TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
         m_renderer.Run();  // harmless while closed
         EXPECT_FALSE(m_renderer.IsEndOfStream());
     }
-    EXPECT_NE(Log().find("8200x2 refused"), std::string::npos) << Log();
+    EXPECT_NE(Log().find(std::to_string(Platform::Movie::kMaxFrameSide + 8) + "x2 refused"),
+              std::string::npos)
+        << Log();
 }
 
 TEST_F(MovieRendererTest, TheEndComesAtTheMoviesLengthAndARewindPlaysItAgain) {

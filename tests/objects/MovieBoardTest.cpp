@@ -1,8 +1,9 @@
 // The movie board on the headless device: its picture stays where Open put it, alpha mode
-// included; a looping movie rewinds at its stop time; a movie that cannot be opened leaves an
-// empty board.
+// included; a looping movie rewinds at the end of its stream, also a stream with no length; a
+// movie that cannot be opened leaves an empty board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -87,7 +88,7 @@ TEST_F(MovieBoardTest, ThePictureStaysWhereOpenPutItInBothModes) {
     }
 }
 
-TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsStopTimeAndAnotherStaysAtItsEnd) {
+TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsEndAndAnotherStaysThere) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(File("short"), 16, 8, 0x808080, 0.2));
     for (const int loop : {1, 0}) {
         SCOPED_TRACE(loop);
@@ -105,6 +106,27 @@ TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsStopTimeAndAnotherStaysAtItsEnd)
             EXPECT_EQ(board.m_renderer.GetCurrentPosition(), board.m_renderer.GetStopTime());
         }
     }
+}
+
+TEST_F(MovieBoardTest, ALoopingStreamWithoutALengthPlaysToItsEndBeforeItRewinds) {
+    ASSERT_TRUE(DrawingTest::MakeRawStreamMovie(File("raw"), 32, 16, 0.6));
+    Objects::MovieBoard board;
+    board.Open(Path("raw"), 0);
+    ASSERT_NE(board.m_quad, nullptr);
+    board.m_loop = 1;
+    board.m_renderer.Run();
+    double furthest = 0;
+    bool rewound = false;
+    for (int i = 0; i < 600 && !rewound; ++i) {
+        board.Update();  // as every frame does
+        const double position = board.m_renderer.GetCurrentPosition();
+        rewound = position < furthest - 0.3;
+        furthest = std::max(furthest, position);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_GT(furthest, 0.5) << "played to its end";
+    EXPECT_TRUE(rewound);
+    EXPECT_TRUE(AwaitFrame(board));
 }
 
 TEST_F(MovieBoardTest, AMovieThatCannotBeOpenedLeavesAnEmptyBoard) {

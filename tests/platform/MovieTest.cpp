@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -80,6 +81,34 @@ TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {
     }
     EXPECT_TRUE(movie->IsEndOfStream());
     movie.reset();  // before its device
+}
+
+TEST(MovieTest, FramesOverFourThousandPixelsASideAreRefusedBeforeDecoding) {
+    IoTest::TempFolder folder;
+    struct Case {
+        int width, height;
+        bool plays;
+    };
+    for (const Case c : {Case{8192, 8192, false}, Case{4100, 16, false}, Case{16, 4100, false},
+                         Case{3840, 2160, true}}) {
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size);
+        const auto file = folder.Path() / (size + ".dat");
+        // One flat PNG frame: small to make whatever its size.
+        const std::string command =
+            "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=red:s=" + size +
+            ":r=1:d=1 -c:v png -f nut '" + file.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::string error;
+        auto movie = Platform::Movie::OpenFile(file.string(), false, nullptr, error);
+        EXPECT_EQ(movie != nullptr, c.plays) << error;
+        if (movie) {
+            EXPECT_EQ(movie->GetWidth(), c.width);
+            EXPECT_EQ(movie->GetHeight(), c.height);
+        } else {
+            EXPECT_EQ(error, "frame size " + size + " refused");
+        }
+    }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(SoundMovieEffectCommandsTest, ASoundEffectWithAValueThatIsNoNumberIsRefus
     }
 }
 
-TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMovies) {
+TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMoviesAndNamesStayInTheFolder) {
     Variable::PlayData data;
     Conductor().m_mode = 4;
     EXPECT_EQ(Play("<movie file=\"op\">"), Scenario::kPlaying);
@@ -136,6 +136,11 @@ TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMovies) {
     EXPECT_EQ(Play("<movie file=\"op\">"), Scenario::kSceneWait);
     EXPECT_EQ(Play("<movie>"), Scenario::kPlaying);
     EXPECT_EQ(NewLines(), Sjis("<movie>：fileの指定が必要です。\n"));
+    // Names that would lead out of the movie folder go no further.
+    EXPECT_EQ(Play("<movie file=\"../Save/op\">"), Scenario::kPlaying);
+    EXPECT_EQ(Play("<movie file=\"/tmp/op\">"), Scenario::kPlaying);
+    EXPECT_EQ(NewLines(), Sjis("<movie>：フォルダの外のファイルは指定できません。(../Save/op)\n"
+                               "<movie>：フォルダの外のファイルは指定できません。(/tmp/op)\n"));
 }
 
 TEST_F(SoundMovieEffectCommandsTest, AnEffectNameThatIsNotRegisteredIsReported) {
