@@ -81,20 +81,9 @@ bool InputManager::Initialize(Platform::Window* window) {
 }
 
 void InputManager::Update() {
-    const std::int32_t available = m_inputAvailable;
     Poll();
     DispatchKeys();
     DispatchMouse();
-    // A tap let go before this frame read it (a click is often shorter than a frame): its
-    // release follows its press in this frame instead of the next, and finds the input as
-    // the press found it, as the next frame would have.
-    if (!m_device || !m_device->IsFocused() || !m_device->HasReleasePending()) return;
-    const std::int32_t wheel = m_wheelDelta;  // the frame's, as the first walk left it
-    m_inputAvailable = available;
-    Poll();
-    DispatchKeys();
-    DispatchMouse();
-    m_wheelDelta += wheel;
 }
 
 void InputManager::Poll() {

@@ -30,7 +30,7 @@ public:
 
     // Starts reading the input of `window`; false, with a line in the debug log, without one.
     bool Initialize(Platform::Window* window);
-    // Poll, then DispatchKeys, then DispatchMouse; once more for the releases of taps.
+    // Poll, then DispatchKeys, then DispatchMouse.
     void Update();
     // The pointer in game coordinates.
     Point GetCursorPosition() const;

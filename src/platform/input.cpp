@@ -201,23 +201,16 @@ public:
     }
     void Read(std::uint8_t (&snapshot)[N]) {
         std::memcpy(snapshot, m_down, N);
-        m_readLetGo = false;
         for (std::size_t index = 0; index < N; ++index) {
             m_unseen[index] = false;
-            if (std::exchange(m_releaseLater[index], false)) {
-                m_down[index] = 0;
-                m_readLetGo = true;
-            }
+            if (std::exchange(m_releaseLater[index], false)) m_down[index] = 0;
         }
     }
-    // The last read showed as down a press that was let go before it.
-    bool HasReleasePending() const { return m_readLetGo; }
 
 private:
     std::uint8_t m_down[N] = {};
     bool m_unseen[N] = {};        // pressed since the last snapshot
     bool m_releaseLater[N] = {};  // let go before a snapshot saw the press
-    bool m_readLetGo = false;
 };
 
 }  // namespace
@@ -298,11 +291,6 @@ int InputDevice::Watch(void* self, SDL_Event* event) {
 bool InputDevice::IsFocused() const {
     std::lock_guard lock(m_state->mutex);
     return m_state->focused;
-}
-
-bool InputDevice::HasReleasePending() const {
-    std::lock_guard lock(m_state->mutex);
-    return m_state->keys.HasReleasePending() || m_state->buttons.HasReleasePending();
 }
 
 void InputDevice::ReadKeyboard(std::uint8_t (&keys)[256]) {

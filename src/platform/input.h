@@ -40,9 +40,6 @@ public:
     // A press let go before it was read reads as down once, then as up.
     void ReadKeyboard(std::uint8_t (&keys)[256]);
     void ReadButtons(std::uint8_t (&buttons)[kButtonCount]);
-    // True when the last reads showed a press that was already let go: the next read shows
-    // it up, and may follow at once (a tap is then seen whole within one frame).
-    bool HasReleasePending() const;
     // Wheel movement since the last call.
     int TakeWheelDelta();
     void GetPointer(int& x, int& y) const;
