@@ -130,6 +130,18 @@ void SoundManager::UnloadChannel(int channel) {
     for (const std::string& name : names) Unload(name);
 }
 
+std::vector<std::string> SoundManager::NamesNotPaused() {
+    std::lock_guard lock(m_lock);
+    std::vector<std::string> names;
+    for (const auto& [name, sound] : sounds)
+        if (!sound->IsPaused()) names.push_back(name);
+    return names;
+}
+
+void SoundManager::UnloadAllButPaused() {
+    for (const std::string& name : NamesNotPaused()) Unload(name);
+}
+
 bool SoundManager::IsLoaded(const std::string& name) {
     std::lock_guard lock(m_lock);
     return sounds.contains(name);

@@ -75,6 +75,9 @@ public:
     bool Load(const std::string& name, int channel, bool ignoreLoopPoints, bool autoRelease);
     void Unload(const std::string& name);
     void UnloadChannel(int channel);
+    // Every sound but the paused ones, which wait for the scene that paused them to resume:
+    // a movie over the play scene takes the speakers only for its own time.
+    void UnloadAllButPaused();
     bool IsLoaded(const std::string& name);
     // The sound of a name, or null; valid until it is unloaded (the timer unloads finished
     // auto-release sounds).
@@ -115,6 +118,7 @@ public:
     void FadeIn(const std::string& name, int milliseconds);
     // Every sound of a channel, or every sound for channel -1.
     void FadeOutChannel(int channel, int milliseconds);
+    void FadeOutAllButPaused(int milliseconds);
     void AddGainListener(const std::string& name, IGainListener* listener);
     void RemoveGainListener(IGainListener* listener);
     // Main thread: hands every listener its sound's level and position, after the end
@@ -145,6 +149,7 @@ private:
     int ChannelBufferVolume(int channel) const;
     template <typename Action>
     void ForEachOfChannel(int channel, Action action);
+    std::vector<std::string> NamesNotPaused();
 
     std::unique_ptr<SoundTimer> m_timer;  // null when none runs
     bool musicDucked = false;

@@ -69,6 +69,10 @@ void SoundManager::FadeOutChannel(int channel, int milliseconds) {
     for (const std::string& name : names) FadeOut(name, milliseconds);
 }
 
+void SoundManager::FadeOutAllButPaused(int milliseconds) {
+    for (const std::string& name : NamesNotPaused()) FadeOut(name, milliseconds);
+}
+
 void SoundManager::RemoveFades(const Sound* sound) {
     fades.remove_if([sound](const Fade& fade) { return fade.sound == sound; });
 }

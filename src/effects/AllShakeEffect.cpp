@@ -32,12 +32,11 @@ const std::list<int>& AllShakeEffect::LowerStack() {
     return kLayers;
 }
 
-Objects::ObjectManager* AllShakeEffect::Layers() const {
-    return Objects::ObjectManager::GetCurrent();
-}
+Objects::ObjectManager* AllShakeEffect::Layers() const { return SceneLayers(); }
 
 std::unique_ptr<Effect> AllShakeEffect::MakeChild(const std::string& layerName) const {
-    return Configured<ShakeEffect>(layerName, "", nullptr);
+    // The owner tells the children which scene to shake.
+    return Configured<ShakeEffect>(layerName, "", m_owner);
 }
 
 void AllShakeEffect::Initialize() {
@@ -63,6 +62,10 @@ void AllShakeEffect::Update() {
             ++child;
         }
     }
+}
+
+void AllShakeEffect::PutAtRest() {
+    for (auto& child : m_children) child->PutAtRest();
 }
 
 void AllShakeEffect::Finalize() {

@@ -26,9 +26,10 @@ public:
     void Draw() override {}
     bool IsFinished() override { return m_children.empty(); }
     int GetLayer() override { return 0; }
+    void PutAtRest() override;
 
 protected:
-    // The scene whose layers are walked: the current scene here.
+    // The scene whose layers are walked: the effect's scene here.
     virtual Objects::ObjectManager* Layers() const;
     // A configured child for the layer, not yet initialised.
     virtual std::unique_ptr<Effect> MakeChild(const std::string& layerName) const;

@@ -54,20 +54,23 @@ void BackgroundFadeEffect::Initialize() {
         background->m_opacity = fade.opacity;
         background->m_fadeStep = fade.step;
         background->m_fadeState = fade.state;
-        m_targets.push_back(background);
+        m_targets.push_back(background->GetSerial());
     }
 }
 
 void BackgroundFadeEffect::Update() {
-    const Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();
-    m_targets.remove_if(
-        [objects](const Objects::Background* target) { return !IsInScene(objects, target); });
+    const Scenes::ScenarioScene* scene = PlayScene();
+    const Objects::ObjectManager* objects = scene ? &scene->m_objectManager : nullptr;
+    m_targets.remove_if([objects](std::uint64_t target) { return !FindInScene(objects, target); });
 }
 
 bool BackgroundFadeEffect::IsFinished() {
-    // Only targets still standing are read: one that left may no longer exist.
-    Update();
-    for (const Objects::Background* target : m_targets) {
+    const Scenes::ScenarioScene* scene = PlayScene();
+    for (std::uint64_t serial : m_targets) {
+        // Only targets still standing are read.
+        const auto* target = dynamic_cast<const Objects::Background*>(
+            scene ? scene->m_objectManager.FindBySerial(serial) : nullptr);
+        if (!target) continue;
         const bool over =
             target->m_fadeState == Objects::Background::kFadeNone ||
             (target->m_fadeState == Objects::Background::kFadeOutAndKeep && target->m_opacity <= 0);

@@ -3,13 +3,10 @@
 // and the effect is finished once every one of them is done or gone.
 #pragma once
 
+#include <cstdint>
 #include <list>
 
 #include "effects/Effect.h"
-
-namespace Objects {
-class Background;
-}
 
 namespace Effects {
 
@@ -17,14 +14,14 @@ class BackgroundFadeEffect : public Effect {
 public:
     void Initialize() override;
     void Finalize() override { m_targets.clear(); }
-    // Drops the backgrounds that have left the current scene.
+    // Drops the backgrounds that have left the scene.
     void Update() override;
     void Draw() override {}
     bool IsFinished() override;
     int GetLayer() override;
 
 private:
-    std::list<Objects::Background*> m_targets;  // not owned; compared until found again
+    std::list<std::uint64_t> m_targets;  // the backgrounds' serials
 };
 
 }  // namespace Effects

@@ -36,8 +36,11 @@ constexpr std::array<Flicker, BgLampEffect::kPatternCount> kFlickers{{
 }  // namespace
 
 std::uint32_t BgLampEffect::LampRow::Colour() const {
-    return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(red) << 16 |
-           static_cast<std::uint32_t>(green) << 8 | static_cast<std::uint32_t>(blue);
+    // Each channel keeps to its own byte: green 256 must not light red, nor blue -1 all four.
+    const auto channel = [](int value) {
+        return static_cast<std::uint32_t>(std::clamp(value, 0, 255));
+    };
+    return channel(alpha) << 24 | channel(red) << 16 | channel(green) << 8 | channel(blue);
 }
 
 bool BgLampEffect::QueryLamps(const std::string& backgroundName, std::vector<LampRow>& rows) {

@@ -32,7 +32,7 @@ public:
         int green = 0;
         int blue = 0;
 
-        // Alpha, red, green and blue packed as ARGB.
+        // Alpha, red, green and blue packed as ARGB, each held to 0..255.
         std::uint32_t Colour() const;
     };
 

@@ -46,7 +46,7 @@ bool LayerCopyEffect::CopyLayerImages(bool additive, bool moveBoard) {
     for (Objects::Object* object : objects) {
         auto* image = dynamic_cast<Objects::BoardObject*>(object);
         if (!image) continue;
-        m_target = image;
+        m_target = image->GetSerial();
         for (const Offset& offset : m_offsets) {
             Objects::BoardPtr copy(boards->CloneBoard(image->m_quad.get()));
             if (!copy) {
@@ -77,7 +77,7 @@ void LayerCopyEffect::Draw() {
 
 void LayerCopyEffect::Finalize() {
     m_copies.clear();
-    m_target = nullptr;
+    m_target = 0;
 }
 
 // ---- ぼかし ---------------------------------------------------------------------------------
@@ -175,9 +175,10 @@ void ExplosionEffect::Initialize() {
 
 void ExplosionEffect::MoveTarget(float x, float y) {
     // A set or clear may have deleted the image since the last update.
-    if (!IsInLayer(&m_owner->m_objectManager, m_layer, m_target)) return;
-    m_target->m_x = x;
-    m_target->m_y = y;
+    Objects::Object* target = FindInLayer(&m_owner->m_objectManager, m_layer, m_target);
+    if (!target) return;
+    target->m_x = x;
+    target->m_y = y;
 }
 
 void ExplosionEffect::Update() {

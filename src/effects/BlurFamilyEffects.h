@@ -10,6 +10,7 @@
 // it with one log line. Counts are in updates.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "effects/Effect.h"
@@ -38,7 +39,7 @@ public:
 
     void SetCopiesOpacity(int opacity);
 
-    Objects::BoardObject* m_target = nullptr;  // the layer's last image; not owned
+    std::uint64_t m_target = 0;  // the serial of the layer's last image
     int m_counter = 0;
     bool m_finished = false;
     int m_layer = 25;

@@ -37,34 +37,43 @@ void BoardShakeEffect::Initialize() {
     m_offsets = Table(m_speed == 1);
     m_entry = 0;
     m_gone = 0;
-    m_target = FindShakeTarget(objects, Objects::ObjectManager::LayerIndexFromName(m_position),
-                               m_position);
-    if (!m_target) return;
-    m_savedX = Objects::TruncateToInt(m_target->m_x);
-    m_savedY = Objects::TruncateToInt(m_target->m_y);
+    Objects::Object* target = FindShakeTarget(
+        objects, Objects::ObjectManager::LayerIndexFromName(m_position), m_position);
+    m_target = target ? target->GetSerial() : 0;
+    if (!target) return;
+    m_savedX = Objects::TruncateToInt(target->m_x);
+    m_savedY = Objects::TruncateToInt(target->m_y);
 }
+
+Objects::Object* BoardShakeEffect::PresentTarget() const { return FindInScene(Layers(), m_target); }
 
 void BoardShakeEffect::Update() {
     if (!m_target || m_gone) return;
-    if (!IsInScene(Layers(), m_target) || m_entry >= m_offsets.size()) {
+    Objects::Object* target = PresentTarget();
+    if (!target || m_entry >= m_offsets.size()) {
         m_gone = 1;
         return;
     }
     const auto [x, y] = m_offsets[m_entry++];
-    m_target->m_x = std::trunc(static_cast<float>(m_savedX) + x);
-    m_target->m_y = std::trunc(static_cast<float>(m_savedY) + y);
+    target->m_x = std::trunc(static_cast<float>(m_savedX) + x);
+    target->m_y = std::trunc(static_cast<float>(m_savedY) + y);
 }
 
 bool BoardShakeEffect::IsFinished() {
     if (!m_target || m_gone) return true;
     if (m_entry < m_offsets.size()) return false;
-    if (IsInScene(Layers(), m_target)) PutBack();
+    if (Objects::Object* target = PresentTarget()) PutBack(*target);
     return true;
 }
 
+void BoardShakeEffect::PutAtRest() {
+    if (m_gone) return;
+    if (Objects::Object* target = PresentTarget()) PutBack(*target);
+}
+
 void BoardShakeEffect::Finalize() {
-    if (m_target && !m_gone && IsInScene(Layers(), m_target)) PutBack();
-    m_target = nullptr;
+    PutAtRest();
+    m_target = 0;
     m_offsets.clear();
 }
 
@@ -75,7 +84,9 @@ const BoardShakeEffect::Offsets& HorizontalShakeEffect::Table(bool fast) const {
     return fast ? kFast : kSlow;
 }
 
-void HorizontalShakeEffect::PutBack() { PutBackToRest(*m_target, m_savedX, m_savedY); }
+void HorizontalShakeEffect::PutBack(Objects::Object& target) {
+    PutBackToRest(target, m_savedX, m_savedY);
+}
 
 const BoardShakeEffect::Offsets& VirticalShakeEffect::Table(bool fast) const {
     static const Offsets kSlow =
@@ -84,9 +95,9 @@ const BoardShakeEffect::Offsets& VirticalShakeEffect::Table(bool fast) const {
     return fast ? kFast : kSlow;
 }
 
-void VirticalShakeEffect::PutBack() {
-    m_target->m_x = static_cast<float>(m_savedX);
-    m_target->m_y = static_cast<float>(m_savedY);
+void VirticalShakeEffect::PutBack(Objects::Object& target) {
+    target.m_x = static_cast<float>(m_savedX);
+    target.m_y = static_cast<float>(m_savedY);
 }
 
 }  // namespace Effects

@@ -4,6 +4,7 @@
 // stand on layer 0 and draw nothing; without an owner they do nothing and finish at once.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -23,11 +24,15 @@ public:
     void Draw() override {}
     bool IsFinished() override;
     int GetLayer() override { return 0; }
+    // The target back at its place, where a save should find it.
+    void PutAtRest() override;
 
 protected:
     using Offsets = std::vector<std::pair<float, float>>;
     virtual const Offsets& Table(bool fast) const = 0;
-    virtual void PutBack() = 0;
+    virtual void PutBack(Objects::Object& target) = 0;
+    // The target while it stands in the owner scene; null once it has gone.
+    Objects::Object* PresentTarget() const;
     Objects::ObjectManager* Layers() const;
 
     int m_savedX = 0;
@@ -36,20 +41,20 @@ protected:
     int m_gone = 0;
     std::size_t m_entry = 0;
     Offsets m_offsets;
-    Objects::Object* m_target = nullptr;  // not owned; touched only after a presence test
+    std::uint64_t m_target = 0;  // the target's serial; 0 without one
 };
 
 class HorizontalShakeEffect : public BoardShakeEffect {
 protected:
     const Offsets& Table(bool fast) const override;
     // Backgrounds and event pictures to 0,0, other targets to where they were.
-    void PutBack() override;
+    void PutBack(Objects::Object& target) override;
 };
 
 class VirticalShakeEffect : public BoardShakeEffect {
 protected:
     const Offsets& Table(bool fast) const override;
-    void PutBack() override;
+    void PutBack(Objects::Object& target) override;
 };
 
 }  // namespace Effects

@@ -18,7 +18,6 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 0; }
 
-private:
     std::array<Objects::BoardPtr, 3> m_boards;
     int m_counter = 0;
 };

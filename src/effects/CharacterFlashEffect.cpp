@@ -20,8 +20,7 @@ const EffectRegistration<CharacterFlashEffect> kRegistration(
 // BGRA texels: the alpha is the fourth byte.
 constexpr int kAlpha = 3;
 
-Objects::Character* FirstCharacter(int layer) {
-    const Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();
+Objects::Character* FirstCharacter(const Objects::ObjectManager* objects, int layer) {
     std::list<Objects::Object*> list;
     if (objects) objects->GetLayerObjects(layer, list);
     for (Objects::Object* object : list)
@@ -82,7 +81,7 @@ void CharacterFlashEffect::MakeSilhouette(Objects::Character& character) {
 
 void CharacterFlashEffect::Initialize() {
     Objects::Character* character =
-        FirstCharacter(Objects::ObjectManager::LayerIndexFromName(m_position));
+        FirstCharacter(SceneLayers(), Objects::ObjectManager::LayerIndexFromName(m_position));
     if (!character) {
         GiveUp("no character in the layer");
         return;

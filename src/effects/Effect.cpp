@@ -3,6 +3,7 @@
 #include "debug/DebugManager.h"
 #include "effects/EffectManager.h"
 #include "objects/ObjectManager.h"
+#include "scenes/Scene.h"
 
 namespace Effects {
 
@@ -18,6 +19,10 @@ void Effect::GiveUp(const std::string& missing) {
     Debug::DebugManager::Log("<effect> " + m_name + ": " + missing + "; the effect ends");
 }
 
+Objects::ObjectManager* Effect::SceneLayers() const {
+    return m_owner ? &m_owner->m_objectManager : Objects::ObjectManager::GetCurrent();
+}
+
 Effect* Effect::AddToScene(std::unique_ptr<Effect> effect) {
     if (!effect) return nullptr;
     Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();
@@ -27,6 +32,26 @@ Effect* Effect::AddToScene(std::unique_ptr<Effect> effect) {
                              "): " + effect->m_name);
     effect->Finalize();
     return nullptr;
+}
+
+StageAtRest::StageAtRest(Objects::ObjectManager& objects) {
+    std::vector<Effect*> effects;
+    for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer) {
+        const Objects::ObjectManager::Layer* list = objects.GetLayer(layer);
+        if (!list) continue;
+        for (const auto& object : *list) {
+            m_places.push_back({object.get(), object->m_x, object->m_y});
+            if (auto* effect = dynamic_cast<Effect*>(object.get())) effects.push_back(effect);
+        }
+    }
+    for (Effect* effect : effects) effect->PutAtRest();
+}
+
+StageAtRest::~StageAtRest() {
+    for (const Place& place : m_places) {
+        place.object->m_x = place.x;
+        place.object->m_y = place.y;
+    }
 }
 
 }  // namespace Effects

@@ -10,8 +10,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "objects/Object.h"
+
+namespace Objects {
+class ObjectManager;
+}
 
 namespace Scenes {
 class Scene;
@@ -36,6 +41,9 @@ public:
     virtual bool IsFinished() = 0;
     // The layer index (0..24) the effect stands on; 25 or more places it nowhere.
     virtual int GetLayer() { return 0; }
+    // Puts what the effect moves back at its place of rest, so that a save stores the stage as
+    // the script set it; the next update moves it on again. Most effects move nothing.
+    virtual void PutAtRest() {}
     // True while a switchable overlay is switching off or is off: it is not saved then.
     virtual bool IsSwitchedOff() const { return false; }
 
@@ -44,6 +52,11 @@ public:
     // finished effects ends it and no save keeps it. Later calls log nothing more.
     void GiveUp(const std::string& missing);
     bool HasGivenUp() const { return m_givenUp; }
+
+    // The layers of the scene the effect works on: its owner's, or the current scene's for an
+    // effect made without an owner. A save is restored while the save screen is current, so
+    // an effect that looks for its targets must not take the current scene for its own.
+    Objects::ObjectManager* SceneLayers() const;
 
     std::string GetPosition() const { return m_position; }
     std::string GetArgument() const { return m_argument; }
@@ -60,6 +73,25 @@ public:
 
 private:
     bool m_givenUp = false;
+};
+
+// For the length of a save: every effect of the layers puts what it moves back at its place
+// of rest, so that the save stores the stage as the script set it, and every object stands
+// where it stood again when this goes, so that the picture goes on unchanged.
+class StageAtRest {
+public:
+    explicit StageAtRest(Objects::ObjectManager& objects);
+    ~StageAtRest();
+    StageAtRest(const StageAtRest&) = delete;
+    StageAtRest& operator=(const StageAtRest&) = delete;
+
+private:
+    struct Place {
+        Objects::Object* object;  // the save deletes nothing meanwhile
+        float x;
+        float y;
+    };
+    std::vector<Place> m_places;
 };
 
 }  // namespace Effects

@@ -5,14 +5,6 @@
 #include "effects/EffectManager.h"
 
 namespace Effects {
-namespace {
-
-std::uint64_t g_nextSerial = 0;  // main thread only
-
-}  // namespace
-
-ExchangeMainEffect::ExchangeMainEffect() : m_serial(++g_nextSerial) {}
-
 void ExchangeMainEffect::Finalize() {
     ExchangeEffect::Finalize();
     m_cover.Release();

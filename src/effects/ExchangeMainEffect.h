@@ -11,8 +11,6 @@ namespace Effects {
 
 class ExchangeMainEffect : public ExchangeEffect {
 public:
-    ExchangeMainEffect();
-
     // The snapshot, then the cover object.
     void Finalize() override;
     // The main's objects stand on the top layer, which draws them.
@@ -20,9 +18,6 @@ public:
     bool IsFinished() override { return m_finished != 0; }
     // What the main's end effect asks of it.
     virtual void RequestEnd() = 0;
-
-    // Tells this main from another made later at the same address.
-    std::uint64_t GetSerial() const { return m_serial; }
 
     std::int32_t m_step = 0;
     std::int32_t m_finished = 0;
@@ -34,9 +29,6 @@ protected:
     static void ReleaseScenario();
     // The cover object as a plain quad of the game size in one opaque colour, not placed.
     void CreatePlainCover(const char* name, std::uint32_t color, int opacity);
-
-private:
-    std::uint64_t m_serial;
 };
 
 }  // namespace Effects

@@ -1,8 +1,5 @@
 #include "effects/ExchangeStartEndEffects.h"
 
-#include <algorithm>
-#include <list>
-
 #include "effects/EffectManager.h"
 #include "objects/ObjectManager.h"
 
@@ -30,22 +27,15 @@ const EffectRegistration<LeftFadeOutExchangeEndEffect> kSweepEnd(
 }  // namespace
 
 ExchangeMainEffect* ExchangeDriverEffect::LiveMain() const {
-    Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();
-    const Objects::ObjectManager::Layer* top = objects ? objects->GetLayer(kTopLayer) : nullptr;
-    if (!m_main || !top || std::none_of(top->begin(), top->end(), [this](const auto& held) {
-            return held.get() == m_main;
-        }))
-        return nullptr;
-    // Something stands at that address: the main, unless it went and another took its place.
-    auto* main = dynamic_cast<ExchangeMainEffect*>(m_main);
-    return main && main->GetSerial() == m_mainSerial ? main : nullptr;
+    const Objects::ObjectManager* objects = Objects::ObjectManager::GetCurrent();
+    return dynamic_cast<ExchangeMainEffect*>(
+        objects ? objects->FindInLayerBySerial(kTopLayer, m_main) : nullptr);
 }
 
 void ExchangeDriverEffect::Keep(Effects::Effect* main) {
     auto* kept = dynamic_cast<ExchangeMainEffect*>(main);
     if (!kept || !IsExpectedMain(*kept)) return;
-    m_main = kept;
-    m_mainSerial = kept->GetSerial();
+    m_main = kept->GetSerial();
 }
 
 void ExchangeDriverEffect::Update() {

@@ -36,8 +36,7 @@ protected:
     virtual bool IsExpectedMain(const Effects::Effect& main) const = 0;
 
 private:
-    Objects::Object* m_main = nullptr;  // compared, never read, until found on the layer
-    std::uint64_t m_mainSerial = 0;
+    std::uint64_t m_main = 0;  // the main's serial; 0 without one
 };
 
 class ExchangeStartEffect : public ExchangeDriverEffect {

@@ -16,9 +16,10 @@ const EffectRegistration<FloatingEffect> kRegistration("\x95\x82\x97\x56");  // 
 void FloatingEffect::FindTarget() {
     const int layer = Objects::ObjectManager::LayerIndexFromName(m_position);
     const Setting::SettingPoint base = Objects::ObjectManager::GetLayerPosition(layer);
-    m_target =
-        FindShakeTarget(Objects::ObjectManager::GetCurrent(), layer, m_position, {.last = true});
-    const bool inLayer = IsInLayer(Objects::ObjectManager::GetCurrent(), layer, m_target);
+    const Objects::ObjectManager* objects = SceneLayers();
+    const Objects::Object* target = FindShakeTarget(objects, layer, m_position, {.last = true});
+    m_target = target ? target->GetSerial() : 0;
+    const bool inLayer = FindInLayer(objects, layer, m_target) != nullptr;
     m_baseX = inLayer ? base.x : 0;
     m_baseY = inLayer ? base.y : 0;
     m_frame = 0;
@@ -30,19 +31,24 @@ void FloatingEffect::Initialize() { FindTarget(); }
 
 void FloatingEffect::Update() {
     if (!m_target) FindTarget();
-    if (!IsInScene(Objects::ObjectManager::GetCurrent(), m_target)) return;
+    Objects::Object* target = FindInScene(SceneLayers(), m_target);
+    if (!target) return;
     const auto t = static_cast<float>(m_frame);
-    m_target->m_x = std::trunc(std::sin(t / 40.0f) * m_amplitudeX + static_cast<float>(m_baseX));
-    m_target->m_y = std::trunc(std::sin(t / 17.0f) * m_amplitudeY + static_cast<float>(m_baseY));
+    target->m_x = std::trunc(std::sin(t / 40.0f) * m_amplitudeX + static_cast<float>(m_baseX));
+    target->m_y = std::trunc(std::sin(t / 17.0f) * m_amplitudeY + static_cast<float>(m_baseY));
     ++m_frame;
 }
 
-void FloatingEffect::Finalize() {
-    if (IsInScene(Objects::ObjectManager::GetCurrent(), m_target)) {
-        m_target->m_x = static_cast<float>(m_baseX);
-        m_target->m_y = static_cast<float>(m_baseY);
+void FloatingEffect::PutAtRest() {
+    if (Objects::Object* target = FindInScene(SceneLayers(), m_target)) {
+        target->m_x = static_cast<float>(m_baseX);
+        target->m_y = static_cast<float>(m_baseY);
     }
-    m_target = nullptr;
+}
+
+void FloatingEffect::Finalize() {
+    PutAtRest();
+    m_target = 0;
 }
 
 }  // namespace Effects

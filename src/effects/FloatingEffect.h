@@ -4,6 +4,8 @@
 // searched again every update.
 #pragma once
 
+#include <cstdint>
+
 #include "effects/Effect.h"
 
 namespace Effects {
@@ -16,6 +18,8 @@ public:
     void Draw() override {}
     bool IsFinished() override { return false; }
     int GetLayer() override { return 0; }
+    // The target at its base, where a save should find it.
+    void PutAtRest() override;
 
 private:
     void FindTarget();
@@ -23,7 +27,7 @@ private:
     int m_baseX = 0;
     int m_baseY = 0;
     int m_frame = 0;
-    Objects::Object* m_target = nullptr;  // not owned; touched only after a presence test
+    std::uint64_t m_target = 0;  // the target's serial; 0 until one is found
     float m_amplitudeX = 15.0f;
     float m_amplitudeY = 7.0f;
 };

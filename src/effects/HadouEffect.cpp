@@ -20,15 +20,15 @@ const EffectRegistration<HadouEffect> kRegistration(Utility::Utf8ToString("波�
 
 constexpr int kRingSize = 100;
 
-struct BackBuffer {
+struct Size {
     int width = 0;
     int height = 0;
 };
 
-BackBuffer BackBufferSize() {
+// Effects draw in game coordinates; in full screen the back buffer is the desktop's size.
+Size GameSize() {
     const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
-    return graphics ? BackBuffer{graphics->GetBackBufferWidth(), graphics->GetBackBufferHeight()}
-                    : BackBuffer{};
+    return graphics ? Size{graphics->GetGameWidth(), graphics->GetGameHeight()} : Size{};
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ bool HadouEffect::AddRing() {
     Objects::BoardPtr ring(
         boards->CreateBoardWithImage(kRingSize, kRingSize, EffectImageFolder("波動") + file));
     if (!ring) return false;
-    const BackBuffer screen = BackBufferSize();
+    const Size screen = GameSize();
     ring->m_x = screen.width / 2 - kRingSize / 2;
     ring->m_y = screen.height / 2 - kRingSize / 2;
     ring->m_scale = 1.0f;
@@ -86,7 +86,7 @@ void HadouEffect::Update() {
         m_lastRing = now;
     }
 
-    const BackBuffer screen = BackBufferSize();
+    const Size screen = GameSize();
     std::erase_if(m_rings, [&screen](const Objects::BoardPtr& ring) {
         return Objects::TruncateToInt(static_cast<float>(ring->GetWidth()) * ring->m_scale) >
                    3 * (screen.width / 2) &&

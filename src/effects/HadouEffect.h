@@ -32,7 +32,7 @@ public:
     std::vector<Objects::BoardPtr> m_rings;
 
 private:
-    // A new ring at the centre of the back buffer; false when its image cannot be shown.
+    // A new ring at the centre of the game picture; false when its image cannot be shown.
     bool AddRing();
 };
 

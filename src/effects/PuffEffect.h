@@ -19,16 +19,15 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
+    Objects::BoardPtr m_still;
+    Objects::BoardPtr m_moving;
+    int m_counter = 0;
+
 protected:
     // The folder and the two file names under "Effect\".
     virtual std::string Folder() const = 0;
     virtual std::string StillImage() const = 0;
     virtual std::string MovingImage() const = 0;
-
-private:
-    Objects::BoardPtr m_still;
-    Objects::BoardPtr m_moving;
-    int m_counter = 0;
 };
 
 class CloudDustEffect : public PuffEffect {

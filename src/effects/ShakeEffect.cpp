@@ -21,8 +21,6 @@ int ShakeEffect::AlternatingOffset(int step) {
     return static_cast<int>(step % 2 == 0 ? -shrink : shrink);
 }
 
-Objects::ObjectManager* ShakeEffect::Scene() { return Objects::ObjectManager::GetCurrent(); }
-
 int ShakeEffect::PositionLayer() const {
     return Objects::ObjectManager::LayerIndexFromName(m_position);
 }
@@ -34,65 +32,74 @@ Objects::Object* ShakeEffect::FindTarget(const Objects::ObjectManager& objects) 
 void ShakeEffect::Initialize() {
     m_step = 0;
     m_gone = 0;
-    const Objects::ObjectManager* objects = Scene();
-    m_target = objects ? FindTarget(*objects) : nullptr;
-    if (!m_target) return;
-    m_foundByName = !IsInLayer(objects, PositionLayer(), m_target);
-    m_savedX = Objects::TruncateToInt(m_target->m_x);
-    m_savedY = Objects::TruncateToInt(m_target->m_y);
+    const Objects::ObjectManager* objects = SceneLayers();
+    Objects::Object* target = objects ? FindTarget(*objects) : nullptr;
+    m_target = target ? target->GetSerial() : 0;
+    if (!target) return;
+    m_foundByName = !FindInLayer(objects, PositionLayer(), m_target);
+    m_savedX = Objects::TruncateToInt(target->m_x);
+    m_savedY = Objects::TruncateToInt(target->m_y);
 }
 
-bool ShakeEffect::IsPresent() const {
-    return m_foundByName ? IsInScene(Scene(), m_target)
-                         : IsInLayer(Scene(), PositionLayer(), m_target);
+Objects::Object* ShakeEffect::PresentTarget() const {
+    return m_foundByName ? FindInScene(SceneLayers(), m_target)
+                         : FindInLayer(SceneLayers(), PositionLayer(), m_target);
 }
 
-void ShakeEffect::Move(int offset) {
-    m_target->m_x = static_cast<float>(m_savedX + offset);
-    m_target->m_y = static_cast<float>(m_savedY);
+void ShakeEffect::Move(Objects::Object& target, int offset) {
+    target.m_x = static_cast<float>(m_savedX + offset);
+    target.m_y = static_cast<float>(m_savedY);
 }
 
-void ShakeEffect::PutBack() { PutBackToRest(*m_target, m_savedX, m_savedY); }
+void ShakeEffect::PutBack(Objects::Object& target) { PutBackToRest(target, m_savedX, m_savedY); }
 
 void ShakeEffect::Update() {
     if (!m_target || m_gone) return;
-    if (!IsPresent()) {
+    Objects::Object* target = PresentTarget();
+    if (!target) {
         m_gone = 1;
         return;
     }
     if (m_step >= Length()) return;
     const int offset = AlternatingOffset(m_step);
     m_offset = offset;
-    Move(offset);
+    Move(*target, offset);
     ++m_step;
 }
 
 bool ShakeEffect::IsFinished() {
     if (!m_target || m_gone) return true;
     if (m_step < Length()) return false;
-    if (IsPresent()) PutBack();
+    if (Objects::Object* target = PresentTarget()) PutBack(*target);
     return true;
 }
 
+void ShakeEffect::PutAtRest() {
+    if (m_gone) return;
+    if (Objects::Object* target = FindInScene(SceneLayers(), m_target)) PutBack(*target);
+}
+
 void ShakeEffect::Finalize() {
-    if (m_target && !m_gone && IsInScene(Scene(), m_target)) PutBack();
-    m_target = nullptr;
+    PutAtRest();
+    m_target = 0;
 }
 
 Objects::Object* OnceShakeEffect::FindTarget(const Objects::ObjectManager& objects) const {
     return FindShakeTarget(&objects, PositionLayer(), m_position, {.eventImages = false});
 }
 
-void OnceShakeEffect::PutBack() {
-    m_target->m_x = static_cast<float>(m_savedX);
-    m_target->m_y = static_cast<float>(m_savedY);
+void OnceShakeEffect::PutBack(Objects::Object& target) {
+    target.m_x = static_cast<float>(m_savedX);
+    target.m_y = static_cast<float>(m_savedY);
 }
 
-bool OnceShakeVirticalEffect::IsPresent() const { return IsInScene(Scene(), m_target); }
+Objects::Object* OnceShakeVirticalEffect::PresentTarget() const {
+    return FindInScene(SceneLayers(), m_target);
+}
 
-void OnceShakeVirticalEffect::Move(int offset) {
-    m_target->m_x = static_cast<float>(m_savedX);
-    m_target->m_y = static_cast<float>(m_savedY + offset);
+void OnceShakeVirticalEffect::Move(Objects::Object& target, int offset) {
+    target.m_x = static_cast<float>(m_savedX);
+    target.m_y = static_cast<float>(m_savedY + offset);
 }
 
 }  // namespace Effects

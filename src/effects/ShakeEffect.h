@@ -1,7 +1,9 @@
-// キャラ振動 and the one-time shakes: the target found in the position's layer of the current
+// キャラ振動 and the one-time shakes: the target found in the position's layer of the effect's
 // scene (or a character named by the position) moves by a shrinking alternating offset, one
 // step per update, and is put back at the end. They stand on layer 0 and draw nothing.
 #pragma once
+
+#include <cstdint>
 
 #include "effects/Effect.h"
 
@@ -17,23 +19,24 @@ public:
     static int AlternatingOffset(int step);
 
     void Initialize() override;
-    // Puts the target back while it still stands in the current scene.
+    // Puts the target back while it still stands in the scene.
     void Finalize() override;
     void Update() override;
     void Draw() override {}
     // At the last step the target is put back and the answer is true.
     bool IsFinished() override;
     int GetLayer() override { return 0; }
+    // The target back at its place, where a save should find it.
+    void PutAtRest() override;
 
 protected:
     virtual Objects::Object* FindTarget(const Objects::ObjectManager& objects) const;
-    // Whether the target may be touched: it stands where the shake expects it.
-    virtual bool IsPresent() const;
-    virtual void Move(int offset);
+    // The target while it stands where the shake expects it; null once it has gone.
+    virtual Objects::Object* PresentTarget() const;
+    virtual void Move(Objects::Object& target, int offset);
     virtual int Length() const { return 30; }
-    virtual void PutBack();
+    virtual void PutBack(Objects::Object& target);
 
-    static Objects::ObjectManager* Scene();
     int PositionLayer() const;
 
     int m_savedX = 0;
@@ -41,7 +44,7 @@ protected:
     double m_offset = 0.0;
     int m_step = 0;
     int m_gone = 0;
-    Objects::Object* m_target = nullptr;  // not owned; touched only after a presence test
+    std::uint64_t m_target = 0;  // the target's serial; 0 without one
     // A character found by its name rather than in the position's layer: it is present
     // while it stands in any layer, so that it shakes like one found by its layer.
     bool m_foundByName = false;
@@ -52,14 +55,14 @@ class OnceShakeEffect : public ShakeEffect {
 protected:
     Objects::Object* FindTarget(const Objects::ObjectManager& objects) const override;
     int Length() const override { return 3; }
-    void PutBack() override;
+    void PutBack(Objects::Object& target) override;
 };
 
 // キャラ1回振動縦: the same in y; present anywhere in the current scene.
 class OnceShakeVirticalEffect : public OnceShakeEffect {
 protected:
-    bool IsPresent() const override;
-    void Move(int offset) override;
+    Objects::Object* PresentTarget() const override;
+    void Move(Objects::Object& target, int offset) override;
 };
 
 }  // namespace Effects

@@ -36,24 +36,20 @@ Objects::Object* FindShakeTarget(const Objects::ObjectManager* objects, int laye
     return dynamic_cast<Objects::Character*>(named);
 }
 
-bool IsInLayer(const Objects::ObjectManager* objects, int layer, const Objects::Object* object) {
-    if (!objects || !object) return false;
-    std::list<Objects::Object*> list;
-    objects->GetLayerObjects(layer, list);
-    for (const Objects::Object* candidate : list)
-        if (candidate == object) return true;
-    return false;
+Objects::Object* FindInLayer(const Objects::ObjectManager* objects, int layer,
+                             std::uint64_t serial) {
+    return objects ? objects->FindInLayerBySerial(layer, serial) : nullptr;
 }
 
-bool IsInScene(const Objects::ObjectManager* objects, const Objects::Object* object) {
-    return objects && object && objects->Contains(object);
+Objects::Object* FindInScene(const Objects::ObjectManager* objects, std::uint64_t serial) {
+    return objects ? objects->FindBySerial(serial) : nullptr;
 }
 
 void PutBackToRest(Objects::Object& target, int savedX, int savedY) {
-    const bool rests =
-        dynamic_cast<Objects::Background*>(&target) || dynamic_cast<Objects::EventImage*>(&target);
-    target.m_x = static_cast<float>(rests ? 0 : savedX);
-    target.m_y = static_cast<float>(rests ? 0 : savedY);
+    // An event picture stands wherever the script moved it, so it goes back there too.
+    const bool origin = dynamic_cast<Objects::Background*>(&target) != nullptr;
+    target.m_x = static_cast<float>(origin ? 0 : savedX);
+    target.m_y = static_cast<float>(origin ? 0 : savedY);
 }
 
 }  // namespace Effects

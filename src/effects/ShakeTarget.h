@@ -1,8 +1,10 @@
 // How the shakes and floating find the object they move and make sure it is still there.
-// Targets are held as plain pointers that are only ever compared until a presence test has
-// found them in a layer again, so an object deleted meanwhile is never touched.
+// Targets are held by their serial (Objects::Object::GetSerial) and found again in the layers
+// before every use, so an object deleted meanwhile is never touched, nor a new one made at
+// its address.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Objects {
@@ -23,11 +25,13 @@ struct ShakeTargetRule {
 Objects::Object* FindShakeTarget(const Objects::ObjectManager* objects, int layer,
                                  const std::string& name, ShakeTargetRule rule = {});
 
-// Pointer comparisons only: whether the object stands in that layer / in any layer.
-bool IsInLayer(const Objects::ObjectManager* objects, int layer, const Objects::Object* object);
-bool IsInScene(const Objects::ObjectManager* objects, const Objects::Object* object);
+// The object of that serial while it stands in that layer / in any layer; null once it has
+// gone, and without a manager.
+Objects::Object* FindInLayer(const Objects::ObjectManager* objects, int layer,
+                             std::uint64_t serial);
+Objects::Object* FindInScene(const Objects::ObjectManager* objects, std::uint64_t serial);
 
-// Backgrounds and event pictures rest at 0,0; other objects where they were.
+// Backgrounds rest at 0,0; other objects, event pictures included, where they were.
 void PutBackToRest(Objects::Object& target, int savedX, int savedY);
 
 }  // namespace Effects

@@ -18,7 +18,6 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
-private:
     int m_rising = 1;
     std::array<Objects::BoardPtr, 3> m_boards;
     int m_index = 0;

@@ -28,7 +28,6 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
-private:
     std::array<ThunderBoard, 4> m_bolts;
 };
 

@@ -39,11 +39,16 @@ void TransitionEffect::Initialize() {
         GiveUp("no image " + tokens[0]);
         return;
     }
+    // The calculator takes the rule's path inside the texture folder. Without the rule the
+    // picture would show whole for a frame before the first step found nothing to do.
+    if (!m_calculator.Setup(m_board->GetD3DTexture(),
+                            "Effect\\" + Utility::Utf8ToString(kFolder) + "\\" + tokens[1] + ".png",
+                            speed, threshold, tokens[4] == "Show" ? 1 : 0)) {
+        m_board.reset();
+        GiveUp("no rule image " + tokens[1]);
+        return;
+    }
     SetBoardOpacity(m_board.get(), 255);
-    // The calculator takes the rule's path inside the texture folder.
-    m_calculator.Setup(m_board->GetD3DTexture(),
-                       "Effect\\" + Utility::Utf8ToString(kFolder) + "\\" + tokens[1] + ".png",
-                       speed, threshold, tokens[4] == "Show" ? 1 : 0);
     m_finished = false;
 }
 

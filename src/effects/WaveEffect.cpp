@@ -44,7 +44,7 @@ void WaveEffect::Initialize() {
     for (Objects::Object* object : objects) {
         auto* image = dynamic_cast<Objects::BoardObject*>(object);
         if (!image) continue;
-        m_target = image;
+        m_target = image->GetSerial();
         if (!CutIntoStrips(*image)) return;
     }
 }
@@ -77,7 +77,9 @@ bool WaveEffect::CutIntoStrips(Objects::BoardObject& image) {
 }
 
 Objects::BoardObject* WaveEffect::PresentTarget() const {
-    return m_owner && IsInScene(&m_owner->m_objectManager, m_target) ? m_target : nullptr;
+    return m_owner ? dynamic_cast<Objects::BoardObject*>(
+                         FindInScene(&m_owner->m_objectManager, m_target))
+                   : nullptr;
 }
 
 void WaveEffect::Update() {
@@ -120,7 +122,7 @@ bool WaveEffect::IsFinished() {
 void WaveEffect::Finalize() {
     Objects::BoardObject* target = m_hidTarget ? PresentTarget() : nullptr;
     if (target) target->m_visible = 1;
-    m_target = nullptr;
+    m_target = 0;
     m_strips.clear();
     m_phases.clear();
 }

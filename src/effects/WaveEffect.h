@@ -7,6 +7,7 @@
 // stands in the scene.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "effects/Effect.h"
@@ -32,7 +33,7 @@ public:
     int GetLayer() override { return 1; }
     bool IsSwitchedOff() const override { return m_off; }
 
-    Objects::BoardObject* m_target = nullptr;  // the layer's last image; not owned
+    std::uint64_t m_target = 0;  // the serial of the layer's last image
     bool m_off = false;
     bool m_hidTarget = false;  // this wobble hid the target
     std::vector<Objects::BoardPtr> m_strips;

@@ -158,10 +158,13 @@ bool SaveEffects(SQLite::Connection& connection, int id, const Effects::Effect& 
 void LoadCharacter(SQLite::Connection& connection, const ObjectRow& row,
                    Scenes::ScenarioScene& scene) {
     Objects::ObjectManager* manager = &scene.m_objectManager;
-    Objects::Character* character =
-        IsFaceLayer(row.layer)
-            ? Scenario::SetCommand::CreateFaceCharacter(manager, row.name, row.layer, &scene)
-            : Scenario::SetCommand::CreateCharacter(manager, row.name, row.layer, &scene, 1);
+    // Beside what the rows before it put on the layer: a "move" may have gathered several.
+    constexpr int kRestored = Scenario::SetCommand::kPlaceRestored;
+    Objects::Character* character = IsFaceLayer(row.layer)
+                                        ? Scenario::SetCommand::CreateFaceCharacter(
+                                              manager, row.name, row.layer, &scene, kRestored)
+                                        : Scenario::SetCommand::CreateCharacter(
+                                              manager, row.name, row.layer, &scene, kRestored);
     if (!character) return;
     // Shown at the stored opacity, which a fade-in would replace.
     if (character->m_state == Objects::Character::StateFadingIn) character->EndFadeIn();
@@ -227,8 +230,9 @@ void LoadBackground(const ObjectRow& row, Scenes::ScenarioScene& scene) {
 }
 
 void LoadEventImage(const ObjectRow& row, Scenes::ScenarioScene& scene) {
-    Objects::EventImage* image =
-        Scenario::SetCommand::CreateEventImage(row.name, row.layer, &scene, &scene.m_objectManager);
+    // Shown at once beside the layer's other pictures, which "picture" may have put there.
+    Objects::EventImage* image = Scenario::SetCommand::CreateEventImage(
+        row.name, row.layer, &scene, &scene.m_objectManager, true);
     // Free pictures stand where the script put them.
     if (!image) return;
     image->m_x = static_cast<float>(row.x);

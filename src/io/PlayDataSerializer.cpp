@@ -124,9 +124,14 @@ bool PlayDataSerializer::DeleteHistoryRange(SQLite::Connection& connection) {
     });
 }
 
-bool PlayDataSerializer::Exists(SQLite::Connection& connection, int id) {
+SaveState PlayDataSerializer::Exists(SQLite::Connection& connection, int id) {
     const auto query = connection.Prepare("select id from playdata where id = ? ");
-    return query && query->BindInt(1, id) && query->Step();
+    if (query && query->BindInt(1, id)) {
+        if (query->Step()) return SaveState::kPresent;
+        if (query->IsDone()) return SaveState::kEmpty;
+    }
+    Debug::DebugManager::Log("playdata query error(" + std::to_string(id) + ")");
+    return SaveState::kError;
 }
 
 bool PlayDataSerializer::SaveObjects(SQLite::Connection& connection, int id,

@@ -15,6 +15,10 @@ class ScenarioScene;
 
 namespace IO {
 
+// What a check found under a save id. A query that fails is an error, never "no save": the
+// id's rows and picture are then left alone.
+enum class SaveState { kEmpty, kPresent, kError };
+
 class PlayDataSerializer {
 public:
     virtual ~PlayDataSerializer() = default;
@@ -29,8 +33,8 @@ public:
     bool DeletePlayData(SQLite::Connection& connection, int id);
     bool DeleteQuickSaveRange(SQLite::Connection& connection);
     bool DeleteHistoryRange(SQLite::Connection& connection);
-    // Whether the id has its playdata row.
-    bool Exists(SQLite::Connection& connection, int id);
+    // Whether the id has its playdata row; kError when the query fails (a locked database).
+    SaveState Exists(SQLite::Connection& connection, int id);
 
     // The objects of layers 0 to 24 and the effects worth keeping, all rows or none.
     bool SaveObjects(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);

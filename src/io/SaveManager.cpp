@@ -2,12 +2,16 @@
 
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
+#include "effects/Effect.h"
 #include "io/DataBaseManager.h"
 #include "io/ObjectDataStore.h"
+#include "io/StdioFileMediator.h"
 #include "platform/files.h"
 #include "scenario/HistoryManager.h"
+#include "scenario/ScriptFile.h"
 #include "scenes/ScenarioScene.h"
 #include "sqlite/Connection.h"
+#include "sqlite/PreparedStatement.h"
 #include "sqlite/Transaction.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -16,8 +20,8 @@
 namespace IO {
 namespace {
 
-void LogWithId(const char* what, int id) {
-    Debug::DebugManager::Log(std::string(what) + "(" + std::to_string(id) + ")");
+void LogWithId(const std::string& what, int id) {
+    Debug::DebugManager::Log(what + "(" + std::to_string(id) + ")");
 }
 
 bool IsQuickSaveId(int id) {
@@ -26,6 +30,13 @@ bool IsQuickSaveId(int id) {
 
 // Ids with a thumbnail file: the slots and the quick saves.
 bool HasThumbnail(int id) { return id >= 0 && id <= SaveManager::kLastQuickSaveId; }
+
+// The script of the id's save, as PlayData::Load reads it (column 2 of its row).
+bool ReadScriptName(SQLite::Connection& connection, int id, std::string& script) {
+    const auto query = connection.Prepare("SELECT * FROM playdata WHERE id = ?");
+    return query && query->BindInt(1, id) && query->Step() && query->ColumnCount() > 2 &&
+           query->ColumnText(2, script);
+}
 
 void DeleteThumbnail(int id) {
     if (const auto native = Platform::ToNativePath(SaveManager::GetThumbnailPath(id)))
@@ -41,6 +52,8 @@ bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
     if (!play || !variables) return false;
     SQLite::Transaction transaction(connection);
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
+    // Shakes and floats store their targets at rest and go on moving them afterwards.
+    const Effects::StageAtRest atRest(scene.m_objectManager);
     if (!m_serializer.DeletePlayData(connection, id) ||
         !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
         !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||
@@ -55,12 +68,21 @@ bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
         LogWithId("save error", id);
         return false;
     }
-    if (!WriteTables(databases->m_saveData, id, scene)) {
-        LogWithId("save error", id);
-        return false;
+    SQLite::Connection& connection = databases->m_saveData;
+    std::string staged;
+    {
+        // The picture is written before the rows commit, so that one that cannot be written
+        // (a full disk) fails the save while the previous rows and picture still stand.
+        SQLite::Transaction transaction(connection);
+        if (!WriteTables(connection, id, scene) || !StageThumbnail(id, staged) ||
+            !transaction.Commit()) {
+            DropThumbnail(staged);
+            LogWithId("save error", id);
+            return false;
+        }
     }
-    // The rows are durable; a picture that cannot be copied only shows blank.
-    CopyThumbnail(id);
+    // The rows are durable; a rename that fails after them only leaves the older picture.
+    PlaceThumbnail(id, staged);
     UpdateLastIds(id);
     return true;
 }
@@ -96,13 +118,9 @@ bool SaveManager::SaveHistory(int id, Scenes::ScenarioScene& scene) {
 }
 
 bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene) {
-    if (!m_serializer.Exists(connection, id)) {
-        LogWithId("no save", id);
-        return false;
-    }
     // Read before anything of the running play goes: a save that cannot be read back leaves
     // the play as it was.
-    if (!ReadPlayRecords(id, connection)) return false;
+    if (PrepareLoad(id, connection) != SaveState::kPresent) return false;
     scene.ResetPlayState();
     scene.m_objectManager.Clear();
     scene.m_conductor.m_executor.LoadWaitingCommands(connection, id);
@@ -121,11 +139,7 @@ bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioS
 bool SaveManager::LoadSlot(int id, Scenes::ScenarioScene& scene) {
     DataBaseManager* databases = DataBaseManager::GetInstance();
     // Nothing of the running play goes before the save is known to be there and to read back.
-    if (!databases || !m_serializer.Exists(databases->m_saveData, id)) {
-        LogWithId("no save", id);
-        return false;
-    }
-    if (!ReadPlayRecords(id, databases->m_saveData)) return false;
+    if (!databases || PrepareLoad(id, databases->m_saveData) != SaveState::kPresent) return false;
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) sounds->Clear();
     DeleteHistoryRows(databases->m_history);
     ResetHistoryId();
@@ -147,12 +161,32 @@ bool SaveManager::ReadPlayRecords(int id, SQLite::Connection& connection) {
     return false;
 }
 
-bool SaveManager::ValidateSlot(int id, SQLite::Connection& connection) {
-    if (m_serializer.Exists(connection, id)) return true;
+SaveState SaveManager::PrepareLoad(int id, SQLite::Connection& connection) {
+    const SaveState state = m_serializer.Exists(connection, id);
+    if (state != SaveState::kPresent) {
+        if (state == SaveState::kEmpty) LogWithId("no save", id);
+        return state;
+    }
+    // A play whose script is gone could not go on: loading it would only strand the player.
+    std::string script;
+    if (!ReadScriptName(connection, id, script)) {
+        LogWithId("playdata deserialize error", id);
+        return SaveState::kError;
+    }
+    if (IO::StdioFileMediator file; !Scenario::OpenScript(file, script)) {
+        LogWithId("load error: no script " + script, id);
+        return SaveState::kError;
+    }
+    return ReadPlayRecords(id, connection) ? SaveState::kPresent : SaveState::kError;
+}
+
+SaveState SaveManager::ValidateSlot(int id, SQLite::Connection& connection) {
+    const SaveState state = m_serializer.Exists(connection, id);
+    if (state != SaveState::kEmpty) return state;
     // Whatever is left of an id without its playdata row can never load.
     m_serializer.DeletePlayData(connection, id);
     if (HasThumbnail(id)) DeleteThumbnail(id);
-    return false;
+    return state;
 }
 
 bool SaveManager::DeleteQuickSaves(SQLite::Connection& connection) {

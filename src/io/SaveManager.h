@@ -7,9 +7,10 @@
 //   ids 500 up   backlog return points             history database    none
 //
 // A save is one transaction: the old rows of the id go and the new ones come whole, or the
-// previous save stays as it was. The thumbnail is copied only after the commit, through a
-// temporary file, so a half-copied picture never replaces a good one. A slot whose picture is
-// missing still loads and shows a blank picture. Main thread only.
+// previous save stays as it was. The thumbnail is written beside its place before the commit
+// and put in place after it, so a picture that cannot be written fails the save and a
+// half-copied one never replaces a good one. A slot whose picture is missing still loads and
+// shows a blank picture. Main thread only.
 #pragma once
 
 #include <string>
@@ -36,23 +37,29 @@ public:
     SaveManager() = default;
     ~SaveManager() override = default;
 
-    // Writes the play of `scene` under `id` in the save database, then the thumbnail and the
-    // last-used ids; false, with the previous save of the id intact, when any table fails.
+    // Writes the play of `scene` under `id` in the save database with its thumbnail, then the
+    // last-used ids; false, with the previous save of the id and its picture intact, when any
+    // table or the picture cannot be written.
     bool Save(int id, Scenes::ScenarioScene& scene);
     // Save under the option lastquicksaveid (100 when it is not a quick-save id).
     bool QuickSave(Scenes::ScenarioScene& scene);
     // The backlog return point of the history entry whose snapshot id is `id`, in the history
     // database; the next history id follows it.
     bool SaveHistory(int id, Scenes::ScenarioScene& scene);
-    // Replaces the play of `scene` by the id's save; false, the scene untouched, when the id
-    // holds no save or its variables or play data cannot be read.
+    // Replaces the play of `scene` by the id's save; false, the scene untouched, when
+    // PrepareLoad does not find it ready.
     bool Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene);
+    // Everything of a load that can fail, before anything of the running play goes: the id
+    // holds a save, its script exists, and its variables and play data are read over the
+    // running ones (both, or neither). kPresent when the load can go on; kError, with a log
+    // line, for a query that fails, records that do not read or a script that is gone.
+    SaveState PrepareLoad(int id, SQLite::Connection& connection);
     // Load of a slot or quick save: the sounds, the message history and every return point
     // go first, once the save is known to read back.
     bool LoadSlot(int id, Scenes::ScenarioScene& scene);
     // Whether the id holds a save; an id without its playdata row has whatever rows and
-    // thumbnail are left of it removed.
-    bool ValidateSlot(int id, SQLite::Connection& connection);
+    // thumbnail are left of it removed. A query that fails removes nothing (kError).
+    SaveState ValidateSlot(int id, SQLite::Connection& connection);
     bool DeleteQuickSaves(SQLite::Connection& connection);
     bool DeleteHistoryRows(SQLite::Connection& connection);
 
@@ -61,6 +68,12 @@ public:
     bool CreateThumbnail();
     // Copies "thumbnail.tse" to the id's picture; a missing source leaves the target as it was.
     bool CopyThumbnail(int id);
+    // The copy in two steps: StageThumbnail writes it beside the id's picture (`staged` stays
+    // empty without a source, which is no failure), PlaceThumbnail renames it over the picture
+    // and DropThumbnail deletes it.
+    bool StageThumbnail(int id, std::string& staged);
+    bool PlaceThumbnail(int id, const std::string& staged);
+    static void DropThumbnail(const std::string& staged);
     // The id's picture, "%02x.tsei" in the save folder, and the last frame's picture.
     static std::string GetThumbnailPath(int id);
     static std::string GetCurrentThumbnailPath();

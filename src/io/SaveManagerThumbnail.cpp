@@ -101,11 +101,38 @@ bool SaveManager::CreateThumbnail() {
 }
 
 bool SaveManager::CopyThumbnail(int id) {
+    std::string staged;
+    return StageThumbnail(id, staged) && !staged.empty() && PlaceThumbnail(id, staged);
+}
+
+bool SaveManager::StageThumbnail(int id, std::string& staged) {
+    staged.clear();
     const auto source = Platform::ToNativePath(GetCurrentThumbnailPath());
-    if (!source || !Platform::FileExists(*source)) return false;
-    return ReplaceThrough(GetThumbnailPath(id), [&](const std::string& temporary) {
-        return Platform::CopyFile(*source, temporary);
-    });
+    if (!source || !Platform::FileExists(*source)) return true;
+    const auto target = Platform::ToNativePath(GetThumbnailPath(id));
+    if (target) {
+        const std::string temporary = *target + kTemporarySuffix;
+        if (Platform::CopyFile(*source, temporary)) {
+            staged = temporary;
+            return true;
+        }
+        Platform::DeleteFile(temporary);
+    }
+    Debug::DebugManager::Log("thumbnail write error(" + std::to_string(id) + ")");
+    return false;
+}
+
+bool SaveManager::PlaceThumbnail(int id, const std::string& staged) {
+    if (staged.empty()) return true;
+    const auto target = Platform::ToNativePath(GetThumbnailPath(id));
+    if (target && Platform::ReplaceFile(staged, *target)) return true;
+    DropThumbnail(staged);
+    Debug::DebugManager::Log("thumbnail write error(" + std::to_string(id) + ")");
+    return false;
+}
+
+void SaveManager::DropThumbnail(const std::string& staged) {
+    if (!staged.empty()) Platform::DeleteFile(staged);
 }
 
 }  // namespace IO

@@ -1,5 +1,6 @@
 #include "objects/Object.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,12 @@ int TruncateToInt(float value) {
     if (value <= -2147483648.0f) return INT32_MIN;
     if (value >= 2147483648.0f) return INT32_MAX;
     return static_cast<int>(value);
+}
+
+std::uint64_t Object::NextSerial() {
+    // Objects are made on the main thread, but a count that cannot tear costs nothing.
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 Drawing::Matrix Object::ObjectMatrix(const Drawing::Matrix* parent) const {

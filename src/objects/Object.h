@@ -39,6 +39,11 @@ public:
     virtual void DrawWith(const Drawing::Matrix* parent) { (void)parent; }
     virtual void Draw() {}
 
+    // A number no other object of the process ever carries (never 0). Whoever may outlive an
+    // object keeps this rather than its address and finds it again through its manager, so
+    // that a later object made at a freed address is never taken for it.
+    std::uint64_t GetSerial() const { return m_serial; }
+
     std::string m_name;  // look-ups compare it byte for byte
     float m_x = 0;       // top-left corner in game pixels
     float m_y = 0;
@@ -60,6 +65,11 @@ protected:
     // (corner alpha off, so the opacity alone gives the alpha), the opacity's low byte, under
     // ObjectMatrix.
     void DrawQuad(Drawing::TextureBoard* quad, const Drawing::Matrix* parent) const;
+
+private:
+    static std::uint64_t NextSerial();
+
+    const std::uint64_t m_serial = NextSerial();
 };
 
 }  // namespace Objects

@@ -144,6 +144,22 @@ bool ObjectManager::Contains(const Object* object) const {
     });
 }
 
+Object* ObjectManager::FindInLayerBySerial(int layer, std::uint64_t serial) const {
+    if (serial == 0 || layer < 0 || static_cast<std::size_t>(layer) >= m_layers.size())
+        return nullptr;
+    const Layer& list = m_layers[static_cast<std::size_t>(layer)];
+    const auto it = std::find_if(list.begin(), list.end(), [serial](const auto& held) {
+        return held->GetSerial() == serial;
+    });
+    return it == list.end() ? nullptr : it->get();
+}
+
+Object* ObjectManager::FindBySerial(std::uint64_t serial) const {
+    for (int layer = 0; layer < static_cast<int>(m_layers.size()); ++layer)
+        if (Object* found = FindInLayerBySerial(layer, serial)) return found;
+    return nullptr;
+}
+
 template <typename Action>
 void ObjectManager::ForEachInLayers(int first, int last, Action action) {
     for (int layer = first; layer <= last && layer < static_cast<int>(m_layers.size()); ++layer) {

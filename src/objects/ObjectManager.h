@@ -7,6 +7,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ public:
     // FindInLayer over layers 0..24: the first layer with a match wins.
     Object* FindByName(const std::string& name) const;
     bool Contains(const Object* object) const;
+    // The object carrying that serial (Object::GetSerial) in the layer / in any layer; null
+    // once it has left them, however its address has been reused since.
+    Object* FindInLayerBySerial(int layer, std::uint64_t serial) const;
+    Object* FindBySerial(std::uint64_t serial) const;
 
     // Every object of every layer, visible or not, then FlushDeleted.
     void Update();

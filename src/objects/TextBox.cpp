@@ -176,8 +176,11 @@ void TextBox::Update() {
     m_clickWait.m_visible = m_message.m_revealed >= 1 && m_message.IsAllShown() ? 1 : 0;
 
     if (!m_conductor) return;
+    // A script stopped where it is (a jump to a missing block) leaves saving and loading as
+    // the player's only ways on.
     const bool waitsForPlayer = m_conductor->m_stateId == Scenario::ScenarioConductor::kSelect ||
-                                m_conductor->m_stateId == Scenario::ScenarioConductor::kTextWait;
+                                m_conductor->m_stateId == Scenario::ScenarioConductor::kTextWait ||
+                                m_conductor->m_stateId == Scenario::ScenarioConductor::kNoState;
     for (const char* name : kSaveLoadButtons)
         if (Controls::Button* button = FindButton(name)) button->m_enabled = waitsForPlayer ? 1 : 0;
 }
@@ -225,6 +228,7 @@ void TextBox::Clear() {
         sounds->RemoveGainListener(this);
     m_clickWait.m_visible = 0;
     m_playerSpeaks = 0;
+    m_pageLineSet = 0;
 }
 
 void TextBox::RecordHistory() {

@@ -39,7 +39,15 @@ namespace Objects {
 
 class TextBox : public Object, public Audio::SoundManager::IGainListener {
 public:
-    enum State : std::int32_t { kShown = 0, kOpening = 1, kClosing = 2, kHidden = 3 };
+    // kHiddenHeld is hidden until the script shows the window again: the player's clicks,
+    // which reopen a window in kHidden, leave it alone.
+    enum State : std::int32_t {
+        kShown = 0,
+        kOpening = 1,
+        kClosing = 2,
+        kHidden = 3,
+        kHiddenHeld = 4
+    };
 
     // A glossary word's clickable rectangle, in window coordinates; right and bottom outside.
     struct TipLink {
@@ -125,6 +133,9 @@ public:
     std::string m_tipName;
     std::string m_scriptName;
     std::int32_t m_line = 0;
+    // 1 once the page has its line: from the speaker, "monologue" or "textboxtype" line that
+    // opened it, else from its first letter. Cleared with the page.
+    std::int32_t m_pageLineSet = 0;
     std::string m_voiceName;
     std::int32_t m_voiceEnded = 0;
     std::int32_t m_state = kShown;

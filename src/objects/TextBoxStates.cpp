@@ -56,7 +56,7 @@ void TextBox::ShowFaceCharacters(bool shown) {
 void TextBox::ChangeState(int state) {
     // An invisible window takes no updates, so a close would never end; a hidden one has
     // nothing to close.
-    const bool nothingToClose = m_visible != 1 || m_state == kHidden;
+    const bool nothingToClose = m_visible != 1 || m_state == kHidden || m_state == kHiddenHeld;
     m_state = state;
     const bool atOnce = m_conductor &&
                         (m_conductor->m_mode == Scenario::ScenarioConductor::kSkipRead ||
@@ -86,6 +86,10 @@ void TextBox::ChangeState(int state) {
             // A fading window hidden here must fade in from nothing when it opens again.
             if (!Slides()) m_opacity = 0;
             ShowFaceCharacters(false);
+            break;
+        case kHiddenHeld:
+            HideNow();
+            m_state = kHiddenHeld;
             break;
         default:
             break;

@@ -10,11 +10,6 @@ namespace {
 
 std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
 
-std::uint32_t Mix(float a, std::uint32_t source, std::uint32_t destination) {
-    return static_cast<std::uint32_t>(a * static_cast<float>(source) +
-                                      (1.0f - a) * static_cast<float>(destination));
-}
-
 // The half-open range [first, last) of offsets 0..length-1 whose positions `start + offset`
 // lie in 0..limit-1; 64-bit, as the starts come from files.
 void ClipAxis(std::int64_t length, std::int64_t sourceStart, std::int64_t sourceLimit,
@@ -30,12 +25,18 @@ void ClipAxis(std::int64_t length, std::int64_t sourceStart, std::int64_t source
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination) {
     const std::uint32_t sourceAlpha = Channel(source, 24);
     if (sourceAlpha == 0) return destination;
-    const float a = static_cast<float>(sourceAlpha) / 255.0f;
     const std::uint32_t destinationAlpha = Channel(destination, 24);
-    const std::uint32_t alpha = std::max(destinationAlpha, Mix(a, sourceAlpha, destinationAlpha));
-    return (alpha << 24) | (Mix(a, Channel(source, 16), Channel(destination, 16)) << 16) |
-           (Mix(a, Channel(source, 8), Channel(destination, 8)) << 8) |
-           Mix(a, Channel(source, 0), Channel(destination, 0));
+    // In units of 1/255 of full alpha: the source's share and what shows of the destination
+    // through it. Their sum is the result's alpha times 255, never 0 here.
+    const std::uint32_t sourceWeight = sourceAlpha * 255;
+    const std::uint32_t destinationWeight = destinationAlpha * (255 - sourceAlpha);
+    const std::uint32_t total = sourceWeight + destinationWeight;
+    const auto mix = [&](int shift) {
+        return (Channel(source, shift) * sourceWeight +
+                Channel(destination, shift) * destinationWeight) /
+               total;
+    };
+    return ((total / 255) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
 }
 
 void BlendTexture(Platform::GpuTexture& source, const Board& rectangle,

@@ -12,10 +12,13 @@ class GpuTexture;
 
 namespace Objects {
 
-// One pixel (0xAARRGGBB): a source of alpha 0 leaves the destination; otherwise, with
-// a = source alpha / 255, each colour channel becomes a * source + (1 - a) * destination and
-// the alpha the larger of the destination alpha and a * source alpha + (1 - a) *
-// destination alpha, each truncated.
+// One pixel (0xAARRGGBB), straight alpha, the source over the destination: with a and d the
+// source and destination alphas in 0..1, the alpha becomes a + d(1 - a) and each colour
+// channel (source * a + destination * d(1 - a)) / that alpha, each truncated. Over an opaque
+// destination this is the plain a * source + (1 - a) * destination; over a transparent one
+// the source comes through unchanged, so a picture composed onto a cleared texture keeps its
+// colours and alphas and is blended with the screen only once, when drawn. A source of alpha
+// 0 leaves the destination.
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t destination);
 
 // Blends the rectangle (u, v, width, height) of `source` onto `destination` with its top-left

@@ -47,6 +47,7 @@ Controls::Accessory* AccessoryCommand::CreateAccessory(
     const std::string& jumpBlock) {
     const IO::FileManager* files = IO::FileManager::GetInstance();
     if (!files || !IsAcceptedFileName(kKeyword, name)) return nullptr;
+    if (!jumpFile.empty() && !IsAcceptedFileName(kKeyword, jumpFile)) return nullptr;
     const std::string path =
         files->GetPath(IO::FileManager::Object) + "Accessory\\" + name + ".tsobj";
     Objects::ObjectLoader loader;

@@ -12,19 +12,26 @@ namespace {
 
 constexpr const char* kBlockTag = "block";
 
-}  // namespace
+struct Walked {
+    bool opened = false;
+    bool found = false;
+    int line = 0;  // after the line of the find, or the number of lines read
+};
 
-int BlockSearcher::Search(const std::string& scriptName, const std::string& blockName, int& outLine,
-                          const std::string& tag, int fromLine) const {
-    if (scriptName.empty()) return 0;
+// Hands the elements of the script from line `fromLine` on, with their 0-based lines, to
+// `visit` until it returns true.
+template <typename Visit>
+Walked Walk(const std::string& scriptName, int fromLine, Visit visit) {
+    Walked walked;
+    if (scriptName.empty()) return walked;
     IO::StdioFileMediator file;
-    if (!OpenScript(file, scriptName)) return 0;
+    if (!OpenScript(file, scriptName)) return walked;
+    walked.opened = true;
     const ElementParser parser;
     std::vector<Element> elements;
     std::string line;
     int counter = 0;
-    int found = 0;
-    while (found == 0 && file.ReadString(line)) {
+    while (!walked.found && file.ReadString(line)) {
         if (counter < fromLine) {
             ++counter;
             continue;
@@ -34,15 +41,57 @@ int BlockSearcher::Search(const std::string& scriptName, const std::string& bloc
             line.resize(comment);
         elements.clear();
         parser.ParseLine(line, elements);
-        for (const Element& element : elements)
-            if (element.name == tag &&
-                (tag != kBlockTag || element.GetAttribute("name") == blockName))
-                found = 1;
+        for (const Element& element : elements) {
+            if (visit(element, counter)) {
+                walked.found = true;
+                break;
+            }
+        }
         ++counter;
     }
     file.Close();
-    outLine = counter;
-    return found;
+    walked.line = counter;
+    return walked;
+}
+
+}  // namespace
+
+int BlockSearcher::Search(const std::string& scriptName, const std::string& blockName, int& outLine,
+                          const std::string& tag, int fromLine) const {
+    const Walked walked = Walk(scriptName, fromLine, [&](const Element& element, int) {
+        return element.name == tag &&
+               (tag != kBlockTag || element.GetAttribute("name") == blockName);
+    });
+    if (!walked.opened) return 0;
+    outLine = walked.line;
+    return walked.found ? 1 : 0;
+}
+
+int BlockSearcher::SearchBranchEnd(const std::string& scriptName, int fromLine,
+                                   const std::string& from, bool elseEnds, int& outLine) const {
+    bool started = false;
+    int depth = 0;  // of the "if" blocks opened since the start
+    const Walked walked = Walk(scriptName, fromLine, [&](const Element& element, int line) {
+        if (!started) {
+            if (line == fromLine) {
+                started = element.name == from;
+                return false;
+            }
+            started = true;  // the line held no such element: everything after it counts
+        }
+        if (element.name == "if") {
+            ++depth;
+        } else if (element.name == "else" && elseEnds && depth == 0) {
+            return true;
+        } else if (element.name == "/if") {
+            if (depth == 0) return true;
+            --depth;
+        }
+        return false;
+    });
+    if (!walked.opened) return 0;
+    outLine = walked.line;
+    return walked.found ? 1 : 0;
 }
 
 }  // namespace Scenario

@@ -18,6 +18,13 @@ public:
     // alone. Comments ("//" to the end of the line) are no part of a line.
     int Search(const std::string& scriptName, const std::string& blockName, int& outLine,
                const std::string& tag, int fromLine) const;
+    // The end of a branch of nested conditions: from the first element named `from` on line
+    // `fromLine` ("if" or "else"; from the next line when that line holds none), the first
+    // "/if", or with `elseEnds` also "else", that belongs to the same "if", skipping whole
+    // "if" ... "/if" blocks inside. Found: 1 and `outLine` the line after it; otherwise as
+    // Search.
+    int SearchBranchEnd(const std::string& scriptName, int fromLine, const std::string& from,
+                        bool elseEnds, int& outLine) const;
 };
 
 }  // namespace Scenario

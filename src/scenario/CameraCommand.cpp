@@ -43,6 +43,7 @@ int CameraCommand::Execute(Scenes::Scene* scene, const Element* element) {
         // Tagged "<action>", not "<camera>".
         LogCommand("action", "不明なactionです。", action);
     }
+    play->StoreCameraView();
     return kPlaying;
 }
 

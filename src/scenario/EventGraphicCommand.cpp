@@ -73,6 +73,8 @@ int EventGraphicCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (HasClickRects(name, index) && element->GetAttribute("button") != "off" &&
         play->m_className != kReplaySceneClass)
         play->SetClickableEventGraphic(index);
+    else
+        play->SetUnclickableEventGraphic();
     return kPlaying;
 }
 

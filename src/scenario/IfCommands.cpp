@@ -107,26 +107,25 @@ int IfCommand::Execute(Scenes::Scene* scene, const Element* element) {
     SetIfResult(conductor, result);
     if (result != 0) return kPlaying;
 
+    // Its own "else" or "/if": conditions nested inside are skipped whole.
     const std::string script = conductor.m_scenarioName;
-    const BlockSearcher searcher;
-    int elseLine = 0;
-    int endLine = 0;
-    const int elseFound = searcher.Search(script, "", elseLine, "else", element->line);
-    const int endFound = searcher.Search(script, "", endLine, "/if", element->line);
-    if (elseFound != 0 && elseLine < endLine)
-        conductor.StartAt(script, elseLine);
-    else if (endFound != 0)
-        conductor.StartAt(script, endLine);
+    int line = 0;
+    if (BlockSearcher().SearchBranchEnd(script, element->line, kIf, true, line) != 0)
+        conductor.StartAt(script, line);
     return kPlaying;
 }
 
 int ElseCommand::Execute(Scenes::Scene* scene, const Element* element) {
+    // Reached only by running through the true branch (a false "if" goes on after its
+    // "else"), so it always leaves for its "/if". The if result cannot tell: a condition
+    // nested in the branch has reset it at its own "/if".
     auto* play = dynamic_cast<Scenes::ScenarioScene*>(scene);
-    if (!play || play->m_conductor.m_ifResult == 0) return kPlaying;
+    if (!play) return kPlaying;
     ScenarioConductor& conductor = play->m_conductor;
     const std::string script = conductor.m_scenarioName;
     int endLine = 0;
-    if (BlockSearcher().Search(script, "", endLine, "/if", element ? element->line : 0) != 0)
+    if (BlockSearcher().SearchBranchEnd(script, element ? element->line : 0, "else", false,
+                                        endLine) != 0)
         conductor.StartAt(script, endLine);
     else
         Debug::DebugManager::Log("</if> is not found.\n");

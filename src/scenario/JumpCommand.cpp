@@ -5,6 +5,7 @@
 #include "scenario/CommandManager.h"
 #include "scenario/Element.h"
 #include "scenario/ScriptFile.h"
+#include "scenario/StageCommandSupport.h"
 #include "scenario/TextCommandSupport.h"
 #include "scenes/ScenarioScene.h"
 #include "variable/PlayData.h"
@@ -29,6 +30,12 @@ int JumpCommand::Execute(Scenes::Scene* scene, const Element* element) {
     const std::string file = element ? element->GetAttribute("file") : std::string();
     const std::string block = element ? element->GetAttribute("block") : std::string();
     const std::string script = file.empty() ? conductor.m_scenarioName : file;
+    // A script outside the scenario folder is no target: the play stops here, as at one that
+    // is missing.
+    if (!file.empty() && !IsAcceptedFileName(kJump, file)) {
+        conductor.Stop();
+        return kWaitNone;
+    }
     int line = 0;
     const bool found = block.empty() ? ScriptExists(script)
                                      : BlockSearcher().Search(script, block, line, "block", 0) != 0;

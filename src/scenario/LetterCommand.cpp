@@ -5,6 +5,7 @@
 #include "scenario/Element.h"
 #include "scenario/TextCommandSupport.h"
 #include "scenes/ScenarioScene.h"
+#include "variable/PlayData.h"
 
 namespace Scenario {
 namespace {
@@ -27,6 +28,14 @@ int LetterCommand::Execute(Scenes::Scene* scene, const Element* element) {
         return kPlaying;
     }
     m_missingWindowLogged = false;
+    if (box->m_pageLineSet == 0) {
+        // A page that no speaker line opened begins at its first letter: a save or a backlog
+        // entry made on it resumes there.
+        box->m_pageLineSet = 1;
+        box->m_line = element->line;
+        if (Variable::PlayData* data = Variable::PlayData::GetInstance())
+            data->scriptLine = element->line;
+    }
 
     Objects::DecorativeText& message = box->m_message;
     if (value == "\n") {

@@ -21,7 +21,7 @@ const CommandRegistration<AskSaveCommand> kAskSaveRegistration(kAskSave);
 
 void FadeOutAllSounds() {
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
-        sounds->FadeOutChannel(-1, MovieCommand::kSoundFadeMs);
+        sounds->FadeOutAllButPaused(MovieCommand::kSoundFadeMs);
 }
 
 }  // namespace

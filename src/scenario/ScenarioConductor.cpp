@@ -6,6 +6,7 @@
 #include "scenario/EffectWaitState.h"
 #include "scenario/KeyWaitState.h"
 #include "scenario/PlayingState.h"
+#include "scenario/ScenarioState.h"
 #include "scenario/SceneWaitState.h"
 #include "scenario/SelectState.h"
 #include "scenario/TextBoxWaitState.h"
@@ -23,6 +24,14 @@ void LoadIndicator(Objects::LayoutObject& indicator, const std::string& layoutNa
     Objects::LayoutLoader().Load(layoutName, indicator);
     indicator.m_opacity = 255;
     indicator.ResetAccessories();
+}
+
+// With no state (a script stopped where it is, such as by a jump to a missing block) the
+// window still takes the mouse, so that its save and load buttons can be pressed.
+Objects::TextBox* StoppedWindow(const ScenarioConductor& conductor) {
+    return conductor.m_stateId == ScenarioConductor::kNoState && conductor.m_scene
+               ? BoxInputState::InputBox(*conductor.m_scene)
+               : nullptr;
 }
 
 }  // namespace
@@ -184,10 +193,12 @@ void ScenarioConductor::Forward(Call call) {
 }
 
 void ScenarioConductor::ForwardLeftButtonDown(const Input::Point& position) {
+    if (Objects::TextBox* window = StoppedWindow(*this)) window->m_box.OnLeftButtonDown(position);
     Forward([&](IScenarioState& state, auto& scene) { state.OnLeftButtonDown(scene, position); });
 }
 
 void ScenarioConductor::ForwardLeftButtonUp(const Input::Point& position) {
+    if (Objects::TextBox* window = StoppedWindow(*this)) window->m_box.OnLeftButtonUp(position);
     Forward([&](IScenarioState& state, auto& scene) { state.OnLeftButtonUp(scene, position); });
 }
 
@@ -204,6 +215,7 @@ void ScenarioConductor::ForwardWheel(int delta) {
 }
 
 void ScenarioConductor::ForwardMouseMove(const Input::Point& position) {
+    if (Objects::TextBox* window = StoppedWindow(*this)) window->m_box.OnMouseMove(position);
     Forward([&](IScenarioState& state, auto& scene) { state.OnMouseMove(scene, position); });
 }
 

@@ -66,8 +66,10 @@ int MessageBoardCommand::Execute(Scenes::Scene* scene, const Element* element) {
         return kPlaying;
     }
     const std::string se = element->GetAttribute("se");
+    // Hidden until the script shows it again, not at the player's next click.
     if (EndJumpAndStopModes(*play))
-        if (Objects::TextBox* box = play->GetCurrentTextBox()) box->HideNow();
+        if (Objects::TextBox* box = play->GetCurrentTextBox())
+            box->ChangeState(Objects::TextBox::kHiddenHeld);
     // The board is set before the push: the screen starts its sound when it becomes current.
     PushScreen(*play, "MessageBoardScene", [&](Scenes::Scene& screen) {
         if (auto* board = dynamic_cast<Scenes::MessageBoardScene*>(&screen))

@@ -20,7 +20,7 @@
 #include "objects/Character.h"
 #include "objects/CharacterExit.h"
 #include "objects/EventImage.h"
-#include "objects/MovieBoard.h"
+#include "objects/MovieBackground.h"
 #include "objects/ObjectLoader.h"
 #include "objects/ObjectManager.h"
 #include "scenario/CommandManager.h"
@@ -151,7 +151,7 @@ void SetCommand::SetUpCharacter(const Element& element, Objects::Character& char
 
 Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer, int offsetX,
                                               int offsetY, Objects::ObjectManager* manager,
-                                                  int opacity) {
+                                              int opacity) {
     manager = ManagerOrCurrent(manager);
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
     if (!manager || !boards) return nullptr;
@@ -166,7 +166,8 @@ Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer
     }
 
     if (!IsAcceptedFileName(kKeyword, name)) return nullptr;
-    if (name.find('.') == std::string::npos) return CreateMovieBackground(name, layer, offsetX, offsetY, *manager);
+    if (name.find('.') == std::string::npos)
+        return CreateMovieBackground(name, layer, offsetX, offsetY, *manager, opacity);
     auto background = std::make_unique<Objects::Background>();
     background->m_quad.reset(
         boards->CreateImageBoard(FolderPath(IO::FileManager::Texture) + "Background\\" + name));
@@ -186,21 +187,19 @@ Objects::Object* SetCommand::CreateBackground(const std::string& name, int layer
     return background.release();
 }
 
-Objects::Object* SetCommand::CreateMovieBackground(const std::string& name, int layer,
-                                                   int offsetX, int offsetY,
-                                                   Objects::ObjectManager& manager) {
-    auto movie = std::make_unique<Objects::MovieBoard>();
+Objects::Object* SetCommand::CreateMovieBackground(const std::string& name, int layer, int offsetX,
+                                                   int offsetY, Objects::ObjectManager& manager,
+                                                   int opacity) {
+    auto movie = std::make_unique<Objects::MovieBackground>();
+    // A movie that cannot be played is dropped without a word, as a missing image is not.
+    if (!movie->Open(FolderPath(IO::FileManager::Movie) + name)) return nullptr;
     movie->m_name = name;
+    movie->m_opacity = opacity;
     const Setting::SettingPoint anchor = Objects::ObjectManager::GetLayerPosition(layer);
     movie->m_x = static_cast<float>(anchor.x);
     movie->m_y = static_cast<float>(anchor.y);
     movie->m_offsetX = static_cast<float>(offsetX);
     movie->m_offsetY = static_cast<float>(offsetY);
-    movie->Open(FolderPath(IO::FileManager::Movie) + name, 0);
-    // A movie that cannot be played is dropped without a word, as a missing image is not.
-    if (!movie->m_quad) return nullptr;
-    movie->m_loop = 1;
-    movie->m_renderer.Run();
     if (!manager.AddObject(movie.get(), layer)) return nullptr;
     return movie.release();
 }
@@ -218,9 +217,9 @@ Objects::Character* SetCommand::CreateCharacter(Objects::ObjectManager* manager,
 
 Objects::Character* SetCommand::CreateFaceCharacter(Objects::ObjectManager* manager,
                                                     const std::string& name, int layer,
-                                                    Scenes::Scene* scene) {
+                                                    Scenes::Scene* scene, int restore) {
     if (name.empty()) return nullptr;
-    return LoadCharacter(manager, "Face\\", name, layer, scene, 0);
+    return LoadCharacter(manager, "Face\\", name, layer, scene, restore);
 }
 
 Objects::Character* SetCommand::LoadCharacter(Objects::ObjectManager* manager,
@@ -255,8 +254,8 @@ bool SetCommand::PlaceCharacter(int layer, Objects::Character& character,
     const Setting::SettingPoint position = Objects::ObjectManager::GetLayerPosition(layer);
     character.m_x = static_cast<float>(position.x);
     character.m_y = static_cast<float>(position.y);
-    const bool atOnce = restore == 1 || IsSkipping(scene);
-    Objects::ExitCharacters(manager, layer, atOnce);
+    const bool atOnce = restore != kPlaceFading || IsSkipping(scene);
+    if (restore != kPlaceRestored) Objects::ExitCharacters(manager, layer, atOnce);
     if (atOnce) {
         character.m_opacity = 255;
         character.m_state = Objects::Character::StateShown;
@@ -269,10 +268,10 @@ bool SetCommand::PlaceCharacter(int layer, Objects::Character& character,
 
 Objects::EventImage* SetCommand::CreateEventImage(const std::string& name, int layer,
                                                   Scenes::Scene* scene,
-                                                  Objects::ObjectManager* manager) {
+                                                  Objects::ObjectManager* manager, bool restored) {
     manager = ManagerOrCurrent(manager);
     if (!manager) return nullptr;
-    manager->FadeOutEventImages(layer);
+    if (!restored) manager->FadeOutEventImages(layer);
     if (!IsAcceptedFileName(kKeyword, name)) return nullptr;
     auto image = std::make_unique<Objects::EventImage>();
     image->SetImage(FolderPath(IO::FileManager::Texture) + "Event\\" + name);
@@ -281,7 +280,7 @@ Objects::EventImage* SetCommand::CreateEventImage(const std::string& name, int l
         LogCommand(kKeyword, "イベント画像を読み込めません。", name);
         return nullptr;
     }
-    if (IsSkipping(scene)) {
+    if (restored || IsSkipping(scene)) {
         if (image->m_quad->m_quad) image->m_quad->m_quad->m_opacity = 255;
         image->m_fadeState = Objects::EventImage::kFadeNone;
     } else {

@@ -53,22 +53,32 @@ public:
     // the layer at the same offset at the end of the next update. A name without "." is a
     // movie. Null, nothing added, when the image or movie cannot be shown.
     static Objects::Object* CreateBackground(const std::string& name, int layer, int offsetX,
-                                                 int offsetY, Objects::ObjectManager* manager,
-                                                 int opacity);
-    // "Object\Character\" + name + ".tsobj" on a stand layer (3 to 13); `restore` 1 places it
-    // at once, as skipping does.
+                                             int offsetY, Objects::ObjectManager* manager,
+                                             int opacity);
+    // How a character comes onto its layer: the script's fade-in, which sends the layer's
+    // characters away; at once, as skipping does; or at once beside what the layer already
+    // holds, as a saved game is rebuilt (a "move" may have put several on one layer).
+    static constexpr int kPlaceFading = 0;
+    static constexpr int kPlaceAtOnce = 1;
+    static constexpr int kPlaceRestored = 2;
+
+    // "Object\Character\" + name + ".tsobj" on a stand layer (3 to 13), placed as `restore`
+    // says.
     static Objects::Character* CreateCharacter(Objects::ObjectManager* manager,
                                                const std::string& name, int layer,
                                                Scenes::Scene* scene, int restore);
     // "Object\Face\" + name + ".tsobj" on a face layer.
     static Objects::Character* CreateFaceCharacter(Objects::ObjectManager* manager,
                                                    const std::string& name, int layer,
-                                                   Scenes::Scene* scene);
+                                                   Scenes::Scene* scene,
+                                                   int restore = kPlaceFading);
     // "Event\" + name under the texture folder over the layer's event pictures, which fade
-    // out. Null when the picture cannot be shown.
+    // out; `restored` shows it at once beside them instead, as a saved game is rebuilt. Null
+    // when the picture cannot be shown.
     static Objects::EventImage* CreateEventImage(const std::string& name, int layer,
                                                  Scenes::Scene* scene,
-                                                 Objects::ObjectManager* manager);
+                                                 Objects::ObjectManager* manager,
+                                                 bool restored = false);
 
     // The offset of a section "left|center|right, top|middle|bottom": a screen width or
     // height to either side. (0, 0) for an empty text, and with a log line for a bad one.
@@ -86,11 +96,11 @@ public:
                                  const std::string& soundName);
 
 private:
-    // The looping muted movie (movie folder + name + ".dat") of a name without "."; null
-    // when it cannot be played.
-    static Objects::Object* CreateMovieBackground(const std::string& name, int layer,
-                                                  int offsetX, int offsetY,
-                                                  Objects::ObjectManager& manager);
+    // The looping muted movie (movie folder + name + ".dat") of a name without ".", placed
+    // as an image background is; null when it cannot be played.
+    static Objects::Object* CreateMovieBackground(const std::string& name, int layer, int offsetX,
+                                                  int offsetY, Objects::ObjectManager& manager,
+                                                  int opacity);
     // Loads the character file under "Object\<folder>" and places it; null, logged, when the
     // file holds no character or the layer refuses it.
     static Objects::Character* LoadCharacter(Objects::ObjectManager* manager,

@@ -1,6 +1,8 @@
 #include "scenario/SoundCommands.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
@@ -21,10 +23,28 @@ const CommandRegistration<BgmCommand> kBgmRegistration(kBgm);
 const CommandRegistration<SeCommand> kSeRegistration(kSe);
 const CommandRegistration<VolumeCommand> kVolumeRegistration(kVolume);
 
-// A number attribute, or `absent` when the attribute is missing or empty.
-int ScanOptional(const Element& element, const char* attribute, int absent) {
-    const std::string text = element.GetAttribute(attribute);
-    return text.empty() ? absent : ScanInt(text);
+// "%d" of an attribute's text; without a number, the command's message ("<keyword>：
+// attributeの指定が不正です:text") and nothing.
+std::optional<int> ScanNumber(const char* keyword, const std::string& attribute,
+                              const std::string& text) {
+    int value = 0;
+    if (std::sscanf(text.c_str(), "%d", &value) == 1) return value;
+    Debug::DebugManager::Log("<" + std::string(keyword) + ">" +
+                             Utility::Utf8ToString("：" + attribute + "の指定が不正です:") + text +
+                             "\n");
+    return std::nullopt;
+}
+
+// A volume in percent; nothing, with the command's message, for a text that is no number or
+// a number outside 0 to 100.
+std::optional<int> ScanPercent(const char* keyword, const std::string& attribute,
+                               const std::string& text) {
+    const std::optional<int> value = ScanNumber(keyword, attribute, text);
+    if (value && (*value < 0 || *value > 100)) {
+        LogCommand(keyword, attribute + "は0～100の間で指定してください。");
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -57,12 +77,23 @@ int SeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (name.empty() || !sounds) return kPlaying;
     const bool loop = element->GetAttribute("loop") == "on";
-    const int volume = ScanOptional(*element, "volume", -1);
-    const int fadeIn = ScanOptional(*element, "fadeintime", -1);
+    // A value that is no number refuses the sound rather than playing it muted or unfaded.
+    const std::string volumeText = element->GetAttribute("volume");
+    const std::string fadeInText = element->GetAttribute("fadeintime");
+    std::optional<int> volume;
+    if (!volumeText.empty()) {
+        volume = ScanPercent(kSe, "volume", volumeText);
+        if (!volume) return kPlaying;
+    }
+    std::optional<int> fadeIn;
+    if (!fadeInText.empty()) {
+        fadeIn = ScanNumber(kSe, "fadeintime", fadeInText);
+        if (!fadeIn) return kPlaying;
+    }
     if (!sounds->Load(name, kEffectChannel, false, false)) return kPlaying;
-    if (volume != -1) sounds->SetVolume(name, volume / 100.0);
+    if (volume) sounds->SetVolume(name, *volume / 100.0);
     sounds->Play(name, loop);
-    if (fadeIn != -1) sounds->FadeIn(name, fadeIn);
+    if (fadeIn) sounds->FadeIn(name, *fadeIn);
     return kPlaying;
 }
 
@@ -72,18 +103,10 @@ int VolumeCommand::Execute(Scenes::Scene*, const Element* element) {
     if (name.empty()) return kPlaying;
     const std::string text = RequiredAttribute(element, "value", kVolume);
     if (text.empty()) return kPlaying;
-    int value = 0;
-    if (std::sscanf(text.c_str(), "%d", &value) != 1) {
-        Debug::DebugManager::Log("<" + std::string(kVolume) + ">" +
-                                 Utility::Utf8ToString("：valueの指定が不正です:") + text + "\n");
-        return kPlaying;
-    }
-    if (value < 0 || value > 100) {
-        LogCommand(kVolume, "valueは0～100の間で指定してください。");
-        return kPlaying;
-    }
+    const std::optional<int> value = ScanPercent(kVolume, "value", text);
+    if (!value) return kPlaying;
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
-        sounds->SetVolume(name, value / 100.0);
+        sounds->SetVolume(name, *value / 100.0);
     return kPlaying;
 }
 

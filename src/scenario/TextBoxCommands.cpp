@@ -6,6 +6,7 @@
 #include "scenario/TextCommandSupport.h"
 #include "scenes/ScenarioScene.h"
 #include "utility/TextConversion.h"
+#include "variable/PlayData.h"
 
 namespace Scenario {
 namespace {
@@ -30,6 +31,10 @@ int Show(Scenes::ScenarioScene& play) {
 
 int Hide(Scenes::ScenarioScene& play, Objects::TextBox& box) {
     play.m_windowEnabled = 0;
+    if (box.m_state == Objects::TextBox::kHiddenHeld) {
+        box.ChangeState(Objects::TextBox::kHiddenHeld);
+        return kPlaying;
+    }
     if (box.m_state == Objects::TextBox::kHidden || box.m_state == Objects::TextBox::kClosing)
         return kPlaying;
     box.ChangeState(Objects::TextBox::kClosing);
@@ -61,6 +66,10 @@ int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     }
     play->m_currentTextBoxName = type;
     found->second->m_line = element->line;
+    found->second->m_pageLineSet = 1;
+    // A page of this window resumes here, so that the window opens again for it.
+    if (Variable::PlayData* data = Variable::PlayData::GetInstance())
+        data->scriptLine = element->line;
     found->second->ChangeState(Objects::TextBox::kOpening);
     return kTextBoxWait;
 }

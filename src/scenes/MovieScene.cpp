@@ -23,7 +23,9 @@ constexpr int kSeen = 2;
 MovieScene::~MovieScene() { CloseMovie(); }
 
 void MovieScene::Initialize() {
-    if (auto* sounds = Audio::SoundManager::GetInstance()) sounds->Clear();
+    // What the scene below paused (its voice, its sound effects) plays on when the movie
+    // returns to it; everything else gives way to the movie's own sound.
+    if (auto* sounds = Audio::SoundManager::GetInstance()) sounds->UnloadAllButPaused();
     Scene::Initialize();
 
     const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();

@@ -201,8 +201,12 @@ void QuickLoadScene::OnSlotButton(Controls::Control* sender) {
     const int id = kFirstId + m_rows[static_cast<std::size_t>(index)]->m_listIndex;
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    if (saves && databases && saves->ValidateSlot(id, databases->m_saveData))
+    if (!saves || !databases) return;
+    const IO::SaveState state = saves->ValidateSlot(id, databases->m_saveData);
+    if (state == IO::SaveState::kPresent)
         AskAboutSave(id, &Setting::DialogueSetting::Messages::load);
+    else if (state == IO::SaveState::kError)
+        TellLoadFailed();
 }
 
 void QuickLoadScene::OnDialogResult(const std::string& id, int result) {

@@ -51,10 +51,16 @@ Controls::Button* FindButton(Objects::LayoutObject& layout, const std::string& n
     return dynamic_cast<Controls::Button*>(layout.FindPart(name));
 }
 
-bool IsValidSave(int id) {
+IO::SaveState CheckSave(int id) {
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    return saves && databases && saves->ValidateSlot(id, databases->m_saveData);
+    return saves && databases ? saves->ValidateSlot(id, databases->m_saveData)
+                              : IO::SaveState::kError;
+}
+
+void TellFailure(const char* id, const char* utf8Text) {
+    if (SceneManager* scenes = SceneManager::GetInstance())
+        scenes->ShowDialog(id, Utility::Utf8ToString(utf8Text));
 }
 
 }  // namespace
@@ -68,6 +74,14 @@ std::string FormatSaveName(const char* format, int value) {
 int ParseSaveName(const std::string& name, const char* format) {
     int value = -1;
     return std::sscanf(name.c_str(), format, &value) == 1 ? value : -1;
+}
+
+void TellSaveFailed() {
+    TellFailure("SaveFailed", "セーブできませんでした。\\n元のセーブデータはそのままです。");
+}
+
+void TellLoadFailed() {
+    TellFailure("LoadFailed", "ロードできませんでした。\\nこのセーブデータは読み込めません。");
 }
 
 void AskAboutSave(int id, const std::string Setting::DialogueSetting::Messages::*text) {
@@ -146,9 +160,12 @@ void SaveLoadScene::CreatePageButtons() {
 int SaveLoadScene::StartPage() {
     Variable::Preference* options = Variable::Preference::GetInstance();
     if (!options || options->lastsaveid < 1) return 0;
-    if (options->lastsaveid < IO::SaveManager::kSlotCount && IsValidSave(options->lastsaveid))
-        return options->lastsaveid / kSlotsPerPage;
-    options->lastsaveid = -1;
+    const IO::SaveState state = options->lastsaveid < IO::SaveManager::kSlotCount
+                                    ? CheckSave(options->lastsaveid)
+                                    : IO::SaveState::kEmpty;
+    if (state == IO::SaveState::kPresent) return options->lastsaveid / kSlotsPerPage;
+    // A check that failed says nothing about the save: it stays the last one.
+    if (state == IO::SaveState::kEmpty) options->lastsaveid = -1;
     return 0;
 }
 
@@ -226,16 +243,26 @@ void SaveLoadScene::OnSlotButton(Controls::Control* sender) {
 }
 
 void SaveLoadScene::ConfirmSave(int id) {
-    if (IsValidSave(id)) {
-        AskAboutSave(id, &Setting::DialogueSetting::Messages::overWrite);
-        return;
+    switch (CheckSave(id)) {
+        case IO::SaveState::kPresent:
+            AskAboutSave(id, &Setting::DialogueSetting::Messages::overWrite);
+            return;
+        case IO::SaveState::kError:
+            // Whether the slot holds a save is unknown: saving could replace it unasked.
+            TellSaveFailed();
+            return;
+        case IO::SaveState::kEmpty:
+            if (SaveGame(id)) Back(nullptr);
+            return;
     }
-    SaveGame(id);
-    Back(nullptr);
 }
 
 void SaveLoadScene::ConfirmLoad(int id) {
-    if (IsValidSave(id)) AskAboutSave(id, &Setting::DialogueSetting::Messages::load);
+    const IO::SaveState state = CheckSave(id);
+    if (state == IO::SaveState::kPresent)
+        AskAboutSave(id, &Setting::DialogueSetting::Messages::load);
+    else if (state == IO::SaveState::kError)
+        TellLoadFailed();
 }
 
 void SaveLoadScene::OnDialogResult(const std::string& id, int result) {
@@ -247,19 +274,22 @@ void SaveLoadScene::OnDialogResult(const std::string& id, int result) {
         LoadSavedGame(*this, slot);
         return;
     }
-    SaveGame(slot);
-    Back(nullptr);
+    if (SaveGame(slot)) Back(nullptr);
 }
 
-void SaveLoadScene::SaveGame(int id) {
+bool SaveLoadScene::SaveGame(int id) {
     auto* play = dynamic_cast<ScenarioScene*>(m_returnScene);
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     if (!play || !saves || !databases) {
         Debug::DebugManager::Log("save error(" + std::to_string(id) + "): no play to save");
-        return;
+        TellSaveFailed();
+        return false;
     }
-    saves->Save(id, *play);
+    if (!saves->Save(id, *play)) {
+        TellSaveFailed();
+        return false;
+    }
     if (Variable::Preference* options = Variable::Preference::GetInstance()) {
         options->Save(databases->m_saveData);
         options->SaveCharacterVoices(databases->m_saveData);
@@ -267,6 +297,7 @@ void SaveLoadScene::SaveGame(int id) {
     if (Scenario::AlreadyReadTextManager* marks = Scenario::AlreadyReadTextManager::GetInstance())
         marks->Save(databases->m_saveData);
     m_refreshPending = 1;
+    return true;
 }
 
 // ---- Frame and input -------------------------------------------------------------------------
@@ -302,17 +333,31 @@ void SaveLoadScene::OnMouseMove(const Input::Point& position) {
 bool LoadSavedGame(Scene& screen, int id) {
     SceneManager* scenes = SceneManager::GetInstance();
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
-    if (!scenes || !saves || !IsValidSave(id)) return false;
+    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
+    if (!scenes || !saves || !databases) return false;
+    // Whatever can refuse the load does so before a play scene is made for it: making one
+    // stops the music of the screen below.
+    if (saves->PrepareLoad(id, databases->m_saveData) != IO::SaveState::kPresent) {
+        TellLoadFailed();
+        return false;
+    }
     auto* target = dynamic_cast<ScenarioScene*>(screen.m_returnScene);
+    Scene* opener = nullptr;
     if (!target) {
         // Opened from the title: a new play scene, started in this frame.
+        opener = screen.m_returnScene;
         target = dynamic_cast<ScenarioScene*>(scenes->CreateScene(kPlaySceneClass));
-        if (!target) return false;
+        if (!target) {
+            TellLoadFailed();
+            return false;
+        }
         scenes->ClearNewScenes();
         target->Initialize();
     }
     if (!saves->LoadSlot(id, *target)) {
         Debug::DebugManager::Log("load error(" + std::to_string(id) + ")");
+        if (opener) scenes->DeleteScene(target);
+        TellLoadFailed();
         return false;
     }
     if (auto* box = dynamic_cast<Objects::QuenvaleTextBox*>(target->GetCurrentTextBox())) {
@@ -321,6 +366,9 @@ bool LoadSavedGame(Scene& screen, int id) {
         box->SetAffection(affection, 0, 0);
     }
     scenes->ReplaceScene(&screen, target);
+    // The loaded play takes the place of everything it was opened over (the title), which
+    // would otherwise stay alive below it for good.
+    for (Scene* below = opener; below; below = below->m_returnScene) scenes->DeleteScene(below);
     return true;
 }
 

@@ -49,13 +49,16 @@ public:
     void OnPreviousPage(Controls::Control* sender);
     void OnNextPage(Controls::Control* sender);
     void OnSlotButton(Controls::Control* sender);
-    // An empty slot is saved at once; a used one asks "overWrite" first.
+    // An empty slot is saved at once; a used one asks "overWrite" first. A slot that cannot
+    // be checked is not saved: the player is told.
     void ConfirmSave(int id);
-    // A used slot asks "load"; an empty one does nothing.
+    // A used slot asks "load"; an empty one does nothing; one that cannot be checked tells
+    // the player.
     void ConfirmLoad(int id);
     // Saves the play below under the id with the options and read marks, and shows the page
-    // again at the next update.
-    void SaveGame(int id);
+    // again at the next update; false, with the player told and the slot as it was, when
+    // the save fails.
+    bool SaveGame(int id);
 
     int m_mode = kSaveMode;
     std::array<std::unique_ptr<PlayDataParts>, kSlotsPerPage> m_slots;
@@ -71,10 +74,16 @@ private:
 };
 
 // Resumes the save under `id` in a play scene: the one `screen` was opened over, or a new
-// "QuenvaleScenarioScene" when it was opened from elsewhere; on success that scene takes the
-// screen's place. False, with the screen left open, when the restore fails; an id without a
-// save touches nothing.
+// "QuenvaleScenarioScene" when it was opened from elsewhere (the title), which then takes
+// the place of the screen and of every scene below it. False, with the player told and the
+// screen and what is below it left as they were, when the save is gone, cannot be read or
+// its script is missing.
 bool LoadSavedGame(Scene& screen, int id);
+
+// Tells the player in the yes/no dialog that a save or a load did not happen; either answer
+// only closes it. The dialog ids are no save ids, so the save screens ignore the answer.
+void TellSaveFailed();
+void TellLoadFailed();
 
 // The names of the save screens' controls and questions ("%03d" of a save id, ...): the name
 // of the number, and the number read back from a name, or -1.

@@ -1,5 +1,9 @@
 #include "scenes/ScenarioScene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
 #include "drawing/TextureBoard.h"
@@ -12,12 +16,13 @@
 #include "objects/BoardObject.h"
 #include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
+#include "scenario/ElementParser.h"
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
 #include "scenario/ScriptFile.h"
+#include "scenes/EventGraphicScene.h"
 #include "scenes/QuickLoadScene.h"
 #include "scenes/SaveLoadScene.h"
-#include "scenes/EventGraphicScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
@@ -31,6 +36,8 @@ constexpr int kMusicChannel = 0;
 constexpr int kVoiceChannel = 2;
 constexpr const char* kHistoryTextBox = "history";
 constexpr const char* kTextBoxNameKey = "textboxname";
+// A saved zoom is kept in thousandths in a 32-bit integer: capped far inside its range.
+constexpr float kMaxStoredZoom = 1000.0f;
 
 [[maybe_unused]] const bool kRegistered =
     RegisterSceneClass(ScenarioScene::kClassName, [] { return std::make_unique<ScenarioScene>(); });
@@ -99,6 +106,7 @@ ScenarioScene::~ScenarioScene() = default;
 void ScenarioScene::Initialize() {
     Scene::Initialize();
     m_movableCamera.Reset();
+    StoreCameraView();
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
         sounds->UnloadChannel(kMusicChannel);
     if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
@@ -274,10 +282,9 @@ void ScenarioScene::Suspend() {
 
 void ScenarioScene::Resume() {
     ResumePlay();
-    const Variable::PlayData* play = Variable::PlayData::GetInstance();
-    const bool clickable = play && !play->eventGraphicName.empty();
+    const bool clickable = IsEventGraphicClickable();
     ShowClickWindow(clickable);
-    if (clickable) m_eventGraphicId = play->clickableEventGraphic;
+    if (clickable) m_eventGraphicId = Variable::PlayData::GetInstance()->clickableEventGraphic;
 }
 
 void ScenarioScene::ResumePlay() {
@@ -298,7 +305,8 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     // Held until the tip box has closed: the name stays for a later update.
     if (IsTipsBoxOpen()) return;
     if (buttonName == "tbU_QSAVE") {
-        if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) saves->QuickSave(*this);
+        IO::SaveManager* saves = IO::SaveManager::GetInstance();
+        if (!saves || !saves->QuickSave(*this)) TellSaveFailed();
     } else if (buttonName == kAutoButton) {
         ToggleAuto();
     } else if (buttonName == kSkipButton) {
@@ -376,7 +384,7 @@ void ScenarioScene::ToggleTextWindow() {
         ShowClickWindow(false);
     } else if (box->m_state == Objects::TextBox::kHidden) {
         box->ChangeState(Objects::TextBox::kOpening);
-        ShowClickWindow(true);
+        ShowClickWindow(IsEventGraphicClickable());
     }
 }
 
@@ -386,7 +394,7 @@ void ScenarioScene::ReopenTextWindow() {
         !IsInputAvailable() || box->m_state != Objects::TextBox::kHidden)
         return;
     box->ChangeState(Objects::TextBox::kOpening);
-    ShowClickWindow(true);
+    ShowClickWindow(IsEventGraphicClickable());
     ConsumeInput();
 }
 
@@ -396,6 +404,17 @@ void ScenarioScene::SetClickableEventGraphic(int id) {
     m_eventGraphicId = id;
     if (Variable::PlayData* play = Variable::PlayData::GetInstance())
         play->clickableEventGraphic = id;
+}
+
+void ScenarioScene::SetUnclickableEventGraphic() {
+    ShowClickWindow(false);
+    if (Variable::PlayData* play = Variable::PlayData::GetInstance())
+        play->clickableEventGraphic = kNoClickableEventGraphic;
+}
+
+bool ScenarioScene::IsEventGraphicClickable() {
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    return play && !play->eventGraphicName.empty() && play->clickableEventGraphic >= 0;
 }
 
 void ScenarioScene::ShowClickWindow(bool shown) {
@@ -438,13 +457,64 @@ int ScenarioScene::GetResumeLine(const std::string& scriptName, int line) {
     return text.starts_with("<voice") ? line - 1 : line;
 }
 
+bool ScenarioScene::IsPageTextLine(const std::string& scriptName, int line) {
+    if (line < 0) return false;
+    IO::StdioFileMediator file;
+    if (!Scenario::OpenScript(file, scriptName)) return false;
+    std::string text;
+    for (int read = 0; read <= line; ++read) {
+        if (!file.ReadString(text)) return false;
+    }
+    // "/" is never a second byte, so a byte search finds only real comment marks.
+    if (const std::size_t comment = text.find("//"); comment != std::string::npos)
+        text.resize(comment);
+    std::vector<Scenario::Element> elements;
+    Scenario::ElementParser().ParseLine(text, elements);
+    bool letters = false;
+    for (const Scenario::Element& element : elements) {
+        if (element.name == "name" || element.name == "monologue" || element.name == "textbox" ||
+            element.name == "textboxtype")
+            return false;
+        const std::string value = element.name == "letter" ? element.GetAttribute("value") : "";
+        letters = letters || (!value.empty() && value != "\n" && value != "\r");
+    }
+    return letters;
+}
+
+void ScenarioScene::StoreCameraView() {
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    if (!play) return;
+    play->cameraX = static_cast<int>(m_movableCamera.GetRestingX());
+    play->cameraY = static_cast<int>(m_movableCamera.GetRestingY());
+    play->cameraZoom = static_cast<int>(
+        std::lround(std::clamp(m_movableCamera.GetRestingZoom(), 0.0f, kMaxStoredZoom) * 1000.0f));
+}
+
 void ScenarioScene::ResumeFromPlayData() {
     m_movableCamera.Reset();
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    if (play) {
+        // Shown at once: the saved page stood on the camera's resting view.
+        m_movableCamera.MoveTo(play->cameraX, play->cameraY, 0);
+        const float zoom =
+            play->cameraZoom > 0 ? static_cast<float>(play->cameraZoom) / 1000.0f : 1.0f;
+        m_movableCamera.ZoomTo(std::min(zoom, kMaxStoredZoom), 0);
+    }
     m_movableCamera.UpdateMove();
     m_movableCamera.UpdateZoom();
     m_conductor.Stop();
-    const Variable::PlayData* play = Variable::PlayData::GetInstance();
     if (!play) return;
+    if (IsPageTextLine(play->scriptName, play->scriptLine)) {
+        // The window the save was made in; the next update makes it current.
+        const auto saved = play->sceneStrings.find(kTextBoxNameKey);
+        const auto found = m_textBoxes.find(
+            saved != play->sceneStrings.end() && !saved->second.empty() ? saved->second
+                                                                        : m_currentTextBoxName);
+        Objects::TextBox* box = found != m_textBoxes.end() ? found->second.get() : nullptr;
+        if (box && box->m_state != Objects::TextBox::kShown &&
+            box->m_state != Objects::TextBox::kOpening)
+            box->ChangeState(Objects::TextBox::kOpening);
+    }
     m_conductor.StartAt(play->scriptName, GetResumeLine(play->scriptName, play->scriptLine));
 }
 

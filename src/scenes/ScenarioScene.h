@@ -36,6 +36,9 @@ public:
     static constexpr const char* kDefaultTextBoxName = "dialogue";
     static constexpr const char* kJumpButton = "tbU_JUMP";
     static constexpr const char* kClickWindowButton = "tb_CGClick";
+    // The play data's clickable picture while the picture on show may not be opened (pages
+    // count from 0).
+    static constexpr int kNoClickableEventGraphic = -1;
     static constexpr const char* kAutoButton = "tbU_AUTO";
     static constexpr const char* kSkipButton = "tbU_SKIP";
     static constexpr const char* kJumpBoardName = "_jumpboard_";
@@ -92,6 +95,10 @@ public:
     void CloseTextWindow();
     // Shows the click window for an event picture that the player may open.
     void SetClickableEventGraphic(int id);
+    // Hides the click window for an event picture that the player may not open (its command
+    // said so, it has no regions, or this is a replay); the play data remember it, so that
+    // neither the window's return nor a load brings the click window back.
+    void SetUnclickableEventGraphic();
 
     // The auto and skip buttons of the current window let go; every window shows its normal
     // parts and hides its skip and auto parts.
@@ -124,14 +131,20 @@ public:
 
     // Before a save is loaded: no wait state, empty message windows, normal play.
     void ResetPlayState();
-    // After a save is loaded: the camera back to its default view, then the saved script
-    // from the saved line (one line earlier when that line follows a "<voice" line, so the
-    // voice of the resumed page plays again). The conductor stays stopped when the script
-    // cannot be opened.
+    // After a save is loaded: the camera as the save left it, then the saved script from
+    // the saved line (one line earlier when that line follows a "<voice" line, so the voice
+    // of the resumed page plays again). A saved line of page text, where a page without a
+    // speaker begins, opens the saved window as a speaker line would. The conductor stays
+    // stopped when the script cannot be opened.
     void ResumeFromPlayData();
+    // Where the picture layers' camera comes to rest, into the play data that saves take.
+    void StoreCameraView();
 
     // The line to resume `scriptName` at for the saved `line`.
     static int GetResumeLine(const std::string& scriptName, int line);
+    // Whether line `line` of the script shows page text and opens no window itself (no
+    // speaker, "monologue", "textbox" or "textboxtype" on it).
+    static bool IsPageTextLine(const std::string& scriptName, int line);
 
     // Input, by the rules at the top of ScenarioSceneInput.cpp.
     void OnLeftButtonDown(const Input::Point& position) override;
@@ -176,6 +189,8 @@ private:
     void OnClickWindowModeClick(Controls::Control* sender);
     void OnClickWindowClick(Controls::Control* sender);
     void ShowClickWindow(bool shown);
+    // Whether the picture on show may be opened: named, and marked clickable in the play data.
+    static bool IsEventGraphicClickable();
     // Pushes a screen of that class over this scene; nothing for a class the registry lacks.
     void PushScreen(const std::string& className, bool withBackdrop);
     // Puts a copy of the last drawn frame, named kBackdropName, in the screen's bottom layer.

@@ -414,6 +414,12 @@ void SceneManager::DeleteOtherScenes() {
     DeleteDyingScenes();
 }
 
+void SceneManager::DeleteScene(Scene* scene) {
+    if (!scene || scene == m_currentScene) return;
+    if (std::find(m_dyingScenes.begin(), m_dyingScenes.end(), scene) == m_dyingScenes.end())
+        m_dyingScenes.push_back(scene);
+}
+
 void SceneManager::InitializeNewScenes() {
     // Initialize may create scenes of its own: they wait for the next pass.
     std::vector<Scene*> scenes;

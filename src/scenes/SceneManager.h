@@ -115,6 +115,8 @@ public:
     void ReturnOrGoToTitle(Scene* scene);
     // Finalises and deletes every scene but the current one, now.
     void DeleteOtherScenes();
+    // Deletes a scene that is not current after this frame's update, as a replaced one is.
+    void DeleteScene(Scene* scene);
     // Forgets the scenes waiting for Initialize: for creators that initialise a new scene
     // themselves to start it in the same frame.
     void ClearNewScenes() { m_newScenes.clear(); }

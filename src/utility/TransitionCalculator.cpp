@@ -31,17 +31,16 @@ void TransitionCalculator::FreeBuffers() {
     m_tableWidth = m_tableHeight = 0;
 }
 
-void TransitionCalculator::Setup(Platform::GpuTexture* target, const std::string& rulePath,
+bool TransitionCalculator::Setup(Platform::GpuTexture* target, const std::string& rulePath,
                                  int speed, int bandWidth, int mode) {
-    if (!target) return;
-    m_mode = mode;
-    m_target = target;
+    m_target = nullptr;
+    if (!target) return false;
     const IO::FileManager* files = IO::FileManager::GetInstance();
     Drawing::Texture rule;
-    if (!rule.Load((files ? files->GetPath(IO::FileManager::Texture) : std::string()) + rulePath)) {
-        m_target = nullptr;
-        return;
-    }
+    if (!rule.Load((files ? files->GetPath(IO::FileManager::Texture) : std::string()) + rulePath))
+        return false;
+    m_mode = mode;
+    m_target = target;
     // A speed below 1 would never finish.
     m_speed = std::max(speed, 1);
     m_bandWidth = bandWidth;
@@ -66,6 +65,7 @@ void TransitionCalculator::Setup(Platform::GpuTexture* target, const std::string
     }
     ruleTexture->Unlock();
     target->Unlock();
+    return true;
 }
 
 bool TransitionCalculator::Step() {

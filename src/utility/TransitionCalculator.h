@@ -26,8 +26,9 @@ public:
     virtual ~TransitionCalculator() = default;
 
     // `rulePath` is relative to the texture folder; `mode` non-zero reveals, 0 conceals.
-    // A rule image that cannot be loaded leaves the calculator inactive.
-    void Setup(Platform::GpuTexture* target, const std::string& rulePath, int speed, int bandWidth,
+    // False, the calculator and the target left as they were, without a target or when the
+    // rule image cannot be loaded.
+    bool Setup(Platform::GpuTexture* target, const std::string& rulePath, int speed, int bandWidth,
                int mode);
     // True while pixels moved; false once the transition is over, and without a target.
     bool Step();

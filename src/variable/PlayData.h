@@ -43,15 +43,17 @@ public:
 
     std::string scriptName;
     int scriptLine = 0;
-    int reservedB = 0;
+    // The picture layers' camera where it comes to rest: its offset, and its zoom in
+    // thousandths, 0 (what saves made before the camera was kept hold) meaning none.
+    int cameraY = 0;
     std::string familyName;
     std::string firstName;
-    int reservedA = 0;
+    int cameraX = 0;
     std::string eventGraphicName;
     int clickableEventGraphic = 0;
     int jumpOff = 0;
     int ifResult = 0;
-    int reservedC = 0;
+    int cameraZoom = 0;
     int reservedD = 0;
     std::string saveDate;
     std::map<std::string, int> flagValues;            // "day", "route"

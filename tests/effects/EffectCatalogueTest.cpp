@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
+#include "effects/BloodEffect.h"
+#include "effects/CenterLineEffect.h"
+#include "effects/EffectBoards.h"
 #include "effects/EffectsFixture.h"
 #include "effects/FireWorksEffect.h"
 #include "effects/LightPillarEffect.h"
+#include "effects/PuffEffect.h"
+#include "effects/ShiningSkyEffect.h"
+#include "effects/ThunderEffect.h"
+#include "effects/TransformEffect.h"
 #include "io/DataBaseManager.h"
 #include "io/ObjectDataStore.h"
 #include "objects/Background.h"
@@ -121,6 +131,132 @@ TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
         m_effects.RemoveAll();
         EXPECT_EQ(m_boards->GetBoardCount(), boards);
     }
+}
+
+// The image cycles' schedules, read after chosen updates: each picture's opacity (the puff:
+// its moving picture's y and opacity); nothing once the effect has ended.
+TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
+    WriteEffectPictures();
+    using Values = std::vector<int>;
+    const auto opacities = [](const auto& boards) {
+        Values values;
+        for (const Objects::BoardPtr& board : boards)
+            values.push_back(Effects::BoardOpacity(board.get()));
+        return values;
+    };
+    struct Row {
+        const char* name;
+        std::function<Values(Effects::Effect&)> probe;
+        std::map<int, Values> expected;  // by updates run
+    };
+    const std::vector<Row> rows{
+        // Each speed-line picture for 4 updates of 12.
+        {"集中線",
+         [&](Effects::Effect& e) {
+             return opacities(static_cast<Effects::CenterLineEffect&>(e).m_boards);
+         },
+         {{1, {192, 0, 0}},
+          {4, {192, 0, 0}},
+          {5, {0, 192, 0}},
+          {8, {0, 192, 0}},
+          {9, {0, 0, 192}},
+          {12, {0, 0, 192}},
+          {13, {192, 0, 0}}}},
+        // Bolt i's counter turns 0 in update 180 i; up to 255 in 30 updates, then down to 8,
+        // kept through the dark half.
+        {"雷",
+         [](Effects::Effect& e) {
+             Values values;
+             for (const auto& bolt : static_cast<Effects::ThunderEffect&>(e).m_bolts)
+                 values.push_back(Effects::BoardOpacity(bolt.m_board.get()));
+             return values;
+         },
+         {{1, {13, 0, 0, 0}},
+          {30, {255, 0, 0, 0}},
+          {179, {8, 0, 0, 0}},
+          {180, {8, 8, 0, 0}},
+          {181, {8, 22, 0, 0}},
+          {210, {8, 255, 0, 0}},
+          {300, {35, 8, 0, 0}},
+          {359, {218, 8, 0, 0}},
+          {360, {216, 8, 8, 0}},
+          {539, {8, 218, 8, 0}},
+          {540, {8, 216, 8, 8}}}},
+        // Up one picture after another by 5, down from the last; the first dips once and,
+        // being above 100, turns up again.
+        {"空光る",
+         [&](Effects::Effect& e) {
+             return opacities(static_cast<Effects::ShiningSkyEffect&>(e).m_boards);
+         },
+         {{51, {255, 0, 0}},
+          {52, {255, 5, 0}},
+          {102, {255, 255, 0}},
+          {153, {255, 255, 255}},
+          {154, {255, 255, 250}},
+          {204, {255, 255, 0}},
+          {255, {255, 0, 0}},
+          {256, {250, 0, 0}},
+          {257, {255, 0, 0}},
+          {258, {255, 5, 0}}}},
+        // The first picture up by 50, the second from update 32 by 10; each then down by 5.
+        {"変身",
+         [&](Effects::Effect& e) {
+             return opacities(static_cast<Effects::TransformEffect&>(e).m_boards);
+         },
+         {{1, {50, 0}},
+          {5, {250, 0}},
+          {6, {255, 0}},
+          {7, {250, 0}},
+          {31, {130, 0}},
+          {32, {125, 10}},
+          {56, {5, 250}},
+          {57, {0, 255}},
+          {58, {0, 250}},
+          {107, {0, 5}},
+          {108, {}}}},
+        // Up a pixel an update from 300 to -300, fading by 0.51, then again: 601 updates.
+        {"土煙",
+         [](Effects::Effect& e) {
+             const Objects::BoardPtr& moving = static_cast<Effects::PuffEffect&>(e).m_moving;
+             return Values{static_cast<int>(moving->m_y), Effects::BoardOpacity(moving.get())};
+         },
+         {{1, {300, 255}},
+          {2, {299, 255}},
+          {101, {200, 204}},
+          {601, {-300, 0}},
+          {602, {300, 255}},
+          {603, {299, 255}}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Effects::Effect* effect = Start(row.name, "立ち絵中");
+        ASSERT_NE(effect, nullptr);
+        for (int update = 1; update <= row.expected.rbegin()->first; ++update) {
+            Frame();
+            const auto expected = row.expected.find(update);
+            if (expected == row.expected.end()) continue;
+            EXPECT_EQ(Holds(effect) ? row.probe(*effect) : Values{}, expected->second)
+                << "after update " << update;
+        }
+        m_effects.RemoveAll();
+    }
+
+    // The splash after the first frames: 200, 220, 240, then full, and down by 20 to 40.
+    for (const auto& [frame, opacity] : std::vector<std::pair<int, int>>{{4, 200},
+                                                                         {6, 200},
+                                                                         {7, 220},
+                                                                         {11, 220},
+                                                                         {12, 240},
+                                                                         {15, 240},
+                                                                         {16, 255},
+                                                                         {119, 255},
+                                                                         {120, 240},
+                                                                         {121, 220},
+                                                                         {122, 200},
+                                                                         {123, 180},
+                                                                         {130, 40},
+                                                                         {131, 40}})
+        EXPECT_EQ(Effects::BloodEffect::SplashOpacity(frame), opacity) << frame;
 }
 
 TEST_F(EffectCatalogueTest, FireworksWithOneSeedBurstAlike) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ protected:
         T& placed = *object;
         EXPECT_TRUE(Layers().AddObject(object.release(), layer));
         return placed;
+    }
+    // Deletes a placed object and makes a new one of its class at the same address, as the
+    // allocator may well do for the next object made; the new one takes the old one's place
+    // in the layer, at (x, y).
+    template <typename T>
+    static T& Remake(Objects::ObjectManager& layers, T& old, int layer, float x, float y) {
+        layers.RemoveObject(&old, layer);
+        old.Finalize();
+        old.~T();
+        T* made = new (&old) T();
+        made->m_x = x;
+        made->m_y = y;
+        EXPECT_TRUE(layers.AddObject(made, layer));
+        return *made;
+    }
+    template <typename T>
+    T& Remake(T& old, int layer, float x, float y) {
+        return Remake(Layers(), old, layer, x, y);
     }
 
     Effects::EffectManager m_effects;

@@ -196,6 +196,18 @@ TEST_F(FlashEffectsTest, PlaySceneEffectsFadeItsBackgroundsAndZoomItsCamera) {
         EXPECT_TRUE(layers.Contains(background));
         EXPECT_EQ(background->m_opacity, 0);
     }
+    // New backgrounds made where the targets stood fade by themselves: the effect, whose
+    // targets are gone, does not wait for them.
+    fade = Effects::Effect::AddToScene(
+        m_effects.Create(Sjis("背景フェード"), Sjis("背景上"), "in", play));
+    for (Objects::Background* background : backgrounds) {
+        Objects::Background& other = Remake(layers, *background, 1, 0, 0);
+        other.m_fadeState = Objects::Background::kFadeIn;
+        other.m_fadeStep = 1;
+    }
+    layers.Update();
+    m_effects.RemoveFinished();
+    EXPECT_FALSE(layers.Contains(fade));
 
     // 前揺れ "fast": in to 1.07 over 4 steps, ended after 11 updates, back out over 4.
     Drawing::MovableCamera& camera = play->m_movableCamera;

@@ -6,9 +6,9 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "drawing/Vertex.h"
-#include "effects/ParticleEffectsFixture.h"
 #include "effects/HadouEffect.h"
 #include "effects/OpeningEyeEffect.h"
+#include "effects/ParticleEffectsFixture.h"
 #include "effects/SilhouetteEffect.h"
 #include "effects/TransitionEffect.h"
 #include "platform/gpu.h"
@@ -115,21 +115,46 @@ TEST_F(ImageEffectsTest, TransitionRevealsEveryTexelAndClipsToTheSmallerImage) {
     EXPECT_EQ(frames, 4) << "three steps of 100 to 255, and one that finds nothing left";
 }
 
-TEST_F(ImageEffectsTest, WaveRingsGrowFromTheCentreAndEndWithTheLast) {
-    auto* one = StartAs<Effects::HadouEffect>("波動", "", "100;1000;1");
-    one->Update();
-    ASSERT_EQ(one->m_rings.size(), 1u);
-    EXPECT_EQ(one->m_rings[0]->m_x, 512 - 50);
-    EXPECT_EQ(one->m_rings[0]->m_y, 288 - 50);
-    int updates = 1;
-    while (!one->IsFinished() && updates < 100) {
-        one->Update();
-        ++updates;
-        if (!one->m_rings.empty()) {
-            EXPECT_FLOAT_EQ(one->m_rings[0]->m_scale, float(updates));
-        }
+// Without its rule the transition has nothing to go by: it says so once and is gone in the
+// frame it was started, so its picture is never drawn whole.
+TEST_F(ImageEffectsTest, TransitionWithoutItsRuleEndsBeforeItsPictureIsDrawn) {
+    for (const char* mode : {"Show", "Hide"}) {
+        SCOPED_TRACE(mode);
+        ClearLog();
+        const Effects::Effect* effect =
+            Start("トランジション", "", std::string("picture;nothing;40;64;") + mode);
+        EXPECT_EQ(FramesUntilGone(effect, 2), 0);
+        const std::string log = Log();
+        EXPECT_EQ(log.find("<effect>"), log.rfind("<effect>")) << log;
+        EXPECT_NE(log.find("<effect>"), std::string::npos) << log;
+        EXPECT_NE(log.find("rule image nothing"), std::string::npos) << log;
     }
-    EXPECT_EQ(updates, 16) << "dropped at scale 16, when 100 x its scale first passes 1536";
+}
+
+TEST_F(ImageEffectsTest, WaveRingsGrowFromTheCentreAndEndWithTheLast) {
+    // The game picture, not the back buffer: in full screen that is the desktop's size.
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen 1920 x 1080" : "window");
+        Platform::ManualDesktopSize desktop({1920, 1080});
+        if (fullScreen) {
+            ASSERT_EQ(m_graphics->SetFullScreenParameters(), 1);
+        }
+        auto* one = StartAs<Effects::HadouEffect>("波動", "", "100;1000;1");
+        one->Update();
+        ASSERT_EQ(one->m_rings.size(), 1u);
+        EXPECT_EQ(one->m_rings[0]->m_x, 512 - 50);
+        EXPECT_EQ(one->m_rings[0]->m_y, 288 - 50);
+        int updates = 1;
+        while (!one->IsFinished() && updates < 100) {
+            one->Update();
+            ++updates;
+            if (!one->m_rings.empty()) {
+                EXPECT_FLOAT_EQ(one->m_rings[0]->m_scale, float(updates));
+            }
+        }
+        EXPECT_EQ(updates, 16) << "dropped at scale 16, when 100 x its scale first passes 1536";
+        m_graphics->SetWindowedParameters();
+    }
 
     // One ring per interval, the two pictures in turn, at most the repeat count.
     auto* three = StartAs<Effects::HadouEffect>("波動", "", "100;1;3");

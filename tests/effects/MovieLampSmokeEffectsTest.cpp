@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,25 @@ TEST_F(MovieLampSmokeEffectsTest, LampsComeFromTheLampTableAndFlickerWithinTheir
         auto* none = StartAs<Effects::BgLampEffect>("背景行灯", "", background);
         EXPECT_TRUE(none->m_lamps.empty());
         EXPECT_EQ(FramesUntilGone(none, 2), -1);
+    }
+}
+
+// A channel of a row outside 0..255 stays within its own byte.
+TEST(LampRowColourTest, EachChannelIsHeldToItsByte) {
+    struct Case {
+        int alpha, red, green, blue;
+        std::uint32_t colour;
+    };
+    for (const Case& c : {Case{255, 255, 128, 0, 0xFFFF8000u}, Case{255, 0, 256, 0, 0xFF00FF00u},
+                          Case{255, 10, 20, -1, 0xFF0A1400u}, Case{300, -5, 0, 999, 0xFF0000FFu},
+                          Case{-1, 1, 2, 3, 0x00010203u}}) {
+        Effects::BgLampEffect::LampRow row;
+        row.alpha = c.alpha;
+        row.red = c.red;
+        row.green = c.green;
+        row.blue = c.blue;
+        EXPECT_EQ(row.Colour(), c.colour)
+            << c.alpha << " " << c.red << " " << c.green << " " << c.blue;
     }
 }
 

@@ -169,6 +169,10 @@ TEST_F(OverlayEffectsTest, FlameBurnsAndIsSwitchedOffInItsOwnLayerOnly) {
     EXPECT_EQ(Red(At(lit, 941, 0)), 0u);
     EXPECT_EQ(Red(At(lit, 50, 494)), 255u);
     EXPECT_EQ(Red(At(lit, 50, 495)), 0u);
+    // The flicker's phase is the counter divided by 20 in whole numbers: at 110 it is still 5
+    // (sin 5.5 would give 29).
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(BoardOpacity(flame->m_fireB.get()), 4);
 
     // "off" in another layer finds nothing; in the flame's layer it fades it out in 50 updates.
     Effects::Effect* elsewhere = start("背景上", "off");
@@ -200,7 +204,7 @@ TEST_F(OverlayEffectsTest, BlurCopiesFadeInHoldAndFadeOut) {
     ASSERT_NE(blur, nullptr);
     EXPECT_EQ(blur->GetLayer(), 1);
     EXPECT_EQ(blur->m_copies.size(), 16u);
-    EXPECT_EQ(blur->m_target, &dot);
+    EXPECT_EQ(blur->m_target, dot.GetSerial());
     std::vector<int> opacity;
     for (int frame = 0; frame < 45; ++frame) {
         Frame();
@@ -291,6 +295,27 @@ TEST_F(OverlayEffectsTest, EffectsOutliveTheImageTheyWorkOn) {
             Start(name, "", "off");
         }
         EXPECT_GT(FramesUntilGone(effect, 100, true), 0);
+    }
+}
+
+// A new image made where the deleted one stood is not the effect's: the explosion does not
+// shake it and the wobble neither hides nor shows it.
+TEST_F(OverlayEffectsTest, ANewImageAtTheOldOnesAddressIsLeftAlone) {
+    for (const char* name : {"爆発", "画面揺らぎ"}) {
+        SCOPED_TRACE(name);
+        Objects::BoardObject& dot = PlaceDot(0);
+        Effects::Effect* effect = Start(name, "背景下");
+        ASSERT_NE(effect, nullptr);
+        for (int frame = 0; frame < 25; ++frame) Frame();  // into the explosion's shake
+        Objects::BoardObject& other = Remake(dot, 0, 7, 9);
+        // The wobble covers its image from update 56 on; the explosion has ended by 90.
+        for (int frame = 0; frame < 70; ++frame) Frame();
+        EXPECT_EQ(other.m_visible, 1);
+        other.m_visible = 0;  // as a script may leave it
+        m_effects.RemoveAll();
+        EXPECT_EQ(other.m_visible, 0);
+        EXPECT_EQ(std::make_pair(other.m_x, other.m_y), std::make_pair(7.0f, 9.0f));
+        Layers().Clear();
     }
 }
 

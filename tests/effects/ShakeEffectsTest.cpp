@@ -6,10 +6,14 @@
 
 #include "effects/AllShakeEffect.h"
 #include "effects/EffectsFixture.h"
+#include "io/ObjectDataStore.h"
 #include "objects/Background.h"
 #include "objects/BoardObject.h"
 #include "objects/Character.h"
 #include "objects/EventImage.h"
+#include "scenario/SetCommand.h"
+#include "sqlite/Connection.h"
+#include "sqlite/DataBaseTestSupport.h"
 
 namespace {
 
@@ -138,6 +142,48 @@ TEST_F(ShakeEffectsTest, ATargetDeletedMidwayIsNeverTouchedAgain) {
         m_effects.RemoveAll();
         for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
             EXPECT_TRUE(Layers().GetLayer(layer)->empty()) << layer;
+    }
+}
+
+// A new object made where a deleted target stood is another object: it is not moved, and the
+// effect ends as for any target that went (floating holds still).
+TEST_F(ShakeEffectsTest, ANewObjectAtADeletedTargetsAddressIsNotTakenForIt) {
+    for (const char* name : {"キャラ振動", "キャラ一回振動", "キャラ1回振動縦", "個別横揺れ",
+                             "個別縦揺れ", "横揺れ", "縦揺れ", "画面振動", "浮遊"}) {
+        SCOPED_TRACE(name);
+        Character& mina = Place<Character>(5, 100, 0, "mina");
+        Background& room = Place<Background>(5, 0, 0);  // what floating takes
+        Effects::Effect* effect = Start(name, "立ち絵左");
+        ASSERT_NE(effect, nullptr);
+        Frame();
+        const Character& other = Remake(mina, 5, 300, 40);
+        const Background& wall = Remake(room, 5, 20, 30);
+        for (int frame = 0; frame < 5; ++frame) Frame();
+        EXPECT_EQ(Holds(effect), std::string(name) == "浮遊");
+        m_effects.RemoveAll();
+        EXPECT_EQ(std::make_pair(other.m_x, other.m_y), std::make_pair(300.0f, 40.0f));
+        EXPECT_EQ(std::make_pair(wall.m_x, wall.m_y), std::make_pair(20.0f, 30.0f));
+        Layers().Clear();
+    }
+}
+
+// Event pictures stand where the script put them; backgrounds rest at the origin.
+TEST_F(ShakeEffectsTest, AnEventPictureGoesBackWhereItStood) {
+    struct Case {
+        const char* name;
+        float backgroundX;  // the whole-screen shakes move the background too
+    };
+    for (const Case& c :
+         {Case{"キャラ振動", 40}, Case{"個別横揺れ", 40}, Case{"横揺れ", 0}, Case{"画面振動", 0}}) {
+        SCOPED_TRACE(c.name);
+        const Objects::EventImage& picture = Place<Objects::EventImage>(15, 40, 30);
+        const Background& room = Place<Background>(0, 40, 0);
+        Effects::Effect* shake = Start(c.name, "イベント上", "fast");
+        for (int frame = 0; frame < 40 && Holds(shake); ++frame) Frame();
+        EXPECT_FALSE(Holds(shake));
+        EXPECT_EQ(std::make_pair(picture.m_x, picture.m_y), std::make_pair(40.0f, 30.0f));
+        EXPECT_EQ(room.m_x, c.backgroundX);
+        Layers().Clear();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "objects/ObjectManager.h"
 #include "platform/files.h"
 #include "scenario/HistoryManager.h"
+#include "scenario/ScriptFile.h"
 #include "scenes/ScenarioScene.h"
 #include "setting/SettingManager.h"
 #include "sqlite/DataBaseTestSupport.h"
@@ -182,9 +184,16 @@ public:
         const int layer = effect->GetLayer();
         return Add(std::move(effect), layer);
     }
+    // An empty script under the name, so that a save that plays it can load.
+    static void WriteScript(const std::string& name) {
+        const std::filesystem::path file = *Platform::ToNativePath(Scenario::GetScriptPath(name));
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary).flush();
+    }
     // A scene with one object of every saved kind, its rows depending on `generation`.
     void Populate(int generation) {
         m_play.scriptName = "s" + std::to_string(generation);
+        WriteScript(m_play.scriptName);
         m_play.scriptLine = generation;
         m_variables.intVariables.Set("route", generation);
         AddBackground("bg" + std::to_string(generation) + ".png", 0);

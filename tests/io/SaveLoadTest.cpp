@@ -26,6 +26,8 @@ protected:
 
     // The scene a script would leave: every saved kind, some of it moving or animating.
     void BuildPlay(Scenes::ScenarioScene& scene) {
+        m_world.m_play.scriptName = "stage";
+        SaveTest::SaveWorld::WriteScript("stage");
         Objects::ObjectManager* layers = &scene.m_objectManager;
         Objects::Object* far = SetCommand::CreateBackground("room.png", 0, -1024, 0, layers, 200);
         ASSERT_NE(far, nullptr);

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "effects/FloatingEffect.h"
+#include "effects/ShakeEffect.h"
 #include "io/SaveFixture.h"
+#include "scenario/ScriptFile.h"
 #include "sqlite/Transaction.h"
 
 namespace {
@@ -76,10 +80,82 @@ TEST_F(SaveManagerTest, AFailingWriterKeepsThePreviousSaveWholeAndReportsFailure
         EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(id)), "old picture");
         EXPECT_EQ(m_world.m_options.lastsaveid, 99);
         EXPECT_EQ(m_world.Save().GetTransactionDepth(), 0);
-        EXPECT_TRUE(Saves().ValidateSlot(id, m_world.Save()));
+        EXPECT_EQ(Saves().ValidateSlot(id, m_world.Save()), IO::SaveState::kPresent);
         ++id;
     }
     EXPECT_TRUE(Logged("save error(0)"));
+}
+
+// Where a save or its checks can fail with an earlier save in the slot: the save is refused,
+// a check that cannot run is an error and never "no save", nothing of the earlier save goes,
+// and the play on screen stays as it is.
+TEST_F(SaveManagerTest, FailuresNeverReplaceOrDeleteTheEarlierSave) {
+    SQLite::Connection other;
+    const fs::path blocked = m_world.ThumbnailFile(0).string() + ".tmp";
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+        IO::SaveState check;  // what the slot's check says meanwhile
+    };
+    const Case cases[] = {
+        {"a database locked by another process",
+         [&] {
+             ASSERT_TRUE(
+                 other.Open(*Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath())));
+             ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
+         },
+         [&] { other.Close(); }, IO::SaveState::kError},
+        {"a query that errors",
+         [&] { Exec(m_world.Save(), "ALTER TABLE playdata RENAME TO kept;"); },
+         [&] { Exec(m_world.Save(), "ALTER TABLE kept RENAME TO playdata;"); },
+         IO::SaveState::kError},
+        {"a picture that cannot be written", [&] { fs::create_directory(blocked); },
+         [&] { fs::remove(blocked); }, IO::SaveState::kPresent},
+    };
+    m_world.Populate(1);
+    WriteCurrentThumbnail("old picture");
+    ASSERT_TRUE(Saves().Save(0, m_world.Scene()));
+    const std::string before = DumpSave(m_world.Save(), 0);
+    m_world.Populate(2);
+    WriteCurrentThumbnail("new picture");
+    const int entries = m_world.m_history.GetCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fail();
+        EXPECT_EQ(Saves().ValidateSlot(0, m_world.Save()), c.check);
+        EXPECT_FALSE(Saves().Save(0, m_world.Scene()));
+        if (c.check == IO::SaveState::kError) {
+            EXPECT_FALSE(Saves().LoadSlot(0, m_world.Scene()));
+            EXPECT_NE(m_world.Layers().FindByName("bg2.png"), nullptr) << "the play stays";
+            EXPECT_EQ(m_world.m_history.GetCount(), entries);
+        }
+        c.mend();
+        EXPECT_EQ(DumpSave(m_world.Save(), 0), before);
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(0)), "old picture");
+        EXPECT_EQ(m_world.m_options.lastsaveid, 0);
+        EXPECT_EQ(m_world.Save().GetTransactionDepth(), 0);
+    }
+    EXPECT_FALSE(SaveFolderHolds(".tmp"));
+    EXPECT_TRUE(Logged("playdata query error(0)"));
+    EXPECT_TRUE(Logged("thumbnail write error(0)"));
+}
+
+// A save whose script is gone would load into a play that cannot go on: it is refused before
+// anything of the running play goes.
+TEST_F(SaveManagerTest, ASaveWhoseScriptIsGoneDoesNotLoad) {
+    m_world.Populate(1);
+    ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+    fs::remove(*Platform::ToNativePath(Scenario::GetScriptPath("s1")));
+    m_world.Populate(2);
+    m_world.m_history.AddEntry("a", "", "", "s2", 1);
+    EXPECT_EQ(Saves().PrepareLoad(4, m_world.Save()), IO::SaveState::kError);
+    EXPECT_FALSE(Saves().LoadSlot(4, m_world.Scene()));
+    EXPECT_NE(m_world.Layers().FindByName("bg2.png"), nullptr);
+    EXPECT_EQ(m_world.m_play.scriptName, "s2");
+    EXPECT_EQ(m_world.m_history.GetCount(), 1);
+    EXPECT_EQ(Saves().ValidateSlot(4, m_world.Save()), IO::SaveState::kPresent) << "kept";
+    EXPECT_TRUE(Logged("load error: no script s1(4)"));
 }
 
 TEST_F(SaveManagerTest, ASlotSaveCopiesTheThumbnailAfterTheRowsAndRemembersTheSlot) {
@@ -165,8 +241,8 @@ TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOv
     EXPECT_EQ(CountRows(m_world.History(), "playdata", "id IN (500, 502)"), 2);
     EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id >= 500"), 0);
     EXPECT_EQ(Saves().GetNextHistoryId(), 503);
-    EXPECT_TRUE(Saves().ValidateSlot(502, m_world.History()));
-    EXPECT_FALSE(Saves().ValidateSlot(501, m_world.History()));
+    EXPECT_EQ(Saves().ValidateSlot(502, m_world.History()), IO::SaveState::kPresent);
+    EXPECT_EQ(Saves().ValidateSlot(501, m_world.History()), IO::SaveState::kEmpty);
     EXPECT_FALSE(Saves().SaveHistory(4, m_world.Scene())) << "a slot id is no return point";
 
     EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
@@ -222,17 +298,53 @@ TEST_F(SaveManagerTest, AMissingThumbnailKeepsTheSaveAndAMissingRecordClearsTheR
 
     const std::string saved = DumpSave(m_world.Save(), 10);
     fs::remove(m_world.ThumbnailFile(10));
-    EXPECT_TRUE(Saves().ValidateSlot(10, m_world.Save()));
+    EXPECT_EQ(Saves().ValidateSlot(10, m_world.Save()), IO::SaveState::kPresent);
     EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
 
     // Rows without their playdata row never load: they go, with the picture.
     Exec(m_world.Save(), "DELETE FROM playdata WHERE id = 11;");
-    EXPECT_FALSE(Saves().ValidateSlot(11, m_world.Save()));
+    EXPECT_EQ(Saves().ValidateSlot(11, m_world.Save()), IO::SaveState::kEmpty);
     for (const char* table : {"objectdata", "animationdata", "accessorydata", "effectdata",
                               "playvariable", "waitingcommand"})
         EXPECT_EQ(CountRows(m_world.Save(), table, "playdata_id = 11"), 0) << table;
     EXPECT_FALSE(fs::exists(m_world.ThumbnailFile(11)));
     EXPECT_EQ(DumpSave(m_world.Save(), 10), saved);
+}
+
+// What floats or shakes is stored where it rests, and moves on where it was once saved.
+TEST_F(SaveManagerTest, ASaveStoresWhatEffectsMoveAtItsPlaceOfRest) {
+    m_settings.m_positionSetting.characterLeft = {256, 0};  // 立ち絵左 floats about it
+    Objects::Character& mina = m_world.AddCharacter("mina", 5, 0, 0);
+    Objects::Character& yui = m_world.AddCharacter("yui", 6, 0, 0);
+    yui.m_x = 700;
+    const auto start = [&](std::unique_ptr<Effects::Effect> effect, const char* position) {
+        effect->m_position = TestSupport::Sjis(position);
+        effect->m_owner = &m_world.Scene();
+        effect->Initialize();
+        return &m_world.Add(std::move(effect), 0);
+    };
+    Effects::Effect* floating = start(std::make_unique<Effects::FloatingEffect>(), "立ち絵左");
+    Effects::Effect* shake = start(std::make_unique<Effects::ShakeEffect>(), "立ち絵右");
+    for (int frame = 0; frame < 30; ++frame) floating->Update();
+    shake->Update();
+    const std::pair<float, float> floated{mina.m_x, mina.m_y};
+    ASSERT_NE(floated, std::make_pair(256.0f, 0.0f));
+    ASSERT_EQ(yui.m_x, 690.0f);
+
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+    const auto query = m_world.Save().Prepare(
+        "SELECT name, x, y FROM objectdata WHERE playdata_id = 3 ORDER BY rowid");
+    ASSERT_TRUE(query);
+    std::string stored;
+    while (query->Step()) {
+        std::string name;
+        query->ColumnText(0, name);
+        stored += name + " " + std::to_string(query->ColumnInt(1)) + "," +
+                  std::to_string(query->ColumnInt(2)) + ";";
+    }
+    EXPECT_EQ(stored, "mina 256,0;yui 700,0;");
+    EXPECT_EQ(std::make_pair(mina.m_x, mina.m_y), floated);
+    EXPECT_EQ(yui.m_x, 690.0f);
 }
 
 }  // namespace

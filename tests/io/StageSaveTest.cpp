@@ -1,6 +1,7 @@
 // Saves taken right after each stage command load to the same picture: the script's stage
 // is rebuilt step by step, saved, loaded into another play scene, and both are played on
-// until every fade and move has ended, then drawn and compared pixel for pixel.
+// until every fade and move has ended, then drawn through their cameras and compared pixel
+// for pixel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,12 @@ constexpr const char* kSteps[] = {
     R"(<clear target="object" argument="立ち絵左" fadetime="600">)",
     R"(<clear target="accessory" argument="all" fadetime="300">)",
     R"(<clear target="object" argument="背景上">)",
+    // Two characters and two free pictures on one layer each, under a zoomed, moved camera.
+    R"(<set position="立ち絵左" object="mina">)",
+    R"(<move source="立ち絵左" destination="立ち絵中" speed="0">)",
+    R"(<picture name="ev.png" x="500" y="260" position="エフェクト下">)",
+    R"(<camera action="zoom" scale="1.5" speed="30">)",
+    R"(<camera action="move" x="700" y="330" speed="20">)",
 };
 
 class StageSaveTest : public ObjectsTest::WithStageFiles<ObjectsTest::ObjectsFixture>,
@@ -52,6 +59,9 @@ protected:
     void SetUp() override {
         WithStageFiles::SetUp();
         WriteStageFiles();
+        // A save names its script, and a load refuses a save whose script is gone.
+        m_world.m_play.scriptName = "stage";
+        SaveTest::SaveWorld::WriteScript("stage");
         m_settings.m_systemSetting.gameFps = 60;
         m_settings.m_positionSetting.characterLeft = {256, 0};
         m_settings.m_positionSetting.characterRight = {768, 0};
@@ -69,6 +79,7 @@ protected:
     std::unique_ptr<Scenes::ScenarioScene> Build(std::size_t count) {
         auto scene = std::make_unique<Scenes::ScenarioScene>();
         scene->m_conductor.m_mode = GetParam();
+        scene->m_movableCamera.Reset();
         Objects::ObjectManager::SetCurrent(&scene->m_objectManager);
         for (std::size_t step = 0; step < count; ++step) {
             std::vector<Scenario::Element> elements;
@@ -83,7 +94,11 @@ protected:
     // Long enough for every fade and move of the steps to end.
     std::vector<std::uint32_t> PlayOnAndDraw(Scenes::ScenarioScene& scene) {
         Objects::ObjectManager::SetCurrent(&scene.m_objectManager);
-        for (int frame = 0; frame < 60; ++frame) scene.m_objectManager.Update();
+        for (int frame = 0; frame < 60; ++frame) {
+            scene.m_objectManager.Update();
+            scene.m_movableCamera.UpdateMove();
+            scene.m_movableCamera.UpdateZoom();
+        }
         // Blinks are random and saves keep no animation's phase: eyes show open and every
         // running animation its first frame.
         const auto firstFrames = [](const auto& animations) {
@@ -105,6 +120,7 @@ protected:
             }
         }
         BeginFrame();
+        scene.m_movableCamera.Apply(Device());
         scene.m_objectManager.Draw();
         EndFrame();
         return ReadFrame();

@@ -64,17 +64,24 @@ TEST(AnimationTest, AFrameIndexOutsideThePartsIsNeverRead) {
     EXPECT_EQ(animation->m_currentFrame, 1);
 }
 
-TEST(TextureBlendTest, BlendRule) {
+TEST(TextureBlendTest, TheSourceGoesOverTheDestinationWithStraightAlpha) {
     struct Case {
         std::uint32_t source, destination, expected;
     };
     for (const Case& c : {
              Case{0x00FFFFFF, 0x80102030, 0x80102030},  // alpha 0 keeps the destination
              Case{0xFF112233, 0x40FFFFFF, 0xFF112233},  // opaque replaces it
-             // a = 128/255 in single precision: 255a gives 128, 255(1 - a) truncates to 126; the
-             // alpha is max(0x40, 128a + 64(1 - a) = 96.1)
-             Case{0x80FF0000, 0x400000FF, 0x6080007E},
-             Case{0x80000000, 0xFF000000, 0xFF000000},  // the larger alpha stays
+             // Onto transparent pixels the source comes through as it is: no darkened colour,
+             // no squared alpha.
+             Case{0x59FFFFFF, 0x00000000, 0x59FFFFFF},
+             Case{0x01204060, 0x00FFFFFF, 0x01204060},
+             // Over an opaque destination: a * source + (1 - a) * destination, truncated.
+             Case{0x59FFFFFF, 0xFF536893, 0xFF8F9CB8},
+             Case{0x80000000, 0xFF000000, 0xFF000000},
+             // Both partly transparent: alpha 128 + 64 * 127 / 255 = 159.9; red
+             // 255 * 128 * 255 / (128 * 255 + 64 * 127) = 204.2, blue 50.8.
+             Case{0x80FF0000, 0x400000FF, 0x9FCC0032},
+             Case{0x80FFFFFF, 0x80000000, 0xBFAAAAAA},
          }) {
         EXPECT_EQ(Objects::BlendPixel(c.source, c.destination), c.expected)
             << std::hex << c.source << " over " << c.destination;

@@ -49,7 +49,7 @@ TEST_F(CharacterBodyPartsTest, BlendKeepsTheDestinationUnderTransparentTexelsAnd
         {0xFF112233, 0x80102030, 0xFF112233},  // opaque: replaced
         // a = 0x80/255: 0.50196 * 200 + 0.49804 * 100 = 150.2 -> 150; alpha the larger.
         {0x80C8C8C8, 0xFF646464, 0xFF969696},
-        {0x80C8C8C8, 0x00000000, 0x40646464},  // 100.39 -> 100; alpha 0.50196 * 128 -> 64
+        {0x80C8C8C8, 0x00000000, 0x80C8C8C8},  // over nothing: the source as it is
     };
     for (const Case& c : cases) {
         Platform::GpuTexture& source = Texture(1, 1, c.source);

@@ -8,6 +8,7 @@
 #include "drawing/TextureBoard.h"
 #include "io/FileManager.h"
 #include "io/IoTestFiles.h"
+#include "objects/BoardObject.h"
 #include "objects/Character.h"
 #include "objects/CharacterExit.h"
 #include "objects/ObjectManager.h"
@@ -117,6 +118,57 @@ TEST_F(CharacterTest, ComposesTheBaseAndItsPartsIntoOnePictureOnlyWhenSomethingC
     character->m_cheeks.MarkDirty();
     ASSERT_TRUE(Refresh(*character));
     EXPECT_EQ(Pixel(*character, 0, 6), kRed) << "the base comes back under a hidden part";
+}
+
+// Soft edges (outlines, hair, glows) must look the same on a character as on a free
+// picture: the composed picture is blended with the screen once, not twice.
+TEST_F(CharacterTest, ASoftEdgedCharacterLooksExactlyLikeTheSamePictureDrawnFree) {
+    constexpr int kSize = 8;
+    constexpr std::uint32_t kBackdrop = 0xFF536893;  // rgb(83, 104, 147)
+    std::vector<std::uint32_t> pixels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            pixels[y * kSize + x] = (x == 0   ? 0xFF000000
+                                     : x == 1 ? 0x20000000
+                                              : 0x59000000) |
+                                    (y < 4 ? 0xFFFFFF : 0x30C080);
+    const auto file = m_folder.Path() / "Resource" / "Texture" / "Character" / "soft.png";
+    ASSERT_TRUE(Platform::SavePng(file.string(), pixels.data(), kSize, kSize, kSize * 4));
+
+    Objects::Character character;
+    character.m_imageName = "soft.png";
+    character.m_baseRectangle = Objects::Board(0, 0, kSize, kSize);
+    character.Initialize();
+    character.m_opacity = 255;
+    character.m_x = 100;
+    character.m_y = 100;
+    Objects::BoardObject picture;
+    picture.m_imageName = "Character\\soft.png";
+    picture.m_board = Objects::Board(0, 0, kSize, kSize);
+    picture.Initialize();
+    picture.m_opacity = 255;
+    picture.m_x = 200;
+    picture.m_y = 100;
+    Drawing::TextureBoard* backdrop = m_boards->CreateBoard(m_width, m_height, 1);
+    ASSERT_NE(backdrop, nullptr);
+    Fill(*backdrop, kBackdrop);
+
+    BeginFrame();
+    backdrop->Draw(nullptr);
+    character.Draw();
+    picture.Draw();
+    EndFrame();
+    const std::vector<std::uint32_t> frame = ReadFrame();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            EXPECT_EQ(At(frame, 100 + x, 100 + y) & 0xFFFFFF,
+                      At(frame, 200 + x, 100 + y) & 0xFFFFFF)
+                << x << "," << y;
+    // White at alpha 89 over the backdrop: 83 + 172 * 89 / 255 and so on, not darker.
+    const std::uint32_t soft = At(frame, 104, 101);
+    EXPECT_NEAR(DrawingTest::Red(soft), 143, 1);
+    EXPECT_NEAR(DrawingTest::Green(soft), 157, 1);
+    EXPECT_NEAR(DrawingTest::Blue(soft), 185, 1);
 }
 
 TEST_F(CharacterTest, BackAnimationsShowWhereTheBaseIsTransparent) {

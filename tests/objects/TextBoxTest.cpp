@@ -263,7 +263,8 @@ TEST_F(TextBoxTest, SkippingOpensAndClosesAtOnceExceptDuringAChoice) {
     }
 }
 
-TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyWhileTheScenarioWaitsForThePlayer) {
+// A stopped script (a jump to a missing block) leaves saving and loading as the ways on.
+TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyWhileTheScenarioWaitsForThePlayerOrHasStopped) {
     ScenarioConductor conductor;
     auto window = Make<TextBox>("dialogue");
     window->ShowNow();
@@ -271,11 +272,12 @@ TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyWhileTheScenarioWaitsForThePlayer) 
     EXPECT_EQ(Button(*window, "tbD_SAVE")->m_enabled, 1);
 
     window->m_conductor = &conductor;
-    for (int state = ScenarioConductor::kPlaying; state <= ScenarioConductor::kSceneWait; ++state) {
+    for (int state = ScenarioConductor::kNoState; state <= ScenarioConductor::kSceneWait; ++state) {
         conductor.m_stateId = state;
         window->Update();
-        const int offered =
-            state == ScenarioConductor::kSelect || state == ScenarioConductor::kTextWait;
+        const int offered = state == ScenarioConductor::kSelect ||
+                            state == ScenarioConductor::kTextWait ||
+                            state == ScenarioConductor::kNoState;
         for (const char* name : {"tbD_SAVE", "tbU_QSAVE", "tbD_LOAD", "tbU_QLOAD"})
             EXPECT_EQ(Button(*window, name)->m_enabled, offered) << name << " state " << state;
         EXPECT_EQ(Button(*window, "tbD_HISTORY")->m_enabled, 1) << state;

@@ -97,6 +97,9 @@ TEST_F(EventGraphicCommandTest, TheLastUnseenGalleryPictureAnnouncesTheCompleteG
     EXPECT_EQ(m_achievements.GetCount(), 1u);
 }
 
+// The click window shows only for a page with regions whose command allows it, outside
+// replays; hiding and showing the message window, and coming back from a screen such as the
+// backlog, bring back only a window the picture on show allows.
 TEST_F(EventGraphicCommandTest, TheClickWindowOpensOnlyForAPageWithRegions) {
     struct Case {
         const char* line;
@@ -106,16 +109,28 @@ TEST_F(EventGraphicCommandTest, TheClickWindowOpensOnlyForAPageWithRegions) {
     const Case cases[] = {
         {R"(<eventgraphic name="EVA" display="1">)", "ScenarioScene", true},
         {R"(<eventgraphic name="EVA" display="1" button="off">)", "ScenarioScene", false},
+        {R"(<eventgraphic name="EVA" display="1">)", "ScenarioScene", true},
         {R"(<eventgraphic name="EVA" display="1">)", "MemoryScene", false},
+        {R"(<eventgraphic name="EVA" display="1">)", "ScenarioScene", true},
         {R"(<eventgraphic name="EVA" display="2">)", "ScenarioScene", false},
         {R"(<eventgraphic name="EVB" display="1">)", "ScenarioScene", false},
     };
+    m_scene->m_currentTextBoxName = "dialogue";
+    Dialogue().ShowNow();
+    const auto shown = [this] { return m_scene->m_eventGraphicClick.m_visible == 1; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         m_scene->m_className = c.className;
-        m_scene->m_eventGraphicClick.m_visible = 0;
         Play(c.line);
-        EXPECT_EQ(m_scene->m_eventGraphicClick.m_visible == 1, c.clickable);
+        EXPECT_EQ(shown(), c.clickable);
+        m_scene->ToggleTextWindow();
+        EXPECT_FALSE(shown()) << "hidden with the message window";
+        Dialogue().HideNow();
+        m_scene->ToggleTextWindow();
+        EXPECT_EQ(shown(), c.clickable) << "the message window shown again";
+        m_scene->Resume();
+        EXPECT_EQ(shown(), c.clickable) << "back from the backlog";
+        Dialogue().ShowNow();
     }
 }
 

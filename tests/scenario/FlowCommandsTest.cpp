@@ -144,6 +144,44 @@ TEST_F(FlowCommandsTest, IfElseAndEndIfChooseTheLinesThatRun) {
     }
 }
 
+// Each "else" and "/if" belongs to its own "if", so a nested condition never runs a branch
+// that its conditions exclude.
+TEST_F(FlowCommandsTest, NestedConditionsRunOnlyTheBranchesTheirConditionsAllow) {
+    const auto condition = [](bool holds) { return holds ? "\"a == 2\">\n" : "\"a == 0\">\n"; };
+    // A condition inside the true branch, another inside the else branch.
+    const auto script = [&](bool outer, bool inner, bool innerElse, bool outerElse) {
+        std::string text = std::string("<if condition=") + condition(outer) + "<mark id=\"o\">\n" +
+                           "<if condition=" + condition(inner) + "<mark id=\"i\">\n";
+        if (innerElse) text += "<else>\n<mark id=\"ie\">\n";
+        text += "</if>\n<mark id=\"o2\">\n";
+        if (outerElse) {
+            text += std::string("<else>\n<mark id=\"oe\">\n<if condition=") + condition(inner) +
+                    "<mark id=\"ei\">\n<else>\n<mark id=\"ee\">\n</if>\n";
+        }
+        return text + "</if>\n<mark id=\"end\">\n";
+    };
+    struct Case {
+        bool outer, inner, innerElse, outerElse;
+        const char* marks;
+    };
+    for (const Case& c : {
+             Case{true, true, true, true, "o i o2 end"},
+             Case{true, false, true, true, "o ie o2 end"},
+             Case{true, false, false, true, "o o2 end"},
+             Case{true, true, false, false, "o i o2 end"},
+             Case{false, true, true, true, "oe ei end"},
+             Case{false, false, true, true, "oe ee end"},
+             Case{false, true, true, false, "end"},
+             Case{false, false, false, false, "end"},
+         }) {
+        SCOPED_TRACE(script(c.outer, c.inner, c.innerElse, c.outerElse));
+        RunScript(script(c.outer, c.inner, c.innerElse, c.outerElse));
+        EXPECT_EQ(Marks(), c.marks);
+        EXPECT_EQ(Count(Log(), "</if> is not found."), 0);
+        StopEngine();
+    }
+}
+
 TEST_F(FlowCommandsTest, JumpsGoToALabelOfThisOrAnotherScriptAndBack) {
     WriteScript("other",
                 "<mark id=\"not run\">\n"
@@ -161,14 +199,20 @@ TEST_F(FlowCommandsTest, JumpsGoToALabelOfThisOrAnotherScriptAndBack) {
     EXPECT_EQ(Conductor().m_scenarioName, "s");
 }
 
-TEST_F(FlowCommandsTest, AJumpToAMissingTargetStopsWhereItIsWithOneLogLine) {
+TEST_F(FlowCommandsTest, AJumpToAMissingOrRefusedTargetStopsWhereItIsWithOneLogLine) {
     const struct {
         const char* tag;
         const char* logged;
     } cases[] = {
         {"<jump block=\"nowhere\">", "<jump>：ジャンプ先が見つかりません。(s nowhere)"},
         {"<jump file=\"missing\">", "<jump>：ジャンプ先が見つかりません。(missing )"},
+        // Scripts outside the scenario folder are refused, whether they exist or not.
+        {"<jump file=\"..\\outside\">",
+         "<jump>：フォルダの外のファイルは指定できません。(..\\outside)"},
+        {"<jump file=\"..\\Scenario\\s\">",
+         "<jump>：フォルダの外のファイルは指定できません。(..\\Scenario\\s)"},
     };
+    m_tree.Write("Resource/outside.ts", Sjis("<mark id=\"outside\">\n"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         WriteScript("s", std::string("＠灯守\nあいう\n") + c.tag + "\n<mark id=\"after\">\n");

@@ -64,6 +64,10 @@ TEST_F(MoveCommandTest, AccessoriesStartAtTheAnchorOrTheGivenPointAndFadeIn) {
          "<accessory>：アクセサリーではないオブジェクトが指定されています。(doll)\n"},
         {R"(<accessory object="../Character/hero" position="UI">)",
          "<accessory>：フォルダの外のファイルは指定できません。(../Character/hero)\n"},
+        {R"(<accessory object="lantern" position="UI" jumpfile="..\ch2" jumpblock="b">)",
+         "<accessory>：フォルダの外のファイルは指定できません。(..\\ch2)\n"},
+        {R"(<accessory object="lantern" position="UI" jumpfile="/tmp/ch2" jumpblock="b">)",
+         "<accessory>：フォルダの外のファイルは指定できません。(/tmp/ch2)\n"},
     };
     for (const auto& c : refused) {
         Play(c.line);

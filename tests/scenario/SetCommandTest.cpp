@@ -1,5 +1,6 @@
 // The set command on the play scene: backgrounds by section, characters that cross-fade or
-// appear at once, looping movies, event pictures, colours, voices, and what it refuses with a log line.
+// appear at once, looping movies, event pictures, colours, voices, and what it refuses with a log
+// line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@
 #include "objects/Background.h"
 #include "objects/Character.h"
 #include "objects/EventImage.h"
-#include "objects/MovieBoard.h"
+#include "objects/MovieBackground.h"
 #include "scenario/CommandRules.h"
 #include "scenario/SetCommand.h"
 #include "scenario/StageCommandFixture.h"
@@ -21,7 +22,7 @@ namespace {
 
 using Objects::Background;
 using Objects::Character;
-using Objects::MovieBoard;
+using Objects::MovieBackground;
 using Scenario::SetCommand;
 using ScenarioTest::Sjis;
 
@@ -163,12 +164,13 @@ TEST_F(SetCommandTest, ANameWithoutADotIsALoopingMutedMovie) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(m_folder.Path() / "Resource/Movie/stars.dat", 32, 16,
                                             0x2040C0, 0.2));
     Play(R"(<set position="背景下" object="stars" section="right,top">)");
-    auto* movie = Only<MovieBoard>("背景下");
+    auto* movie = Only<MovieBackground>("背景下");
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->m_name, "stars");
     EXPECT_EQ(movie->m_offsetX, 1024);
-    EXPECT_EQ(movie->m_loop, 1);
-    EXPECT_TRUE(movie->m_renderer.IsOpen());
+    EXPECT_EQ(movie->m_opacity, 255);
+    EXPECT_EQ(movie->m_movie.m_loop, 1);
+    EXPECT_TRUE(movie->m_movie.m_renderer.IsOpen());
     EXPECT_EQ(movie->GetWidth(), 32);
     EXPECT_EQ(NewLines(), "");
 }

@@ -103,6 +103,27 @@ TEST_F(SoundMovieEffectCommandsTest, VolumeOutsideZeroToHundredOrNoNumberChanges
     EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(), Audio::SoundManager::ToBufferVolume(0.4));
 }
 
+// A volume or fade-in time that is no number refuses the sound, as a volume outside 0 to 100
+// does, instead of playing it muted or without its fade.
+TEST_F(SoundMovieEffectCommandsTest, ASoundEffectWithAValueThatIsNoNumberIsRefused) {
+    struct Case {
+        const char* line;
+        const char* log;  // empty: played
+    };
+    for (const Case& c :
+         {Case{"<se name=\"se_a\" volume=\"abc\">", "<se>：volumeの指定が不正です:abc\n"},
+          Case{"<se name=\"se_a\" fadeintime=\"slow\">", "<se>：fadeintimeの指定が不正です:slow\n"},
+          Case{"<se name=\"se_a\" volume=\"101\">",
+               "<se>：volumeは0～100の間で指定してください。\n"},
+          Case{"<se name=\"se_a\" volume=\"0\" fadeintime=\"200\">", ""}}) {
+        SCOPED_TRACE(c.line);
+        m_sounds.UnloadChannel(1);
+        EXPECT_EQ(Play(c.line), Scenario::kPlaying);
+        EXPECT_EQ(NewLines(), Sjis(c.log));
+        EXPECT_EQ(m_sounds.IsLoaded("se_a"), std::string(c.log).empty());
+    }
+}
+
 TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMovies) {
     Variable::PlayData data;
     Conductor().m_mode = 4;

@@ -166,32 +166,38 @@ TEST_F(MovieScenesTest, TheMovieMarksItsVariableOnceAndGoesOnEvenWithoutAFile) {
 
 class MovieReturnTest : public PlayFixture {};
 
-TEST_F(MovieReturnTest, AMovieOpenedOverThePlaySceneReturnsToItAndItsVoicePlaysAgain) {
+TEST_F(MovieReturnTest, AScriptMovieReturnsToThePlaySceneAndItsVoicePlaysOn) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(m_tree.Path() / "Resource/Movie/event.dat", 64, 36,
                                             0x3050A0, 2.0));
-    WriteScript("quiet", "text\n");
-    WriteVoice("a001", 2000);
+    // The page's voice starts before the movie and is still speaking when it comes.
+    WriteScript("movie",
+                "<voice name=\"a001\">\n"
+                "＠灯守\n"
+                "あ\n"
+                "<movie file=\"event\">\n"
+                "い\n"
+                "<pb>\n");
+    WriteVoice("a001", 3000);
     RegisterMovieScenes();
-    Play("quiet");
+    Play("movie");
     Scenes::Scene* play = Manager().GetCurrentScene();
-
-    // As the movie command opens it: pushed, with no next scene.
-    auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().CreateScene("MovieScene"));
+    for (int i = 0; i < 20 && Manager().GetCurrentScene() == play; ++i) Step();
+    auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().GetCurrentScene());
     ASSERT_NE(movie, nullptr);
-    movie->m_movieName = "event";
-    Manager().PushScene(movie, play);
-    Step();
-    ASSERT_EQ(Manager().GetCurrentScene(), movie);
-    // A voice that the play scene had paused when the movie came over it.
     Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
-    ASSERT_TRUE(sounds.Load("a001", 2, false, false));
-    sounds.Play("a001", false);
-    sounds.PauseChannel(2);
-    ASSERT_TRUE(sounds.FindSound("a001")->IsPaused());
+    // The movie's time: its sound fade and its first frames.
+    for (int i = 0; i < 5; ++i) {
+        PlaySound(50);
+        Step();
+    }
+    Audio::Sound* voice = sounds.FindSound("a001");
+    ASSERT_NE(voice, nullptr) << "the voice outlasts the movie's start";
 
     Click({500, 300});
     EXPECT_EQ(Manager().GetCurrentScene(), play);
-    EXPECT_FALSE(sounds.FindSound("a001")->IsPaused());
+    ASSERT_EQ(sounds.FindSound("a001"), voice);
+    EXPECT_FALSE(voice->IsPaused());
+    EXPECT_EQ(voice->GetState(), Audio::Sound::Playing);
     Step(20);
     EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the movie scene is gone";
 }

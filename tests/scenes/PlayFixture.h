@@ -20,8 +20,8 @@ namespace ScenesTest {
 class PlayFixture : public SceneFixture {
 protected:
     // Where the window's buttons are: a row at y 550, 48 x 16 each, 52 apart from x 300.
-    static constexpr const char* kButtons[] = {"tbU_AUTO", "tbU_SKIP", "tbU_JUMP", "tbD_HISTORY",
-                                               "tbU_x"};
+    static constexpr const char* kButtons[] = {"tbU_AUTO",    "tbU_SKIP", "tbU_JUMP",
+                                               "tbD_HISTORY", "tbU_x",    "tbD_SAVE"};
     // Three pages of one speaker; the second has a voice.
     static constexpr const char* kThreePages =
         "＠灯守\n"                 // 0

@@ -3,6 +3,7 @@
 // offline.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioTestText.h"
 #include "scenes/PlayFixture.h"
+#include "scenes/SaveLoadScene.h"
+#include "scenes/SceneRegistry.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -254,6 +257,117 @@ TEST_F(PlaySceneTest, ASavedGameResumesAtItsLineWithItsPendingCommands) {
     ASSERT_EQ(ScenarioTest::ProbeKeywords(), (std::vector<std::string>{"se"}));
     EXPECT_GE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u) << "the full delay again";
     EXPECT_LE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u + kFrameMs);
+}
+
+// A jump to a block that is not there stops the script where it is: saving and loading stay
+// open, as the player's ways on.
+TEST_F(PlaySceneTest, AfterAJumpToNowhereTheSaveButtonStillOpensTheSaveScreen) {
+    Scenes::RegisterSceneClass(Scenes::SaveLoadScene::kClassName,
+                               [] { return std::make_unique<Scenes::SaveLoadScene>(); });
+    WriteScript("stuck", "＠灯守\nあいう\n<pb>\n<jump block=\"nowhere\">\nかきく\n<pb>\n");
+    Play("stuck");
+    Options().messagespeed = 0;
+    AwaitPage();
+    Click({500, 300});
+    Step(5);
+    ASSERT_EQ(Conductor().m_stateId, Conductor::kNoState);
+    EXPECT_EQ(PageText().find(Sjis("かきく")), std::string::npos) << "stopped at the jump";
+    const Scenes::Scene* play = &Scene();
+    Click(ButtonAt(5));
+    for (int i = 0; i < 100 && Manager().GetCurrentScene() == play; ++i) Step();
+    auto* screen = dynamic_cast<Scenes::SaveLoadScene*>(Manager().GetCurrentScene());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_mode, Scenes::SaveLoadScene::kSaveMode);
+}
+
+TEST_F(PlaySceneTest, ASaveOrABacklogEntryOnAPageWithoutASpeakerResumesOnThatPage) {
+    WriteScript("pages",
+                "＠灯守\n"                     // 0
+                "あいうえお\n"                 // 1
+                "<pb>\n"                       // 2
+                "かきく\n"                     // 3: narration in the dialogue window
+                "<pb>\n"                       // 4
+                "<textbox visible=\"off\">\n"  // 5
+                "<monologue>\n"                // 6
+                "さしす\n"                     // 7
+                "<pb>\n"                       // 8
+                "たちつ\n"                     // 9: the monologue's second page
+                "<pb>\n"                       // 10
+                "</monologue>\n"               // 11
+                "<textbox>\n"                  // 12
+                "＠灯守\n"                     // 13
+                "なにぬ\n"                     // 14
+                "<pb>\n");                     // 15
+    Play("pages");
+    Options().messagespeed = 0;
+    IO::SaveManager& saves = *IO::SaveManager::GetInstance();
+    // Once the click-wait mark has faded in.
+    const auto frame = [this] {
+        Step(30);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+        EXPECT_TRUE(m_graphics->GetDevice()->ReadPixels(m_graphics->GetScreen()->GetRenderTarget(),
+                                                        pixels.data(), kWidth * 4));
+        return pixels;
+    };
+    // Clicks on, through the windows' changes, until the page of `line` begins.
+    const auto reach = [this](int line) {
+        for (int i = 0; i < 100 && Box().m_line != line; ++i) {
+            Click({500, 300});
+            Step(3);
+        }
+        ASSERT_EQ(Box().m_line, line);
+        AwaitWindow();
+        AwaitPage();
+    };
+    struct Page {
+        int line;
+        const char* window;
+        const char* text;
+        std::vector<std::uint32_t> pixels;
+    };
+    Page pages[] = {{3, "dialogue", "かきく<br>", {}}, {9, "monologue", "たちつ<br>", {}}};
+    AwaitPage();
+    for (Page& page : pages) {
+        reach(page.line);
+        page.pixels = frame();
+        ASSERT_TRUE(saves.Save(page.line, Scene()));
+    }
+    reach(13);
+
+    struct Load {
+        const char* what;
+        std::function<bool(const Page&)> load;
+    };
+    IO::DataBaseManager& databases = *IO::DataBaseManager::GetInstance();
+    // The backlog first: a slot's load empties the history.
+    const Load loads[] = {
+        // The snapshot taken when the page ended: entries 1 and 3 of the history.
+        {"backlog",
+         [&](const Page& page) {
+             return saves.Load(page.line == 3 ? 501 : 503, databases.m_history, Scene());
+         }},
+        {"slot", [&](const Page& page) { return saves.LoadSlot(page.line, Scene()); }},
+    };
+    for (const Load& load : loads) {
+        for (const Page& page : pages) {
+            SCOPED_TRACE(std::string(load.what) + " " + page.window);
+            ASSERT_TRUE(load.load(page));
+            Step();
+            AwaitWindow();
+            AwaitPage();
+            EXPECT_EQ(Scene().m_currentTextBoxName, page.window);
+            EXPECT_EQ(Box().m_line, page.line);
+            EXPECT_EQ(PageText(), Sjis(page.text));
+            EXPECT_EQ(Box().GetSpeakerName(), "");
+            const std::vector<std::uint32_t> pixels = frame();
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                differing += pixels[i] != page.pixels[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u);
+            // Back past both pages, so that the next load comes from elsewhere.
+            reach(13);
+        }
+    }
 }
 
 // Stands on a layer of another scene: the play scene's end must leave it there.

@@ -5,14 +5,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/Screen.h"
 #include "io/DataBaseManager.h"
+#include "io/IoTestFiles.h"
 #include "io/SaveManager.h"
 #include "objects/BoardObject.h"
+#include "objects/Dialog.h"
 #include "objects/QuenvaleTextBox.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
@@ -21,6 +26,7 @@
 #include "scenes/SampleGameFixture.h"
 #include "scenes/SaveLoadScene.h"
 #include "scenes/game/TestScene.h"
+#include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/Preference.h"
 
@@ -36,6 +42,13 @@ constexpr int kDateV = 24;
 
 class SaveScreensTest : public SampleGameTest {
 protected:
+    // A way a save or load can fail, and how the test puts it right again.
+    struct FailurePoint {
+        const char* what;
+        std::function<void()> fail;
+        std::function<void()> mend;
+    };
+
     void SetUp() override {
         StartGame(Scenes::TestScene::kClassName);
         Variable::Preference::GetInstance()->messagespeed = 0;
@@ -82,12 +95,40 @@ protected:
         ASSERT_EQ(Manager().GetDialog(), nullptr);
         Frames(2);
     }
+    // Answers the open question; the id of the dialog that follows it, or "" when none does.
+    std::string AnswerThenDialog(bool yes) {
+        const Objects::Dialog* asked = Manager().GetDialog();
+        EXPECT_NE(asked, nullptr);
+        if (!asked) return "";
+        const std::string id = asked->m_identifier;
+        Click(yes ? kSampleYes : kSampleNo);
+        for (int i = 0;
+             i < 120 && Manager().GetDialog() && Manager().GetDialog()->m_identifier == id; ++i)
+            Frame();
+        Frames(2);
+        return Manager().GetDialog() ? Manager().GetDialog()->m_identifier : "";
+    }
+    // The dialog the click on a slot brings, after a yes to the slot's question if it asks.
+    std::string DialogAfterSlot(Scenes::SaveLoadScene& screen, int index) {
+        Click(SlotAt(screen, index));
+        const Objects::Dialog* dialog = Manager().GetDialog();
+        if (!dialog) return "";
+        return dialog->m_identifier == FormatSaveId(screen.m_slots[index]->m_slotId)
+                   ? AnswerThenDialog(true)
+                   : dialog->m_identifier;
+    }
+    static std::string FormatSaveId(int id) { return Scenes::FormatSaveName("%03d", id); }
     std::vector<std::uint32_t> ReadFrame() {
         Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
         EXPECT_TRUE(graphics->GetDevice()->ReadPixels(graphics->GetScreen()->GetRenderTarget(),
                                                       pixels.data(), kWidth * 4));
         return pixels;
+    }
+    // Another process holds the save database: no reader or writer gets in.
+    static void Lock(SQLite::Connection& other) {
+        ASSERT_TRUE(other.Open(*Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath())));
+        ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
     }
     std::string SaveDate(int id) {
         const auto query = IO::DataBaseManager::GetInstance()->m_saveData.Prepare(
@@ -109,11 +150,7 @@ TEST_F(SaveScreensTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
     // again over the restored one.
     Click({500, 200});
     AwaitPage();
-    // A load tints the window by the affection; the fresh play has not been tinted yet.
-    auto* box = dynamic_cast<Objects::QuenvaleTextBox*>(Play()->GetCurrentTextBox());
-    ASSERT_NE(box, nullptr);
-    box->SetAffection(0, 0, 0);
-    Frames(2);
+    // The window's tint by the affection, name plate included, is the same after the load.
     const std::vector<std::uint32_t> saved = ReadFrame();
     const std::string savedText = ShownText();
     PressWindowButton("tbD_SAVE");
@@ -167,6 +204,112 @@ TEST_F(SaveScreensTest, OverwritingAsksAndNoKeepsTheOldSave) {
     Answer(true);
     ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
     EXPECT_NE(SaveDate(0), "202001020304");
+}
+
+// Where a save into a used slot can fail, from the save screen and from the quick-save button:
+// the player is told, the screen stays, and the slot keeps its earlier save and picture.
+TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
+    SQLite::Connection other;
+    const std::filesystem::path picture =
+        *Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(0));
+    const std::filesystem::path blocked = picture.string() + ".tmp";
+    const FailurePoint cases[] = {
+        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
+        {"a query that errors", [&] { ExecSave("ALTER TABLE playdata RENAME TO kept"); },
+         [&] { ExecSave("ALTER TABLE kept RENAME TO playdata"); }},
+        {"a picture that cannot be written", [&] { std::filesystem::create_directory(blocked); },
+         [&] { std::filesystem::remove(blocked); }},
+    };
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    ExecSave("UPDATE playdata SET savedate = '202001020304' WHERE id = 0");
+    { std::ofstream(picture, std::ios::binary) << "old picture"; }
+    for (const FailurePoint& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressWindowButton("tbD_SAVE");
+        Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
+        ASSERT_NE(save, nullptr);
+        c.fail();
+        // The overwrite question comes only when the slot can be checked.
+        EXPECT_EQ(DialogAfterSlot(*save, 0), "SaveFailed");
+        EXPECT_EQ(AnswerThenDialog(true), "");
+        EXPECT_EQ(Manager().GetCurrentScene(), save) << "the screen stays";
+        c.mend();
+        EXPECT_EQ(SaveDate(0), "202001020304");
+        EXPECT_EQ(IoTest::ReadBytes(picture), "old picture");
+        EXPECT_EQ(Variable::Preference::GetInstance()->lastsaveid, 0);
+        Click({20, 20}, 1);
+        ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    }
+
+    Lock(other);
+    PressWindowButton("tbU_QSAVE");
+    ASSERT_NE(Manager().GetDialog(), nullptr);
+    EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveFailed");
+    EXPECT_EQ(AnswerThenDialog(true), "");
+    other.Close();
+    EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 0);
+}
+
+// Where a load can fail: the player is told, the load screen stays and the play below it goes
+// on as it was.
+TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
+    SQLite::Connection other;
+    const FailurePoint cases[] = {
+        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
+        {"a save whose script is gone",
+         [&] { ExecSave("UPDATE playdata SET scriptname = 'gone' WHERE id = 0"); }, [] {}},
+    };
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    Click({500, 200});
+    AwaitPage();
+    const std::string shown = ShownText();
+    Scenes::QuenvaleScenarioScene* play = Play();
+    for (const FailurePoint& c : cases) {
+        SCOPED_TRACE(c.what);
+        PressWindowButton("tbD_LOAD");
+        Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
+        ASSERT_NE(load, nullptr);
+        c.fail();
+        EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadFailed");
+        EXPECT_EQ(AnswerThenDialog(true), "");
+        EXPECT_EQ(Manager().GetCurrentScene(), load);
+        c.mend();
+        Click({20, 20}, 1);
+        ASSERT_EQ(Await<Scenes::QuenvaleScenarioScene>(), play);
+        EXPECT_EQ(ShownText(), shown);
+    }
+}
+
+// The load screen over the title: a load replaces both, so that no title is left alive below
+// the play; a load that fails leaves the title as it was, its music playing.
+TEST_F(SaveScreensTest, ALoadFromTheTitleReplacesItAndAFailedOneLeavesIt) {
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    ExecSave("UPDATE playdata SET scriptname = 'gone' WHERE id = 0");
+    Scenes::Scene* title = Manager().CreateScene(Scenes::TitleScene::kClassName);
+    Manager().ReplaceScene(Play(), title);
+    ASSERT_EQ(Await<Scenes::TitleScene>(), title);
+    auto* load = dynamic_cast<Scenes::SaveLoadScene*>(
+        Manager().CreateScene(Scenes::SaveLoadScene::kClassName));
+    ASSERT_NE(load, nullptr);
+    load->m_mode = Scenes::SaveLoadScene::kLoadMode;
+    Manager().PushScene(load, title);
+    ASSERT_EQ(Await<Scenes::SaveLoadScene>(), load);
+    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+    ASSERT_TRUE(sounds.IsLoaded("bgm01_title"));
+
+    EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadFailed");
+    EXPECT_EQ(AnswerThenDialog(true), "");
+    EXPECT_EQ(Manager().GetCurrentScene(), load);
+    EXPECT_EQ(Manager().GetScenes(), (std::vector<Scenes::Scene*>{title, load}));
+    EXPECT_TRUE(sounds.IsLoaded("bgm01_title"));
+
+    ExecSave("UPDATE playdata SET scriptname = '" + m_settings.m_systemSetting.startScriptFile +
+             "' WHERE id = 0");
+    Click(SlotAt(*load, 0));
+    Answer(true);
+    Scenes::QuenvaleScenarioScene* play = Await<Scenes::QuenvaleScenarioScene>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(Manager().GetScenes(), (std::vector<Scenes::Scene*>{play}));
 }
 
 TEST_F(SaveScreensTest, ADamagedDateShowsBlankAndTheRestOfThePageIsDrawn) {

@@ -166,8 +166,29 @@ TEST_F(ScreenCommandsTest, WithoutSelectStopTheWindowStaysUnderAMessageBoard) {
     EXPECT_EQ(WindowUnderBoard(0), Objects::TextBox::kShown);
 }
 
-TEST_F(ScreenCommandsTest, SelectStopHidesTheWindowUnderAMessageBoard) {
-    EXPECT_EQ(WindowUnderBoard(1), Objects::TextBox::kHidden);
+// With "selectstop" the window stays hidden after the board, whatever the player clicks,
+// until the script shows it.
+TEST_F(ScreenCommandsTest, SelectStopHidesTheWindowUnderAMessageBoardUntilTheScriptShowsIt) {
+    PlayScreen("<textbox>\n<messageboard image=\"board\">\nつづき\n<pb>\n<textbox>");
+    Options().selectstop = 1;
+    for (int i = 0; i < 100 && !dynamic_cast<Scenes::MessageBoardScene*>(Current()); ++i) Step();
+    auto* play = dynamic_cast<Scenes::ScenarioScene*>(Current()->m_returnScene);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetCurrentTextBox()->m_state, Objects::TextBox::kHiddenHeld);
+    Step(kSnapFadeFrames + 40);
+    m_clock.Advance(Scenes::MessageBoardScene::kHoldMs);
+    Step(52 + kSnapFadeFrames);
+    ASSERT_TRUE(InPlayScene());
+    EXPECT_EQ(Box().m_state, Objects::TextBox::kHiddenHeld);
+    Click({500, 300}, 1);
+    Step(20);
+    EXPECT_EQ(Box().m_state, Objects::TextBox::kHiddenHeld) << "a right click";
+    Click({500, 300});  // shows the whole page
+    Step(20);
+    EXPECT_EQ(Box().m_state, Objects::TextBox::kHiddenHeld) << "a left click";
+    Click({500, 300});  // ends it; "textbox" shows the window
+    Step(20);
+    EXPECT_EQ(Box().m_state, Objects::TextBox::kShown);
 }
 
 TEST_F(ScreenCommandsTest, AMessageBoardWithoutItsPictureEndsAtOnce) {

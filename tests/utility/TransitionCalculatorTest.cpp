@@ -137,11 +137,11 @@ TEST_F(TransitionCalculatorTest, SpeedBandAndMissingRule) {
     }
 
     m_debug.GetDialog()->OnClear();
-    calculator.Setup(image.get(), "Effect\\none.png", 10, 8, 0);
+    EXPECT_FALSE(calculator.Setup(image.get(), "Effect\\none.png", 10, 8, 0));
     EXPECT_FALSE(calculator.Step());
     EXPECT_EQ(Log(), Utility::Utf8ToString("ファイルが見つかりません。(none.png)\r\n"));
     Utility::TransitionCalculator idle;
-    idle.Setup(nullptr, "Effect\\gradient.png", 10, 8, 0);
+    EXPECT_FALSE(idle.Setup(nullptr, "Effect\\gradient.png", 10, 8, 0));
     EXPECT_FALSE(idle.Step());
 }
 

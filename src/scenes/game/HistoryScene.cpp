@@ -257,7 +257,7 @@ bool HistoryScene::ReturnToEntry(int entryNumber) {
     auto* play = dynamic_cast<ScenarioScene*>(m_returnScene);
     const int id = Scenario::HistoryManager::kFirstSnapshotId + entryNumber;
     if (!saves || !databases || !scenes || !play) return false;
-    if (!saves->ValidateSlot(id, databases->m_history)) {
+    if (saves->ValidateSlot(id, databases->m_history) != IO::SaveState::kPresent) {
         Debug::DebugManager::Log("backlog: no snapshot for entry " + std::to_string(entryNumber) +
                                  "\n");
         return false;

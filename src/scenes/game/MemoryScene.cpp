@@ -5,6 +5,7 @@
 #include "objects/TextBox.h"
 #include "scenes/SceneManager.h"
 #include "variable/PlayData.h"
+#include "variable/Preference.h"
 
 namespace Scenes {
 namespace {
@@ -31,10 +32,17 @@ void MemoryScene::CreateTextBoxes() {
     });
 }
 
-void MemoryScene::Resume() { ResumePlay(); }
+void MemoryScene::Resume() {
+    Variable::Preference* preference = Variable::Preference::GetInstance();
+    if (preference && m_voiceOverrideFound < 0) m_voiceOverrideFound = preference->allVoicesEnabled;
+    ResumePlay();
+}
 
 void MemoryScene::Finalize() {
     if (Variable::PlayData* play = Variable::PlayData::GetInstance()) play->inSelectItem = 0;
+    Variable::Preference* preference = Variable::Preference::GetInstance();
+    if (preference && m_voiceOverrideFound >= 0)
+        preference->allVoicesEnabled = m_voiceOverrideFound;
     ScenarioScene::Finalize();
 }
 

@@ -17,10 +17,14 @@ public:
     void CreateTextBoxes() override;
     // As the play's, without the event-picture click window.
     void Resume() override;
-    // A replay is never inside a choice once it ends.
+    // A replay is never inside a choice once it ends, and gives back the voice override (all
+    // voices heard, as the title and the extras want) that it found.
     void Finalize() override;
     // To the scene it was opened with, else to a new sub-scenario room; stays without one.
     void Leave() override;
+
+private:
+    int m_voiceOverrideFound = -1;  // -1 until the first resume
 };
 
 }  // namespace Scenes

@@ -1,10 +1,14 @@
 #include "scenes/game/QuenvaleScenarioScene.h"
 
+#include "io/DataBaseManager.h"
 #include "objects/Character.h"
 #include "objects/QuenvaleTextBox.h"
+#include "scenario/SelectState.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
+#include "utility/TextConversion.h"
+#include "variable/VariableManager.h"
 
 namespace Scenes {
 namespace {
@@ -25,6 +29,11 @@ QuenvaleScenarioScene* QuenvaleScenarioScene::StartNewPlay(Scene* replaced) {
     // Started now rather than at the next frame, so that the script runs from the first frame.
     scenes->ClearNewScenes();
     play->Initialize();
+    // A new game starts from the game's initial variables, whatever ran since the title was
+    // made: a replay from the extras changes them over the title, which only resumes.
+    Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
+    if (IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance(); variables && databases)
+        variables->Initialize(databases->m_gameData);
     if (const Setting::SettingManager* settings = Setting::SettingManager::GetInstance())
         play->m_conductor.Start(settings->m_systemSetting.startScriptFile);
     return play;
@@ -34,6 +43,15 @@ void QuenvaleScenarioScene::CreateTextBoxes() {
     CreateTextBoxesWith([](const std::string&, std::string&) {
         return std::make_unique<Objects::QuenvaleTextBox>();
     });
+    // The windows show the affection from the first page, as they do after a load: an
+    // untinted window in a new game turned dark at the first load of its save.
+    const int affection =
+        Variable::GetIntVariable(Utility::Utf8ToString(Scenario::SelectState::kTargetAffection),
+                                 Variable::VariableManager::GetInstance());
+    for (auto& [name, box] : m_textBoxes) {
+        if (auto* game = dynamic_cast<Objects::QuenvaleTextBox*>(box.get()))
+            game->SetAffection(affection, 0, 0);
+    }
 }
 
 }  // namespace Scenes

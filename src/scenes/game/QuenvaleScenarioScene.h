@@ -16,12 +16,12 @@ public:
     // Tells the characters which of them is the heroine.
     QuenvaleScenarioScene();
 
-    // Puts a new game play scene in `replaced`'s place, initialised at once, and starts the
-    // settings' first script on it (a missing script is logged and leaves it stopped). Null
-    // when no play scene can be made.
+    // Puts a new game play scene in `replaced`'s place, initialised at once, resets the play
+    // variables to the game's initial ones and starts the settings' first script on it (a
+    // missing script is logged and leaves it stopped). Null when no play scene can be made.
     static QuenvaleScenarioScene* StartNewPlay(Scene* replaced);
 
-    // One game window per text-box definition but "history".
+    // One game window per text-box definition but "history", tinted by the affection.
     void CreateTextBoxes() override;
 };
 

@@ -173,8 +173,9 @@ TEST_F(HistorySceneTest, AVoiceReplaysAndAJumpBackRestoresThePageAndLeavesAMarke
     ASSERT_GT(static_cast<int>(entries.size()), played - from);
     EXPECT_EQ(entries[played - from].name, HistoryDataParts::kSceneBackName);
     IO::SaveManager& saves = *IO::SaveManager::GetInstance();
-    EXPECT_TRUE(saves.ValidateSlot(Scenario::HistoryManager::kFirstSnapshotId + played,
-                                   IO::DataBaseManager::GetInstance()->m_history))
+    EXPECT_EQ(saves.ValidateSlot(Scenario::HistoryManager::kFirstSnapshotId + played,
+                                 IO::DataBaseManager::GetInstance()->m_history),
+              IO::SaveState::kPresent)
         << "the marker has its own snapshot";
 
     HistoryScene& again = OpenBacklog();

@@ -12,9 +12,11 @@
 #include "scenes/PlayFixture.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/game/MemoryScene.h"
+#include "scenes/game/QuenvaleScenarioScene.h"
 #include "scenes/game/SpecialSubScenarioScene.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
+#include "variable/VariableManager.h"
 
 namespace ScenesTest {
 namespace {
@@ -191,6 +193,32 @@ TEST_F(SpecialSubScenarioSceneTest, AReplayRunsItsScriptAndComesBackToTheList) {
     EXPECT_EQ(Labels(), Numbered(1, 10));
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_check")->m_visible, 1);
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_new")->m_visible, 0);
+}
+
+// The extras run over the title, which only resumes after them: nothing a replay changes may
+// reach the next game, and the title's voice override (every voice heard) comes back.
+TEST_F(SpecialSubScenarioSceneTest, WhatAReplayChangesStaysInTheReplay) {
+    ExecGame("INSERT INTO playvariable VALUES ('route', 0)");
+    WriteScript("s2", "＠ミナ\nまた来年も。\n<pb>\n");
+    OpenRoom();
+    Variable::Preference& options = *Variable::Preference::GetInstance();
+    options.allVoicesEnabled = 1;  // as the title leaves it
+    Click(RowPoint(1));
+    ASSERT_EQ(Manager().GetCurrentScene()->m_className, Scenes::MemoryScene::kClassName);
+    EXPECT_EQ(options.allVoicesEnabled, 0) << "the replay hears the voice switches";
+    Variable::VariableManager& variables = *Variable::VariableManager::GetInstance();
+    // What the replayed script set.
+    if (!variables.intVariables.Set("route", 4)) variables.intVariables.Add("route", 4);
+    AwaitPage();
+    for (int i = 0; i < 20 && Manager().GetCurrentScene() != m_room; ++i) {
+        Click({500, 300});
+        Step(10);
+    }
+    ASSERT_EQ(Manager().GetCurrentScene(), m_room);
+    EXPECT_EQ(options.allVoicesEnabled, 1);
+
+    ASSERT_NE(Scenes::QuenvaleScenarioScene::StartNewPlay(m_room), nullptr);
+    EXPECT_EQ(variables.intVariables.Find("route").value_or(-1), 0);
 }
 
 // The flag names are opened as files of the scenario folder.
