@@ -8,6 +8,7 @@
 #include "debug/DebugManager.h"
 #include "io/PackedFileManager.h"
 #include "platform/files.h"
+#include "platform/movie_libraries.h"
 #include "utility/TextConversion.h"
 
 namespace Drawing {
@@ -63,7 +64,10 @@ bool MovieRenderer::Open(Platform::GpuDevice* device, const std::string& path, i
 
     std::string error = "cannot read the file";
     const std::optional<std::string> native = Platform::ToNativePath(path);
-    if (native && Platform::FileExists(*native))
+    // FFmpeg is loaded by the first movie; without it no movie opens and the game goes on.
+    if (!Platform::LoadMovieLibraries(error))
+        m_movie = nullptr;
+    else if (native && Platform::FileExists(*native))
         m_movie = Platform::Movie::OpenFile(*native, alphaMode != 0, sound, error);
     else
         m_movie = OpenPacked(path, alphaMode != 0, sound, error);

@@ -84,6 +84,9 @@ bool Texture::CreateFromImage(const std::string& path, std::optional<Platform::I
         Debug::DebugManager::Log("Texture: create texture failed." + DescribeFailure(result));
         return false;
     }
+    // Most pictures are only drawn: GL's copy is enough once uploaded. The few that are read
+    // (a character's sheet, a rule image) get their copy back at their first lock.
+    m_texture->DropCopyOnUpload();
     return true;
 }
 

@@ -33,6 +33,7 @@ namespace Platform {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                       \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                         \
     X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                   \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                       \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                   \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                       \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                   \
@@ -351,8 +352,22 @@ GpuTexture::~GpuTexture() {
 
 GpuTexture::LockedRect GpuTexture::Lock() {
     if (m_renderTarget) return {nullptr, 0};
+    if (m_pixels.empty()) RestoreCopy();
     return {reinterpret_cast<std::uint8_t*>(m_pixels.data()), m_width * 4};
 }
+
+void GpuTexture::RestoreCopy() {
+    // Something reads or writes the pixels after all: the copy stays from now on.
+    m_keepCopy = true;
+    m_pixels.assign(static_cast<std::size_t>(m_width) * m_height, 0);
+    if (!m_name || !m_context->alive) return;
+    const GlFunctions& gl = m_context->gl;
+    gl.BindTexture(GL_TEXTURE_2D, m_name);
+    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl.GetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, m_pixels.data());
+}
+
+bool GpuTexture::HasCopy() const { return !m_pixels.empty(); }
 
 void GpuTexture::Unlock() { m_dirty = true; }
 
@@ -548,15 +563,16 @@ void GpuDevice::Upload(GpuTexture& texture) {
         gl.BindTexture(GL_TEXTURE_2D, texture.m_name);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.m_width, texture.m_height, GL_BGRA,
                          GL_UNSIGNED_BYTE, texture.m_pixels.data());
-        return;
-    }
-    if (AllocateName(gl, texture.m_name, texture.m_width, texture.m_height, texture.m_format,
-                     texture.m_pixels.data()) != GpuResult::Ok) {
+    } else if (AllocateName(gl, texture.m_name, texture.m_width, texture.m_height, texture.m_format,
+                            texture.m_pixels.data()) != GpuResult::Ok) {
         // Tried again at the next draw.
         gl.DeleteTextures(1, &texture.m_name);
         texture.m_name = 0;
         texture.m_dirty = true;
+        return;
     }
+    // GL holds the picture now (in main memory too, on a software renderer).
+    if (!texture.m_keepCopy) std::vector<std::uint32_t>().swap(texture.m_pixels);
 }
 
 void GpuDevice::SetTexture(GpuTexture* texture) {

@@ -20,11 +20,14 @@
 //
 // Ownership: textures are shared (std::shared_ptr), as several boards and the movie renderer
 // hold the same one. A managed texture keeps a CPU copy that Lock/Unlock expose and that is
-// uploaded the next time the texture is drawn; render targets live only on the GPU.
+// uploaded the next time the texture is drawn; render targets live only on the GPU. A texture
+// told that nothing reads its pixels (DropCopyOnUpload: pictures from files) frees its copy
+// once uploaded; a later Lock reads the pixels back from GL and keeps the copy from then on.
 //
 // Threads: every device call belongs to the main thread, and one device exists at a time. A
 // managed texture may be locked and written on another thread while its owner's lock keeps
-// the main thread from drawing it.
+// the main thread from drawing it; a texture that drops its copy is locked on the main thread
+// only.
 #pragma once
 
 #include <array>
@@ -112,6 +115,10 @@ public:
     // The CPU copy of a managed texture. Unlock marks it for upload before the next draw.
     LockedRect Lock();
     void Unlock();
+    // Frees the CPU copy at the next upload: for pictures nothing reads or writes later.
+    void DropCopyOnUpload() { m_keepCopy = false; }
+    // Whether the CPU copy is in memory now.
+    bool HasCopy() const;
 
 private:
     friend class GpuDevice;
@@ -123,10 +130,14 @@ private:
     int m_height;
     TextureFormat m_format;
     bool m_renderTarget;
-    std::vector<std::uint32_t> m_pixels;  // managed only
-    std::atomic<bool> m_dirty{true};      // the CPU copy changed since the last upload
-    unsigned m_name = 0;                  // GL texture
-    unsigned m_framebuffer = 0;           // render targets only
+    // Reads the pixels back from GL into a new CPU copy that stays.
+    void RestoreCopy();
+
+    std::vector<std::uint32_t> m_pixels;  // managed only; empty once dropped after upload
+    bool m_keepCopy = true;
+    std::atomic<bool> m_dirty{true};  // the CPU copy changed since the last upload
+    unsigned m_name = 0;              // GL texture
+    unsigned m_framebuffer = 0;       // render targets only
 };
 
 class GpuDevice {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -63,6 +64,11 @@ void SendRaiseRequest(const std::string& socketPath, const std::string& title) {
 }
 
 }  // namespace
+
+void ReturnLargeBlocksToSystem() {
+    // Setting the bound also stops the C library from moving it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+}
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard lock(g_handlerMutex);

@@ -13,6 +13,12 @@ namespace Platform {
 
 enum class MessageBoxIcon { Stop, Warning, Information };
 
+// Makes blocks of pictures and sound (256 KiB and more) come from the system and go back to
+// it when freed, whatever sizes were freed before. The C library otherwise raises that bound
+// as such blocks are freed and keeps later ones in its heap, where they stay resident after
+// they are freed. Call at the start of the process.
+void ReturnLargeBlocksToSystem();
+
 // Shows a modal message box and returns when it is closed. Without a display (the headless
 // video drivers) the text goes to standard error instead.
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);

@@ -92,19 +92,33 @@ void ScenarioConductor::Update() {
         return;
     }
     m_executor.UpdateWaitCommands();
+    const int stepped = m_stateId;
+    Step(*state);
+    // A page that the player's click ended goes on in the same update: the player sees the
+    // answer a frame sooner. Nothing else moves: no delayed command is left to run between
+    // the two steps (the page end runs them all), and what the next page starts counts its
+    // frames from there as it would a frame later. Other waits keep one step a frame (a time
+    // wait, or skipping, would end a frame early).
+    if (stepped == kTextWait && m_stateId == kPlaying && m_mode == kNormal && m_scene &&
+        m_executor.GetWaitCommands().empty())
+        if (IScenarioState* playing = GetState(kPlaying)) Step(*playing);
+    EndStrandedJump();
+}
+
+void ScenarioConductor::Step(IScenarioState& state) {
     Scenes::ScenarioScene& scene = *m_scene;
     int result = kNoState;
     if (m_mode == kAuto) {
         m_autoIndicator.Update();
-        result = state->UpdateAuto(scene);
+        result = state.UpdateAuto(scene);
     } else if (m_mode == kSkipRead || m_mode == kSkipAll) {
         m_skipIndicator.Update();
-        result = state->UpdateSkip(scene);
+        result = state.UpdateSkip(scene);
     } else if (m_mode == kJump) {
         m_jumpIndicator.Update();
-        result = state->UpdateSkip(scene);
+        result = state.UpdateSkip(scene);
     } else {
-        result = state->Update(scene);
+        result = state.Update(scene);
     }
     // A command of the step may have changed the id itself: compare with what it is now.
     if (result != m_stateId) {
@@ -112,7 +126,6 @@ void ScenarioConductor::Update() {
         if (IScenarioState* entering = GetState(result)) entering->Enter(scene);
         m_stateId = result;
     }
-    EndStrandedJump();
 }
 
 void ScenarioConductor::EndStrandedJump() {

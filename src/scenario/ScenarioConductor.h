@@ -71,7 +71,8 @@ public:
     IScenarioState* GetState(int id) const;
 
     // One frame: the due delayed commands, then the current state's step in the variant of
-    // the mode; nothing while no state is current.
+    // the mode (and, after a page the player ended, the next page's step); nothing while no
+    // state is current.
     void Update();
     // The indicator of the mode, while the play scene is the current scene.
     void DrawModeIndicator();
@@ -127,6 +128,8 @@ public:
 
 private:
     void CreateStates();
+    // One step of a state in the variant of the mode, then the change of state it asks for.
+    void Step(IScenarioState& state);
     // Ends a jump that went idle or stopped at a page: no choice lies ahead.
     void EndStrandedJump();
     // The script's name for the conductor, the play data and every message window, which

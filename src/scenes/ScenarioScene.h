@@ -104,8 +104,8 @@ public:
     // parts and hides its skip and auto parts.
     void ReleaseModeButtons();
     // A click or key during auto or skip stops it and does nothing else; not while choosing
-    // or while a pushed screen has the scenario waiting.
-    void StopAutoSkip();
+    // or while a pushed screen has the scenario waiting. True when it stopped a mode.
+    bool StopAutoSkip();
     // The auto button: auto on, or off again when it was on.
     void ToggleAuto();
     // The skip button: skipping off when it was on, else StartSkip.
@@ -164,6 +164,8 @@ public:
     Objects::TipsBox m_tipsBox;
     Drawing::MovableCamera m_movableCamera;
     std::string m_pendingButton;
+    // The left press stopped auto or skip: its release is the same click, and turns no page.
+    bool m_pressStoppedMode = false;
     Objects::LayoutObject m_eventGraphicClick;
     std::int32_t m_eventGraphicId = 0;
     // 1 while the script has the message window shown, so that the player may hide it.

@@ -3,6 +3,8 @@
 // Everything else goes to the conductor's wait state, and the click window's buttons get
 // the pointer while the window is visible. One click or key acts at most once a frame: the
 // handlers test the input manager's flag and clear it when they consume the event.
+#include <utility>
+
 #include "input/InputManager.h"
 #include "objects/TextBox.h"
 #include "scenes/ScenarioScene.h"
@@ -26,13 +28,17 @@ void ScenarioScene::ConsumeInput() {
 
 void ScenarioScene::OnLeftButtonDown(const Input::Point& position) {
     if (IsTipsBoxOpen() || m_conductor.m_mode == Conductor::kJump) return;
-    StopAutoSkip();
+    m_pressStoppedMode = StopAutoSkip();
     if (IsInputAvailable()) m_conductor.ForwardLeftButtonDown(position);
     if (m_eventGraphicClick.m_visible == 1) m_eventGraphicClick.OnLeftButtonDown(position);
 }
 
 void ScenarioScene::OnLeftButtonUp(const Input::Point& position) {
     if (m_conductor.m_mode == Conductor::kJump) return;
+    if (std::exchange(m_pressStoppedMode, false)) {
+        ConsumeInput();
+        return;
+    }
     if (IsTipsBoxOpen()) m_tipsBox.Close();  // consumes the click
     if (!IsInputAvailable()) return;
     if (Objects::TextBox* box = GetCurrentTextBox()) {
@@ -93,15 +99,16 @@ void ScenarioScene::OnKeyUp(int key) {
 
 // ---- Mode buttons and parts ------------------------------------------------------------------
 
-void ScenarioScene::StopAutoSkip() {
+bool ScenarioScene::StopAutoSkip() {
     const int state = m_conductor.m_stateId;
-    if (state == Conductor::kSelect || state == Conductor::kSceneWait) return;
+    if (state == Conductor::kSelect || state == Conductor::kSceneWait) return false;
     const int mode = m_conductor.m_mode;
     if (mode != Conductor::kAuto && mode != Conductor::kSkipRead && mode != Conductor::kSkipAll)
-        return;
+        return false;
     m_conductor.m_mode = Conductor::kNormal;
     ConsumeInput();
     ReleaseModeButtons();
+    return true;
 }
 
 void ScenarioScene::ReleaseModeButtons() {

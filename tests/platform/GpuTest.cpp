@@ -84,6 +84,33 @@ TEST_F(GpuTest, TextureChangesReachTheScreenAfterUnlock) {
     EXPECT_EQ(ReadBack()[0], 0xFF445566u);
 }
 
+TEST_F(GpuTest, ADroppedCopyGoesAtUploadAndComesBackExactAtTheNextLock) {
+    // Distinct texels, alpha included: the copy read back must be the picture, texel for texel.
+    std::vector<std::uint32_t> picture(5 * 3);
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<std::uint32_t>(0x01000000u * (i * 16 + 1) + 0x030507u * i);
+    Platform::GpuResult result;
+    auto texture = m_device->CreateTexture(5, 3, Platform::TextureFormat::A8R8G8B8,
+                                           std::vector<std::uint32_t>(picture), result);
+    ASSERT_TRUE(texture);
+    texture->DropCopyOnUpload();
+    EXPECT_TRUE(texture->HasCopy()) << "kept until it is uploaded";
+    m_device->Clear(0xFF000000);
+    Draw(texture.get(), QuadAt(0, 0, 5, 3));
+    EXPECT_FALSE(texture->HasCopy());
+
+    const Platform::GpuTexture::LockedRect locked = texture->Lock();
+    ASSERT_TRUE(locked.bits);
+    const auto* texels = reinterpret_cast<const std::uint32_t*>(locked.bits);
+    EXPECT_EQ(std::vector<std::uint32_t>(texels, texels + picture.size()), picture);
+    texture->Unlock();
+    // Read once, kept from then on; a change still reaches the screen.
+    Paint(*texture, 0xFF445566);
+    Draw(texture.get(), QuadAt(0, 0, 5, 3));
+    EXPECT_TRUE(texture->HasCopy());
+    EXPECT_EQ(ReadBack()[0], 0xFF445566u);
+}
+
 TEST_F(GpuTest, XrgbTexturesReadOpaqueAndNoTextureDrawsTheVertexColour) {
     auto xrgb = Texture(4, 4, Platform::TextureFormat::X8R8G8B8, 0x00FF0000);
     auto argb = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0x00FF0000);

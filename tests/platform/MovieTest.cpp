@@ -12,12 +12,35 @@
 #include "drawing/MovieFiles.h"
 #include "io/IoTestFiles.h"
 #include "platform/movie.h"
+#include "platform/movie_libraries.h"
 #include "platform/sound.h"
 
 namespace PlatformTest {
 namespace {
 
 using namespace std::chrono_literals;
+
+bool Mapped(const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text{std::istreambuf_iterator<char>(maps), {}};
+    return text.find(library) != std::string::npos;
+}
+
+// In a process of its own: FFmpeg is not mapped until the first movie opens.
+TEST(MovieTest, FfmpegIsLoadedByTheFirstMovieOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    IoTest::TempFolder folder;
+    const auto file = folder.Path() / "first.dat";
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(file, 16, 16, 0x102030, 0.1));
+    EXPECT_EXIT(
+        {
+            if (Platform::AreMovieLibrariesLoaded() || Mapped("libavformat")) std::exit(1);
+            std::string error;
+            if (!Platform::Movie::OpenFile(file.string(), false, nullptr, error)) std::exit(2);
+            std::exit(Platform::AreMovieLibrariesLoaded() && Mapped("libavformat") ? 0 : 3);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 TEST(MovieTest, AMovieHeldInMemoryPlaysLikeAFile) {
     IoTest::TempFolder folder;

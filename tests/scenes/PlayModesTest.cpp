@@ -183,6 +183,7 @@ TEST_F(PlayModesTest, AClickOrKeyOnlyStopsAutoOrSkipButNotWhileChoosing) {
             continue;
         }
         c.key ? PressKey(28) : Click({500, 300});
+        Step(5);
         EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
         EXPECT_EQ(Box().m_line, 0) << "the page does not turn on that input";
         EXPECT_EQ(Held(c.skip ? "tbU_SKIP" : "tbU_AUTO"), 0);

@@ -1,0 +1,18 @@
+# Writes the benchmark's script (UTF-8) to OUT: the stage (a background, three standing
+# pictures, looping music) and 200 lines of text on 100 pages of two lines.
+set(text "// The benchmark page: what the launch and click figures are measured on.\n")
+string(APPEND text "<set position=\"背景下\" object=\"bench_bg.png\">\n")
+string(APPEND text "<picture name=\"bench_sprite1.png\" x=\"0\" y=\"-120\" position=\"立ち絵１\">\n")
+string(APPEND text "<picture name=\"bench_sprite2.png\" x=\"312\" y=\"-120\" position=\"立ち絵２\">\n")
+string(APPEND text "<picture name=\"bench_sprite3.png\" x=\"624\" y=\"-120\" position=\"立ち絵３\">\n")
+string(APPEND text "<bgm name=\"bench_loop\">\n")
+string(APPEND text "<textbox>\n")
+foreach(page RANGE 1 100)
+  math(EXPR first "${page} * 2 - 1")
+  math(EXPR second "${page} * 2")
+  string(APPEND text "夕暮れの町に灯りがともる。これは${first}行目の文です。\n")
+  string(APPEND text "通りの向こうで鐘が鳴り、${second}行目がそれに続く。\n")
+  string(APPEND text "<pb>\n")
+endforeach()
+string(APPEND text "<scenarioend>\n")
+file(WRITE ${OUT} "${text}")
