@@ -99,6 +99,7 @@ extern "C" {
     X(int, swr_init, (SwrContext * context), (context), AVERROR(ENOSYS))                           \
     X(int, swr_get_out_samples, (SwrContext * context, int samples), (context, samples),           \
       AVERROR(ENOSYS))                                                                             \
+    X(int64_t, swr_get_delay, (SwrContext * context, int64_t base), (context, base), 0)            \
     X(int, swr_convert,                                                                            \
       (SwrContext * context, uint8_t * *out, int outCount, const uint8_t** in, int inCount),       \
       (context, out, outCount, in, inCount), AVERROR(ENOSYS))                                      \
