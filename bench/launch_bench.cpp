@@ -1,7 +1,8 @@
 // Launch, memory and click latency of the game in a real window, from outside the process, as
 // a player meets them: launch to the window mapped, launch to the first frame that is not
 // blank, resident memory once the first page stands still, the CPU the page uses while it
-// waits with its music playing, and a click to the first change on screen.
+// waits with its music playing, and a click to the first change on screen: a tap (press and
+// release together) and a held click, timed from its release.
 //
 //   bench_launch [-n RUNS] [--cpus LIST] [--idle SECONDS] [--smaps] GAME [GAME_B]
 //
@@ -40,7 +41,7 @@ double MsSince(Clock::time_point start) {
 }
 
 struct Run {
-    double mapped = -1, firstFrame = -1, rssMiB = -1, click = -1, idleCpu = -1;
+    double mapped = -1, firstFrame = -1, rssMiB = -1, click = -1, release = -1, idleCpu = -1;
     std::map<std::string, double> smaps;  // MiB by kind of mapping
 };
 
@@ -132,6 +133,20 @@ std::map<std::string, double> Smaps(pid_t pid) {
 }
 
 // Waits until the window's picture has not changed for `stillMs`; false after `limitMs`.
+// Milliseconds from `act` to the first picture that differs from the one before it; -1 when
+// nothing changes within two seconds.
+template <typename Act>
+double ChangeAfter(Display* display, Window window, int width, int height, Act act) {
+    bool blank = true;
+    const long long before = Picture(display, window, width, height, blank);
+    act();
+    XFlush(display);
+    const auto start = Clock::now();
+    while (MsSince(start) < 2000)
+        if (Picture(display, window, width, height, blank) != before) return MsSince(start);
+    return -1;
+}
+
 bool WaitStill(Display* display, Window window, int width, int height, double stillMs,
                double limitMs) {
     const auto start = Clock::now();
@@ -222,16 +237,19 @@ Run Measure(const std::string& game, const Options& options) {
             run.idleCpu =
                 100.0 * (ProcessCpuSeconds(pid) - cpuBefore) / (MsSince(idleStart) / 1000);
 
-            const long long before = Picture(display, window, width, height, blank);
-            XTestFakeButtonEvent(display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display, 1, False, CurrentTime);
-            XFlush(display);
-            const auto click = Clock::now();
-            while (MsSince(click) < 2000) {
-                if (Picture(display, window, width, height, blank) != before) {
-                    run.click = MsSince(click);
-                    break;
-                }
+            // A tap: press and release arrive together.
+            run.click = ChangeAfter(display, window, width, height, [display] {
+                XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            });
+            // A player's click: the button is held a moment, and the page answers its release.
+            if (run.click >= 0 && WaitStill(display, window, width, height, 1500, 15000)) {
+                XTestFakeButtonEvent(display, 1, True, CurrentTime);
+                XFlush(display);
+                std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                run.release = ChangeAfter(display, window, width, height, [display] {
+                    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+                });
             }
         }
     }
@@ -284,9 +302,11 @@ int main(int argc, char** argv) {
         for (std::size_t g = 0; g < options.games.size(); ++g) {
             runs[g].push_back(Measure(options.games[g], options));
             const Run& run = runs[g].back();
-            std::fprintf(stderr, "run %d %s: map %.1f first %.1f rss %.1f idle %.2f%% click %.1f\n",
+            std::fprintf(stderr,
+                         "run %d %s: map %.1f first %.1f rss %.1f idle %.2f%% click %.1f "
+                         "release %.1f\n",
                          r + 1, g ? "B" : "A", run.mapped, run.firstFrame, run.rssMiB, run.idleCpu,
-                         run.click);
+                         run.click, run.release);
         }
 
     using Field = double Run::*;
@@ -296,6 +316,7 @@ int main(int argc, char** argv) {
         {"RSS after the first page (MiB)", &Run::rssMiB},
         {"idle CPU on the page with music (%)", &Run::idleCpu},
         {"click -> first change on screen (ms)", &Run::click},
+        {"release of a held click -> first change (ms)", &Run::release},
     };
     std::printf("medians of %d runs, pinned to CPUs %s\n", options.runs, options.cpus.c_str());
     for (std::size_t g = 0; g < options.games.size(); ++g)

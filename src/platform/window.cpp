@@ -116,6 +116,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const std::string utf8 = Cp932ToUtf8(title).value_or("");
     const Uint32 flags = SDL_WINDOW_HIDDEN | (kind == Kind::Game ? SDL_WINDOW_OPENGL : 0);
+    // Pictures are laid in drawing order, never depth-tested: a depth buffer would only cost a
+    // screen's worth of memory (on a software renderer, main memory).
+    if (kind == Kind::Game) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* native = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, clientWidth, clientHeight, flags);
     if (!native) {
