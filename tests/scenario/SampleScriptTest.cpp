@@ -168,7 +168,7 @@ TEST_P(SampleScriptTest, StartPlaysItsPagesUpToTheChoiceInTheirWindowsWithTheirV
         EXPECT_GT(pages[i].letters, 0u);
     }
     EXPECT_EQ(m_history.GetCount(), static_cast<int>(pages.size()));
-    for (const char* word : {"辞書_クエンバレ", "辞書_行灯", "辞書_灯籠流し", "辞書_月見台"})
+    for (const char* word : {"辞書_クエンヴェイル", "辞書_行灯", "辞書_灯籠流し", "辞書_月見台"})
         EXPECT_EQ(Variable::GetIntVariable(Sjis(word), &m_variables), 1) << word;
     // No command complained and nothing the script names was missing.
     EXPECT_EQ(Log().substr(m_logBeforePlay), "");
