@@ -24,12 +24,14 @@ CREATE TABLE tips (
 );
 INSERT INTO tips (kanatype, kana, word, explain, variablename, explain2) VALUES
     (0, 'あんどん', '行灯', '紙を張った木の枠に火を灯す明かり。<br>町の夜道を照らす。', '辞書_行灯', ''),
-    (1, 'くえんばれ', 'クエンバレ', '山あいの小さな町。<br>秋には灯籠流しが行われる。', '辞書_クエンバレ', ''),
+    (1, 'くえんべいる', 'クエンヴェイル', '山あいの小さな町。<br>秋には灯籠流しが行われる。', '辞書_クエンヴェイル', ''),
     (3, 'とうろうながし', '灯籠流し', '灯籠を川に流して魂を送る祭り。', '辞書_灯籠流し',
      '灯籠を川に流して魂を送る祭り。<br>ミナはこの夜を待っていた。'),
     (3, 'つきみだい', '月見台', '丘の上の展望台。', '辞書_月見台', '');
 
--- Integer system variables and their first values (the player's installation).
+-- Integer system variables and their first values (the player's installation). Everything
+-- the extras show starts locked and is unlocked by the story: the pictures by "eventgraphic",
+-- the movies when they play, the endings, recollections and replays by "value".
 CREATE TABLE systemvariable (name TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL);
 INSERT INTO systemvariable VALUES
     ('ED_ノーマル', 0),
@@ -45,11 +47,8 @@ INSERT INTO systemvariable VALUES
     ('BGM04_MEMORY', 0),
     ('all02', 0),
     ('complete', 0),
-    ('QV_OP', 1),
-    ('QV_ED', 0),
-    -- Gallery pictures that start seen and new; the others start locked.
-    ('EV01', 2),
-    ('EV03', 1);
+    ('QV_OP', 0),
+    ('QV_ED', 0);
 
 -- The heroine's names that the name entry offers first and gives back on reset.
 CREATE TABLE nameentry_default (firstname TEXT NOT NULL, familyname TEXT NOT NULL);
@@ -224,7 +223,8 @@ VALUES
     ('EV08', 'ev08_a.png', 0, 0, 0, 1024, 576),
     ('EV09', 'ev09_a.png', 0, 0, 0, 1024, 576),
     ('EV10', 'ev10_a.png', 0, 0, 0, 1024, 576),
-    ('EV11', 'ev11_a.png', 0, 0, 0, 1024, 576);
+    ('EV11', 'ev11_a.png', 0, 0, 0, 1024, 576),
+    ('complete', 'complete_a.png', 0, 0, 0, 1024, 576);
 
 -- Click regions of a page: 2-5 rectangle, 6 the voice it plays (column 0 is the row id).
 CREATE TABLE eventgraphicclick_rect (

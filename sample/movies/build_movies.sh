@@ -6,6 +6,7 @@
 # AVI, the extension the engine looks for:
 #   Vaskor_logo  the maker's logo at start-up, 1024x576, 2.5 s, silent
 #   QV_OP        the opening movie, 1024x576, 5 s, with a tune
+#   QV_ED        the ending movie, 1024x576, 5 s, with a tune: lanterns rising into the dawn
 #   mv_starlight a looping background, 1024x576, 3 s, silent
 #   tokoya       an alpha-mode movie: 480x640, the upper 480x320 the colours, the lower half
 #                the mask (white opaque, black transparent), 3 s
@@ -39,6 +40,12 @@ make QV_OP \
     -f lavfi -i "mandelbrot=s=1024x576:rate=30:end_scale=0.05:inner=period" \
     -f lavfi -i "aevalsrc='0.25*sin(2*PI*t*(220*pow(2,mod(floor(t*2),4)*4/12)))+0.15*sin(2*PI*t*330)':s=44100:c=stereo:d=5" \
     -vf "hue=h=t*40,drawtext=fontfile=$font:text='クエンヴェイル':fontsize=72:fontcolor=white:borderw=3:x=(w-tw)/2:y=h-160,drawtext=fontfile=$font:text='OPENING':fontsize=28:fontcolor=0xFFE0A0:x=(w-tw)/2:y=h-70,fade=t=in:d=0.5,fade=t=out:st=4.4:d=0.6" \
+    -t 5 "${video[@]}" -c:a mp2 -b:a 128k -ac 2
+
+make QV_ED \
+    -f lavfi -i "gradients=s=1024x576:c0=0x0a1030:c1=0x804868:x0=512:y0=0:x1=512:y1=576:d=5:speed=0.00001" \
+    -f lavfi -i "aevalsrc='0.25*sin(2*PI*t*(440*pow(2,-mod(floor(t*2),4)*3/12)))+0.12*sin(2*PI*t*220)':s=44100:c=stereo:d=5" \
+    -vf "drawtext=fontfile=$font:text='灯':fontsize=48:fontcolor=0xFFC060:x=180:y=h-mod(t*90+100\,h),drawtext=fontfile=$font:text='灯':fontsize=40:fontcolor=0xFFD080:x=480:y=h-mod(t*70+300\,h),drawtext=fontfile=$font:text='灯':fontsize=56:fontcolor=0xFFB040:x=800:y=h-mod(t*110\,h),drawtext=fontfile=$font:text='クエンヴェイル':fontsize=72:fontcolor=white:borderw=3:x=(w-tw)/2:y=h/2-80,drawtext=fontfile=$font:text='ENDING':fontsize=28:fontcolor=0xFFE0A0:x=(w-tw)/2:y=h/2+20,drawtext=fontfile=$font:text='また来年、灯りの川で':fontsize=32:fontcolor=0xF0E8D0:x=(w-tw)/2:y=h/2+70,fade=t=in:d=0.6,fade=t=out:st=4.3:d=0.7" \
     -t 5 "${video[@]}" -c:a mp2 -b:a 128k -ac 2
 
 make mv_starlight \

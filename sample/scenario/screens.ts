@@ -1,15 +1,20 @@
-// The screens that scripts open, reached from the end of start: a place caption, the wide
-// event picture "EV04" (two images side by side, each heroine a region with her voice; the
-// button at the top right opens it), the message board, the character select, the name
-// check and the credit roll, which opens the extras on the title.
+// The screens that scripts open, reached from the end of start: a place caption, the terrace's
+// event picture, the wide event picture "EV04" (two images side by side, each heroine a region
+// with her voice; the button at the top right opens it), the message board, the character
+// select, the name check, and the ending: the credit roll, then the ending movie. The terrace
+// unlocks Yui's replay and the two on the bridge the first scene recollection; the ending's
+// flag opens the extras on the title.
 <clear target="object" argument="背景上">
 <set position="背景下" object="river.png">
 <textbox>
 <place name="月見台">
+<eventgraphic name="EV03" display="1">
+<value name="サブシナリオ02" value="1">
 ＠灯守
 ここが月見台。灯籠が、橋の下をくぐっていく。
 <pb>
 <eventgraphic name="EV04" display="1">
+<value name="シーン回想01" value="1">
 ＠ミナ
 ほら、あっちの岸にユイちゃんがいる！
 右上の「絵を見る」で、橋の全体が見られるよ。
@@ -26,7 +31,9 @@
 決まったようだね。
 <pb>
 <ending>
+<movie file="QV_ED">
 <value name="ED_ノーマル" value="1">
+<save>
 ＠灯守
 ……灯りは、また来年。
 <pb>

@@ -1,7 +1,7 @@
-// Dawn over the lantern town, reached at the end of start: a change of music (a track with
+// Dawn over the lantern town, reached at the end of screens: a change of music (a track with
 // a loop point), sound effects, a volume change, every scene transition (the slow black-out,
 // coloured fades out and in, the sweep from the left and the frozen frame), the opening
-// movie and a stop where the player may save.
+// movie and a stop where the player may save. Mina's dream of the night unlocks its replay.
 <bgm name="bgm02_daily">
 <se name="se_loveup">
 <effect name="ゆっくり暗転">
@@ -9,6 +9,9 @@
 <set position="背景上" object="room.png">
 <effect name="ゆっくり暗転終了">
 夜が明けて、部屋に朝の光が差しこんでいる。
+<pb>
+<value name="サブシナリオ03" value="1">
+ミナは、灯籠といっしょに川を下る夢を見たらしい。
 <pb>
 <effect name="フェードアウト開始" argument="fff0d0">
 <set position="背景上" object="river.png">

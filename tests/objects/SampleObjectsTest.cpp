@@ -50,8 +50,9 @@ TEST_F(SampleObjectsTest, LayoutsLoadEveryPart) {
 
     Objects::LayoutObject names;
     Objects::LayoutLoader().Load("Nameentry", names);
-    EXPECT_EQ(names.GetParts().size(), 6u);
+    EXPECT_EQ(names.GetParts().size(), 7u);
     EXPECT_NE(dynamic_cast<Controls::Button*>(names.FindPart("nameentry_reset")), nullptr);
+    EXPECT_NE(dynamic_cast<Controls::Button*>(names.FindPart("!_back")), nullptr) << "the way back";
     EXPECT_NE(names.FindPart("textbox_firstname"), nullptr);
 
     Objects::LayoutObject scene;

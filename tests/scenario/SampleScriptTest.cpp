@@ -2,13 +2,17 @@
 // archives with the byte-inverted settings) and run through the engine's own commands with
 // the tree's message windows, voices and glossary: every tag must be one the engine knows,
 // every voice and glossary word must exist, and the pages must land in the windows the
-// script means.
+// script means. And the whole story, walked from its first line: playing it to its end must
+// unlock everything the extras show.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -20,12 +24,17 @@
 #include "objects/TextBox.h"
 #include "platform/files.h"
 #include "platform/sound.h"
+#include "scenario/BlockSearcher.h"
 #include "scenario/CommandManager.h"
+#include "scenario/ElementParser.h"
 #include "scenario/EngineCommands.h"
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioReadAhead.h"
+#include "scenario/ScriptFile.h"
 #include "scenes/ScenarioScene.h"
+#include "scenes/game/SpecialVoiceScene.h"
 #include "sqlite/Connection.h"
+#include "sqlite/PreparedStatement.h"
 #include "utility/TextConversion.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -35,6 +44,8 @@
 namespace {
 
 std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
+// Script and database text, readable in a failure message.
+std::string Shown(const std::string& sjis) { return Utility::ToUtf8(sjis); }
 
 // What a page break found: the window, its speaker and its voice.
 struct Page {
@@ -44,6 +55,80 @@ struct Page {
     bool voiceLoaded = false;
     std::size_t letters = 0;
 };
+
+// Every line of the story a player can reach from the first line of `first`: jumps are
+// followed, every choice's branches are taken, and a condition's lines count as reached
+// (whichever way it goes, the story runs on past it). The replays' scripts, which only the
+// extras start, are not reached. Labels are found as the engine finds them.
+class StoryWalk {
+public:
+    explicit StoryWalk(const std::string& first) {
+        std::vector<std::pair<std::string, int>> todo{{first, 0}};
+        while (!todo.empty()) {
+            const auto [script, from] = todo.back();
+            todo.pop_back();
+            const std::vector<std::vector<Scenario::Element>>* lines = Lines(script);
+            if (!lines) continue;
+            for (int line = from; line < static_cast<int>(lines->size()); ++line) {
+                if (!m_seen.insert({script, line}).second) break;
+                bool jumped = false;
+                for (const Scenario::Element& element : (*lines)[line]) {
+                    if (element.name == "jump") {
+                        const std::string file = element.GetAttribute("file");
+                        const std::string target = file.empty() ? script : file;
+                        todo.push_back({target, LineAfter(target, element.GetAttribute("block"))});
+                        jumped = true;
+                        break;
+                    }
+                    if (element.name == "case")
+                        todo.push_back({script, LineAfter(script, element.GetAttribute("block"))});
+                    reached.push_back(element);
+                }
+                if (jumped) break;
+            }
+        }
+    }
+
+    std::vector<Scenario::Element> reached;  // in the order the walk met them
+    std::vector<std::string> errors;         // scripts and labels that are not there
+
+private:
+    const std::vector<std::vector<Scenario::Element>>* Lines(const std::string& script) {
+        if (const auto found = m_scripts.find(script); found != m_scripts.end())
+            return &found->second;
+        IO::StdioFileMediator file;
+        if (!Scenario::OpenScript(file, script)) {
+            errors.push_back("no script " + script);
+            return nullptr;
+        }
+        std::vector<std::vector<Scenario::Element>>& lines = m_scripts[script];
+        for (std::string text; file.ReadString(text);) {
+            if (const std::size_t comment = text.find("//"); comment != std::string::npos)
+                text.resize(comment);
+            Scenario::ElementParser().ParseLine(text, lines.emplace_back());
+        }
+        return &lines;
+    }
+    int LineAfter(const std::string& script, const std::string& block) {
+        if (block.empty()) return 0;
+        int line = 0;
+        if (Scenario::BlockSearcher().Search(script, block, line, "block", 0) != 1)
+            errors.push_back("no block " + block + " in " + script);
+        return line;
+    }
+
+    std::map<std::string, std::vector<std::vector<Scenario::Element>>> m_scripts;
+    std::set<std::pair<std::string, int>> m_seen;
+};
+
+// The first column of every row of a game-database query.
+std::vector<std::string> Texts(SQLite::Connection& game, const char* sql) {
+    std::vector<std::string> texts;
+    const auto query = game.Prepare(sql);
+    EXPECT_TRUE(query) << sql;
+    while (query && query->Step()) query->ColumnText(0, texts.emplace_back());
+    return texts;
+}
 
 class SampleScriptTest : public DrawingTest::GraphicsFixture,
                          public testing::WithParamInterface<const char*> {
@@ -63,7 +148,9 @@ protected:
         ASSERT_TRUE(m_game.Open(TESSEL_BUILD_DIR "/game/bin/gamedata.tsed",
                                 SQLite::Connection::Access::ReadOnly));
         ASSERT_TRUE(m_tips.Load(m_game));
-        ASSERT_TRUE(m_variables.AddTipsVariables(m_game));
+        // The first run's system variables, as the scene manager seeds them: the story sets
+        // unlock flags that only they hold.
+        ASSERT_TRUE(m_variables.Initialize(m_game));
         ASSERT_TRUE(m_playVariables.Initialize(m_game));
         m_sounds.Initialize(Platform::SoundDevice::OpenOffline(44100), false);
 
@@ -168,10 +255,82 @@ TEST_P(SampleScriptTest, StartPlaysItsPagesUpToTheChoiceInTheirWindowsWithTheirV
         EXPECT_GT(pages[i].letters, 0u);
     }
     EXPECT_EQ(m_history.GetCount(), static_cast<int>(pages.size()));
-    for (const char* word : {"辞書_クエンバレ", "辞書_行灯", "辞書_灯籠流し", "辞書_月見台"})
+    for (const char* word : {"辞書_クエンヴェイル", "辞書_行灯", "辞書_灯籠流し", "辞書_月見台"})
         EXPECT_EQ(Variable::GetIntVariable(Sjis(word), &m_variables), 1) << word;
     // No command complained and nothing the script names was missing.
     EXPECT_EQ(Log().substr(m_logBeforePlay), "");
+}
+
+// A player who plays the story to its end finds every extras room with something to open:
+// every gallery picture and both movies, every voice set, every replay, and each of them opens
+// to something. The installation
+// itself unlocks none of them; the story's lines do, through the engine's own "value" and as
+// "eventgraphic" and the movie scene do.
+TEST_P(SampleScriptTest, PlayingTheStoryToItsEndUnlocksEveryExtra) {
+    const std::vector<std::string> pictures =
+        Texts(m_game, "SELECT event_name FROM special_eventgraphic WHERE event_name <> 'complete'");
+    const std::vector<std::string> replays =
+        Texts(m_game, "SELECT flag_name FROM special_subscenario_item");
+    const std::vector<std::string> voiceSets =
+        Texts(m_game, "SELECT open_flags FROM special_voice_vol");
+    ASSERT_FALSE(pictures.empty());
+    ASSERT_FALSE(replays.empty());
+    std::vector<std::string> unlocked = pictures;
+    unlocked.insert(unlocked.end(), replays.begin(), replays.end());
+    unlocked.insert(unlocked.end(), {"QV_OP", "QV_ED"});
+    for (const std::string& name : unlocked) {
+        EXPECT_TRUE(Variable::HasIntVariable(name, &m_variables)) << Shown(name);
+        EXPECT_EQ(Variable::GetIntVariable(name, &m_variables), 0) << Shown(name) << " before play";
+        EXPECT_FALSE(Variable::HasIntVariable(name, &m_playVariables))
+            << Shown(name) << " is saved";
+    }
+    for (const std::string& flags : voiceSets)
+        EXPECT_TRUE(flags.empty() || !Scenes::SpecialVoiceScene::EvaluateOpenFlags(flags))
+            << Shown(flags) << " before play";
+
+    const StoryWalk story(m_settings.m_systemSetting.startScriptFile);
+    for (const std::string& error : story.errors) ADD_FAILURE() << Shown(error);
+    std::set<std::string> movies;
+    for (const Scenario::Element& element : story.reached) {
+        if (element.name == "value") {
+            m_commands.GetCommand("value")->Execute(m_scene.get(), &element);
+        } else if (element.name == "eventgraphic" || element.name == "movie") {
+            const std::string name =
+                element.GetAttribute(element.name == "movie" ? "file" : "name");
+            if (element.name == "movie") movies.insert(name);
+            if (Variable::GetIntVariable(name, &m_variables) == 0) m_variables.SetInt(name, 1);
+        }
+    }
+
+    for (const std::string& name : unlocked)
+        EXPECT_GE(Variable::GetIntVariable(name, &m_variables), 1) << Shown(name) << " after play";
+    for (const std::string& flags : voiceSets)
+        EXPECT_TRUE(Scenes::SpecialVoiceScene::EvaluateOpenFlags(flags)) << Shown(flags);
+    // What the rooms open is in the tree: the movies as loose files, the replays' scripts.
+    for (const char* movie : {"QV_OP", "QV_ED"}) {
+        EXPECT_TRUE(movies.contains(movie)) << movie;
+        EXPECT_TRUE(std::filesystem::exists(m_tree + "/Resource/Movie/" + movie + ".dat")) << movie;
+    }
+    for (const std::string& replay : replays) {
+        IO::StdioFileMediator file;
+        EXPECT_TRUE(Scenario::OpenScript(file, replay)) << Shown(replay);
+    }
+    // Every picture item opens to a picture of its own, "complete" too.
+    const auto pages = m_game.Prepare(
+        "SELECT g.event_name, i.imagefile FROM special_eventgraphic g LEFT JOIN "
+        "eventgraphicclick_info i ON i.eventname = g.event_name AND i.display_order = 0 "
+        "WHERE g.is_movie = 0");
+    ASSERT_TRUE(pages);
+    while (pages->Step()) {
+        std::string event, image;
+        pages->ColumnText(0, event);
+        pages->ColumnText(1, image);
+        EXPECT_TRUE(!image.empty() &&
+                    std::filesystem::exists(TESSEL_BUILD_DIR "/game/Resource/Texture/Event/" +
+                                            Shown(image)))
+            << Shown(event) << " opens " << Shown(image);
+    }
+    EXPECT_EQ(Log().substr(m_logBeforePlay), "") << "every variable the story sets exists";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, SampleScriptTest, testing::Values("game", "game-packed"));

@@ -1,6 +1,6 @@
 // The sample game from its title: a new game asks the heroine's names and the first page
 // speaks them as they were typed; the names come back at the next start; the title's picture
-// and voices; and the opening movie after two idle minutes.
+// and voices; the way back from the name entry; and the opening movie after two idle minutes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,6 +151,25 @@ TEST_F(SampleTitleTest, TypedNamesReachThePageAsTypedAndComeBackNextTime) {
         ASSERT_NE(AwaitScene<Scenes::TitleScene>(), nullptr);
         EXPECT_EQ(Variable::PlayData::GetInstance()->firstName, lastFirst) << "kept by the title";
         Settle();
+    }
+}
+
+// The player may leave the name entry without starting a game: a right click anywhere, or the
+// back button, brings a new title.
+TEST_F(SampleTitleTest, ARightClickOrTheBackButtonLeavesTheNameEntryForANewTitle) {
+    for (const bool rightClick : {true, false}) {
+        SCOPED_TRACE(rightClick ? "right click" : "back button");
+        Scenes::NameEntryScene* entry = StartNewGame();
+        ASSERT_NE(entry, nullptr);
+        if (rightClick)
+            Click({500, 300}, 1);
+        else
+            PressButton("!_back");
+        auto* title = AwaitScene<Scenes::TitleScene>();
+        ASSERT_NE(title, nullptr);
+        Settle();
+        EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the name entry is gone";
+        EXPECT_EQ(Current<Scenes::TitleScene>(), title);
     }
 }
 
