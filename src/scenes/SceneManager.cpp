@@ -298,6 +298,7 @@ void SceneManager::Draw() {
     Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
     Platform::GpuDevice* device = graphics ? graphics->GetDevice() : nullptr;
     if (!device) return;
+    graphics->FollowWindowSize();
     if (m_deviceReady != 1) {  // applies the screen mode; this frame draws nothing
         if (graphics->ResetDevice() == 1) m_deviceReady = 1;
         return;
