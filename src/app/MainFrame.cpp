@@ -85,6 +85,10 @@ void CMainFrame::OnDeactivateApp() {
     graphics->SetWindowedParameters();
     if (m_closeAllowed) return;  // a quit from full screen keeps the player's choice
     preference->fullscreen = 0;  // stored with the other options when they are next saved
+    // An options screen on show would store its switch, still on, again when left.
+    const Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance();
+    if (Scenes::Scene* scene = scenes ? scenes->GetCurrentScene() : nullptr)
+        scene->LoadFromPreference();
 }
 
 void CMainFrame::OnActivate() {

@@ -2,6 +2,7 @@
 
 #include "debug/DebugManager.h"
 #include "drawing/Screen.h"
+#include "platform/window.h"
 #include "utility/TextConversion.h"
 #include "variable/Preference.h"
 
@@ -87,11 +88,31 @@ int DirectXGraphics::ResetDevice() {
         SetWindowedParameters();
     // A GL device is never lost; a reset fails only when the back buffer cannot be made,
     // and the next frame tries again.
-    if (m_device->Reset(m_parameters) != Platform::GpuResult::Ok) {
+    if (m_device->Reset(m_parameters) != Platform::GpuResult::Ok ||
+        (!m_parameters.windowed && TakeWindowSize() == 0)) {
         Debug::DebugManager::Log("reset:other result\n");
         return 0;
     }
     return m_screen->CreateRenderTarget(m_device.get());
+}
+
+int DirectXGraphics::TakeWindowSize() {
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    if (width <= 0 || height <= 0 || (width == m_backBufferWidth && height == m_backBufferHeight))
+        return 1;
+    m_parameters = {width, height, false};
+    m_backBufferWidth = width;
+    m_backBufferHeight = height;
+    return m_device->Reset(m_parameters) == Platform::GpuResult::Ok ? 1 : 0;
+}
+
+void DirectXGraphics::FollowWindowSize() {
+    if (!m_window || !m_device || m_device->GetParameters().windowed) return;
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    if (width > 0 && height > 0 && (width != m_backBufferWidth || height != m_backBufferHeight))
+        ParametersChanged();
 }
 
 std::shared_ptr<Platform::GpuTexture> DirectXGraphics::CaptureBackBuffer(int withAlpha) {

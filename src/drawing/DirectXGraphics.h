@@ -39,8 +39,13 @@ public:
     // smaller than the game.
     int SetFullScreenParameters();
     // Applies the parameters of the player's full-screen option; 1 once the screen's render
-    // target exists again.
+    // target exists again. Full screen is the window system's to grant (without a window
+    // manager the window keeps its size): the back buffer takes the size the window got.
     int ResetDevice();
+    // In full screen, once a frame: when the window's size is no longer the back buffer's (a
+    // window manager granted full screen a moment later, or resized the window), the
+    // parameters change, so that the next draw resets the device to it.
+    void FollowWindowSize();
     // A new managed texture holding the current game picture, alpha bytes 255; A8R8G8B8 when
     // `withAlpha` is 1, X8R8G8B8 otherwise. Null without a device or screen target.
     std::shared_ptr<Platform::GpuTexture> CaptureBackBuffer(int withAlpha);
@@ -64,6 +69,9 @@ public:
 
 private:
     void ParametersChanged();
+    // The window's real client size as the full-screen back buffer; 0 when the device could
+    // not be reset to it.
+    int TakeWindowSize();
 
     Platform::Window* m_window = nullptr;
     std::unique_ptr<Platform::GpuDevice> m_device;

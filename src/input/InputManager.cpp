@@ -6,6 +6,7 @@
 
 #include "debug/DebugManager.h"
 #include "drawing/DirectXGraphics.h"
+#include "drawing/Screen.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "io/FileManager.h"
@@ -23,15 +24,6 @@ enum Button { kLeft, kRight };
 bool Pressed(std::uint8_t before, std::uint8_t now) { return !(before & kDown) && (now & kDown); }
 bool Released(std::uint8_t before, std::uint8_t now) { return (before & kDown) && !(now & kDown); }
 
-// The full-screen mapping: the picture is scaled by back-buffer width / game width on both
-// axes and centred, as the screen target draws it.
-struct FullScreenMapping {
-    float scale;    // game to back buffer
-    float inverse;  // back buffer to game
-    int offsetX;
-    int offsetY;
-};
-
 const Drawing::DirectXGraphics* FullScreenGraphics() {
     const Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
     return graphics && !graphics->IsWindowed() && graphics->GetGameWidth() > 0 &&
@@ -40,16 +32,12 @@ const Drawing::DirectXGraphics* FullScreenGraphics() {
                : nullptr;
 }
 
-FullScreenMapping Mapping(const Drawing::DirectXGraphics& graphics) {
-    const auto backWidth = static_cast<float>(graphics.GetBackBufferWidth());
-    const auto gameWidth = static_cast<float>(graphics.GetGameWidth());
-    const auto gameHeight = static_cast<float>(graphics.GetGameHeight());
-    FullScreenMapping mapping{backWidth / gameWidth, gameWidth / backWidth, 0, 0};
-    mapping.offsetX =
-        (graphics.GetBackBufferWidth() - static_cast<int>(gameWidth * mapping.scale)) / 2;
-    mapping.offsetY =
-        (graphics.GetBackBufferHeight() - static_cast<int>(gameHeight * mapping.scale)) / 2;
-    return mapping;
+// Where the screen target draws the game picture on the back buffer in full screen: the
+// pointer is mapped back through the same placement.
+Drawing::Screen::Placement FullScreenPlacement(const Drawing::DirectXGraphics& graphics) {
+    return Drawing::Screen::ComputePlacement(true, graphics.GetBackBufferWidth(),
+                                             graphics.GetBackBufferHeight(),
+                                             graphics.GetGameWidth(), graphics.GetGameHeight());
 }
 
 std::string CaptureFileName() {
@@ -108,11 +96,11 @@ Point InputManager::GetCursorPosition() const {
     if (m_device) m_device->GetPointer(client.x, client.y);
     const Drawing::DirectXGraphics* graphics = FullScreenGraphics();
     if (!graphics) return client;
-    const FullScreenMapping mapping = Mapping(*graphics);
-    return {
-        static_cast<std::int32_t>(static_cast<float>(client.x - mapping.offsetX) * mapping.inverse),
-        static_cast<std::int32_t>(static_cast<float>(client.y - mapping.offsetY) *
-                                  mapping.inverse)};
+    const Drawing::Screen::Placement placement = FullScreenPlacement(*graphics);
+    const float inverse =
+        static_cast<float>(graphics->GetGameWidth()) / static_cast<float>(placement.width);
+    return {static_cast<std::int32_t>(static_cast<float>(client.x - placement.left) * inverse),
+            static_cast<std::int32_t>(static_cast<float>(client.y - placement.top) * inverse)};
 }
 
 void InputManager::SetCursorPosition(const Point& position) {
@@ -122,11 +110,13 @@ void InputManager::SetCursorPosition(const Point& position) {
         m_device->WarpPointer(position.x, position.y);
         return;
     }
-    const FullScreenMapping mapping = Mapping(*graphics);
-    m_device->WarpPointer(static_cast<int>(mapping.scale * static_cast<float>(position.x) +
-                                           static_cast<float>(mapping.offsetX)),
-                          static_cast<int>(mapping.scale * static_cast<float>(position.y) +
-                                           static_cast<float>(mapping.offsetY)));
+    const Drawing::Screen::Placement placement = FullScreenPlacement(*graphics);
+    const float scale =
+        static_cast<float>(placement.width) / static_cast<float>(graphics->GetGameWidth());
+    m_device->WarpPointer(static_cast<int>(scale * static_cast<float>(position.x) +
+                                           static_cast<float>(placement.left)),
+                          static_cast<int>(scale * static_cast<float>(position.y) +
+                                           static_cast<float>(placement.top)));
 }
 
 template <typename Listener, typename Call>

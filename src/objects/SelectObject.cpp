@@ -269,6 +269,12 @@ void SelectObject::OnKeyDown(int key) {
 }
 
 void SelectObject::OnLeftButtonDown(const Input::Point& position) {
+    // A press while the list fades in ends the fade, so that the click counts: players click
+    // a choice as soon as it shows, and a list that drops that click seems not to listen.
+    if (m_state == FadingIn) {
+        m_opacity = 255;
+        m_state = Waiting;
+    }
     if (m_state != Waiting) return;
     for (const auto& box : m_boxes) box->OnLeftButtonDown(position);
 }

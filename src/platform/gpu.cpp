@@ -661,8 +661,10 @@ void GpuDevice::Present() {
 
     const GlFunctions& gl = context.gl;
     SDL_Window* window = m_window.GetNativeWindow();
+    // The size the window really has: SDL's may be the desktop's when full screen was not
+    // granted, and the copy would then land partly outside the window.
     int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
+    m_window.GetClientSize(width, height);
     const int sourceWidth = m_backBuffer->m_width;
     const int sourceHeight = m_backBuffer->m_height;
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_backBuffer->m_framebuffer);

@@ -12,7 +12,8 @@
 //   drawn as a triangle strip; colour = vertex colour * texel, or the vertex colour alone
 //   without a texture. X8R8G8B8 textures read as opaque.
 // - The back buffer is a picture of the presentation size owned by the device; Present copies
-//   it onto the window, which is windowed or desktop full screen as the parameters say.
+//   it onto the window, which is windowed or desktop full screen as the parameters say,
+//   stretched to the client size the window really has (Window::GetClientSize).
 // - Clears and draws are recorded and reach GL when the frame is presented or read back. A
 //   frame recorded exactly like the one the window shows, with no texture uploaded and no
 //   target made in between, is not drawn again, nor presented unless the window was exposed.

@@ -5,17 +5,24 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/window_server.h"
 
 namespace Platform {
 namespace {
 
 // Every live window, in creation order; the first is the game window.
 std::vector<Window*> g_windows;
+
+// Set while a ManualServerClientSize lives.
+std::optional<std::pair<int, int>> g_manualClientSize;
 
 Uint32 CloseEventType() {
     static const Uint32 type = SDL_RegisterEvents(1);
@@ -165,8 +172,19 @@ bool Window::IsMinimized() const {
 }
 
 void Window::GetClientSize(int& width, int& height) const {
+    if (g_manualClientSize && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_OPENGL) != 0) {
+        std::tie(width, height) = *g_manualClientSize;
+        return;
+    }
+    if (QueryServerClientSize(m_window, width, height)) return;
     SDL_GetWindowSize(m_window, &width, &height);
 }
+
+ManualServerClientSize::ManualServerClientSize(int width, int height) {
+    g_manualClientSize.emplace(width, height);
+}
+
+ManualServerClientSize::~ManualServerClientSize() { g_manualClientSize.reset(); }
 
 void Window::GetPosition(int& x, int& y) const { SDL_GetWindowPosition(m_window, &x, &y); }
 

@@ -82,6 +82,9 @@ public:
     void Raise();
     bool IsShown() const;
     bool IsMinimized() const;
+    // The size the window system really gives the client area. SDL records the size it asked
+    // for: without a window manager a full-screen window keeps its old size while SDL reports
+    // the desktop's.
     void GetClientSize(int& width, int& height) const;
     // Outer frame: position of the client area's top-left corner and the frame's right edge.
     void GetPosition(int& x, int& y) const;
@@ -109,6 +112,17 @@ private:
     SDL_Window* m_window;
     EventHandler m_handler;
     std::uint32_t m_exposures = 0;
+};
+
+// While alive, game windows (those the graphics device draws) report this client size, as a
+// window system without a window manager reports a window that ignored a change of mode; for
+// tests of the full-screen rules.
+class ManualServerClientSize {
+public:
+    ManualServerClientSize(int width, int height);
+    ~ManualServerClientSize();
+    ManualServerClientSize(const ManualServerClientSize&) = delete;
+    ManualServerClientSize& operator=(const ManualServerClientSize&) = delete;
 };
 
 // Waits at most `timeoutMs` for the first event, then hands every pending event to its

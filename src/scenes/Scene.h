@@ -71,6 +71,9 @@ public:
     // Yes to "Title" goes to a new title screen, yes to "GameEnd" plays the farewell voice and
     // closes the window; anything else is ignored.
     virtual void OnDialogResult(const std::string& id, int result);
+    // Shows the player's options again after something else changed them (the main frame
+    // leaving full screen); only the options screen shows any.
+    virtual void LoadFromPreference() {}
 
     // Every event goes to the layout; a right-button release then also acts as the layout's
     // "!_back" button, when it has one.

@@ -298,6 +298,7 @@ void SceneManager::Draw() {
     Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance();
     Platform::GpuDevice* device = graphics ? graphics->GetDevice() : nullptr;
     if (!device) return;
+    graphics->FollowWindowSize();
     if (m_deviceReady != 1) {  // applies the screen mode; this frame draws nothing
         if (graphics->ResetDevice() == 1) m_deviceReady = 1;
         return;
@@ -402,7 +403,12 @@ void SceneManager::ReturnOrGoToTitle(Scene* scene) {
         ReturnFromScene(scene);
         return;
     }
-    ReplaceScene(scene, CreateScene(kTitleSceneName));
+    GoToTitleScene(scene);
+}
+
+void GoToTitleScene(Scene* scene) {
+    if (SceneManager* scenes = SceneManager::GetInstance())
+        scenes->ReplaceScene(scene, scenes->CreateScene(kTitleSceneName));
 }
 
 void SceneManager::DeleteOtherScenes() {
@@ -481,7 +487,7 @@ void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
     // Declining over the title screen rebuilds the title.
     if (Scene* title = m_currentScene; title && title->m_className == kTitleSceneName) {
         dialog.m_returnToTitle = [this, title] {
-            if (m_currentScene == title) ReplaceScene(title, CreateScene(kTitleSceneName));
+            if (m_currentScene == title) GoToTitleScene(title);
         };
     }
     const Setting::SystemSetting* system = SystemSettings();

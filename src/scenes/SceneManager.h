@@ -195,4 +195,8 @@ private:
     std::unique_ptr<GameData::EventGraphicManager> m_eventGraphicManager;
 };
 
+// A new "TitleScene" from the registry (its music starts) in place of `scene`: the way back to
+// the title, also after a declined quit question over the title screen, which rebuilds it.
+void GoToTitleScene(Scene* scene);
+
 }  // namespace Scenes

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "drawing/DirectXGraphics.h"
 #include "drawing/GraphicsFixture.h"
 #include "drawing/Screen.h"
+#include "platform/window.h"
 #include "utility/TextConversion.h"
 #include "variable/Preference.h"
 
@@ -98,6 +101,8 @@ TEST_F(DirectXGraphicsTest, FullScreenFitsTheWidthAndCentres) {
 
 TEST_F(DirectXGraphicsTest, FullScreenResetDrawsTheFittedPictureWithBars) {
     Platform::ManualDesktopSize desktop({1280, 1024});
+    // A window manager grants the window the whole desktop.
+    std::optional<Platform::ManualServerClientSize> window(std::in_place, 1280, 1024);
     m_preference.fullscreen = 1;
     ASSERT_EQ(m_graphics->ResetDevice(), 1);
     EXPECT_FALSE(m_graphics->IsWindowed());
@@ -119,6 +124,7 @@ TEST_F(DirectXGraphicsTest, FullScreenResetDrawsTheFittedPictureWithBars) {
     EXPECT_EQ(back[500 * 1280 + 1279] & 0xFFFFFF, kBackground);
 
     // Back to windowed: the picture 1:1 and the window's client area the game size.
+    window.reset();
     m_preference.fullscreen = 0;
     ASSERT_EQ(m_graphics->ResetDevice(), 1);
     EXPECT_TRUE(m_graphics->IsWindowed());
@@ -131,6 +137,44 @@ TEST_F(DirectXGraphicsTest, FullScreenResetDrawsTheFittedPictureWithBars) {
     const std::vector<std::uint32_t> windowed = ReadBackBuffer();
     EXPECT_EQ(windowed[0] & 0xFFFFFF, kBackground);
     EXPECT_EQ(windowed.back() & 0xFFFFFF, kBackground);
+}
+
+TEST_F(DirectXGraphicsTest, FullScreenTakesTheSizeTheWindowReallyGets) {
+    // No window manager: the window keeps the game's size, and so does the back buffer, which
+    // then shows the picture 1:1 rather than a corner of a desktop-sized one.
+    Platform::ManualDesktopSize desktop({1280, 800});
+    std::optional<Platform::ManualServerClientSize> window(std::in_place, 1024, 576);
+    m_preference.fullscreen = 1;
+    ASSERT_EQ(m_graphics->ResetDevice(), 1);
+    EXPECT_FALSE(m_graphics->IsWindowed());
+    EXPECT_EQ(m_graphics->GetBackBufferWidth(), 1024);
+    EXPECT_EQ(m_graphics->GetBackBufferHeight(), 576);
+    EXPECT_EQ(Device().GetParameters().backBufferWidth, 1024);
+    DrawFrame();
+    const std::vector<std::uint32_t> back = ReadBackBuffer();
+    EXPECT_EQ(back.front() & 0xFFFFFF, kBackground);
+    EXPECT_EQ(back.back() & 0xFFFFFF, kBackground);
+
+    m_parameterChanges = 0;
+    m_graphics->FollowWindowSize();
+    EXPECT_EQ(m_parameterChanges, 0) << "the size is the window's";
+
+    // A window manager grants full screen a moment later: the next frame follows.
+    window.emplace(1280, 800);
+    m_graphics->FollowWindowSize();
+    EXPECT_EQ(m_parameterChanges, 1);
+    ASSERT_EQ(m_graphics->ResetDevice(), 1);
+    EXPECT_EQ(m_graphics->GetBackBufferWidth(), 1280);
+    EXPECT_EQ(m_graphics->GetBackBufferHeight(), 800);
+    m_parameterChanges = 0;
+    m_graphics->FollowWindowSize();
+    EXPECT_EQ(m_parameterChanges, 0);
+
+    window.reset();
+    m_preference.fullscreen = 0;
+    ASSERT_EQ(m_graphics->ResetDevice(), 1);
+    m_graphics->FollowWindowSize();
+    EXPECT_EQ(m_graphics->GetBackBufferWidth(), 1024) << "a window keeps the game's size";
 }
 
 TEST_F(DirectXGraphicsTest, DesktopSmallerThanTheGameRefusesFullScreen) {

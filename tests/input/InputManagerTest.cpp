@@ -12,6 +12,7 @@
 #include "io/IoTestFiles.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "variable/Preference.h"
 
 namespace {
@@ -62,8 +63,11 @@ protected:
         m_input.Update();
     }
     std::vector<std::string> Heard() const { return m_recorder.calls; }
-    void FullScreen(int width, int height) {
-        Platform::ManualDesktopSize desktop({width, height});
+    // Full screen on a desktop of that size, the window given `window` (the desktop under a
+    // window manager, its old size without one).
+    void FullScreen(Platform::DisplaySize desktop, Platform::DisplaySize window) {
+        Platform::ManualDesktopSize desktopSize(desktop);
+        Platform::ManualServerClientSize windowSize(window.width, window.height);
         m_preference.fullscreen = 1;
         ASSERT_EQ(m_graphics->ResetDevice(), 1);
     }
@@ -169,15 +173,21 @@ TEST_F(InputManagerTest, ListenersAddedDuringADispatchHearTheCurrentEvent) {
 
 TEST_F(InputManagerTest, FullScreenPointerMapsToGameCoordinates) {
     struct Case {
-        int width, height;
+        Platform::DisplaySize desktop, window;
         Input::Point screen;
     };
-    for (const Case& c : {Case{1920, 1080, {960, 540}}, Case{1920, 1200, {960, 600}},
-                          Case{1280, 1024, {640, 512}}}) {
-        FullScreen(c.width, c.height);
+    const Case cases[] = {
+        {{1920, 1080}, {1920, 1080}, {960, 540}},
+        {{1920, 1200}, {1920, 1200}, {960, 600}},
+        {{1280, 1024}, {1280, 1024}, {640, 512}},
+        // No window manager: the window keeps the game's size, and the picture fills it 1:1.
+        {{1280, 800}, {1024, 576}, {512, 288}},
+    };
+    for (const Case& c : cases) {
+        FullScreen(c.desktop, c.window);
         Platform::InjectPointer(*m_window, c.screen.x, c.screen.y);
         EXPECT_EQ(m_input.GetCursorPosition(), (Input::Point{512, 288}))
-            << c.width << "x" << c.height;
+            << c.desktop.width << "x" << c.desktop.height << " in " << c.window.width;
         m_input.SetCursorPosition({0, 0});
         Platform::InjectPointer(*m_window, 0, 0);
         m_input.SetCursorPosition({512, 288});

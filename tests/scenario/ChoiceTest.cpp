@@ -124,6 +124,28 @@ TEST_F(ChoiceTest, TheChosenItemAddsItsPointsAndTheScriptGoesOnAtItsBlock) {
     EXPECT_EQ(Box().FindButton("tbU_AUTO")->m_enabled, 1);
 }
 
+TEST_F(ChoiceTest, AClickWhileTheListFadesInPicksTheChoiceUnderIt) {
+    // A player clicks a choice as soon as it shows: that first click counts, whenever in the
+    // fade-in it lands.
+    for (const int fadeFrames : {1, 12, 24}) {
+        SCOPED_TRACE(fadeFrames);
+        WriteScript("s", kChoice);
+        Play("s");
+        Variable::Preference::GetInstance()->messagespeed = 0;
+        AwaitPage();
+        Click({500, 300});
+        for (int i = 0; i < 100 && Conductor().m_stateId != Conductor::kSelect; ++i) Step();
+        Step(fadeFrames);
+        ASSERT_EQ(List().m_state, Objects::SelectObject::FadingIn);
+        Click({310, 188});  // the third box: "山へ"
+        for (int i = 0; i < 100 && Conductor().m_stateId == Conductor::kSelect; ++i) Step();
+        Step();
+        EXPECT_EQ(Var("好感度_ミナ"), 8);
+        EXPECT_EQ(Marks(), "[id=start], [code=2],[id=hill],");
+        StopEngine();
+    }
+}
+
 TEST_F(ChoiceTest, KeysSkipTheDisabledItemAndAnEmptyBlockRestartsAtTheFirstLine) {
     PlayToChoice(kChoice);
     PressKey(kKeyDown);

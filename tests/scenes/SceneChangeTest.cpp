@@ -87,6 +87,21 @@ TEST_F(SceneChangeTest, ReturnOrGoToTitleMakesANewTitleWhenThereIsNoWayBack) {
     EXPECT_EQ(Manager().GetCurrentScene()->m_className, "TitleScene");
     Frame();
     EXPECT_EQ(Manager().GetScenes().size(), 1u);
+
+    // GoToTitleScene makes a new title even over a title, and whatever lies below stays.
+    Scenes::Scene* title = Manager().GetCurrentScene();
+    ProbeScene* b = Create("B");
+    Manager().PushScene(b, title);
+    Frame();
+    Scenes::GoToTitleScene(b);
+    Scenes::Scene* next = Manager().GetCurrentScene();
+    ASSERT_NE(next, b);
+    EXPECT_EQ(next->m_className, "TitleScene");
+    Frame();
+    EXPECT_EQ(Manager().GetScenes().size(), 2u) << "B went, the first title stays below";
+    Scenes::GoToTitleScene(next);
+    ASSERT_NE(Manager().GetCurrentScene(), next);
+    EXPECT_EQ(Manager().GetCurrentScene()->m_className, "TitleScene");
 }
 
 TEST_F(SceneChangeTest, TwoChangesInOneFadeLeaveTwoSnapshotsFadingNewestFirst) {

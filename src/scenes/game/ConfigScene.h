@@ -51,7 +51,7 @@ public:
     void OnDialogResult(const std::string& id, int result) override;
 
     // The controls show the stored options.
-    void LoadFromPreference();
+    void LoadFromPreference() override;
     // The held options of the ten groups, of each used voice group, then the three levels.
     std::vector<int> CollectSelections() const;
     bool HasChanges() const;

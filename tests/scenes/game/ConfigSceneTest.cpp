@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
 #include "io/DataBaseManager.h"
 #include "objects/Dialog.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
@@ -153,6 +155,42 @@ TEST_F(ConfigSceneTest, ImmediateOptionsApplyAndStoreAtOnceTheOthersWhenLeaving)
     EXPECT_EQ(Options().messagespeed, 3);
     EXPECT_EQ(Options().bgmvolume, 0);
     EXPECT_EQ(Options().fullscreen, 1);
+}
+
+TEST_F(ConfigSceneTest, LosingTheFocusInFullScreenShowsTheSwitchOffAndKeepsItOff) {
+    // Unless the game is closing, when the player's choice stays as it was.
+    for (const int closing : {0, 1}) {
+        SCOPED_TRACE(closing);
+        ConfigScene& screen = Open();
+        Controls::MultiSelect& full = screen.m_groups[ConfigScene::kFull];
+        full.OnOptionClick(full.m_options[0]);
+        Frame();
+        ASSERT_EQ(Options().fullscreen, 1);
+        ASSERT_FALSE(m_graphics->IsWindowed());
+
+        // The main frame hears the window lose the focus, as the window system tells it.
+        CMainFrame frame;
+        frame.m_closeAllowed = closing;
+        m_window->SetEventHandler(
+            [&frame](const Platform::WindowEvent& e) { frame.HandleEvent(e); });
+        Platform::InjectFocus(*m_window, false);
+        Platform::PumpEvents(0);
+        Platform::InjectFocus(*m_window, true);
+        Platform::PumpEvents(0);
+        m_window->SetEventHandler({});
+        EXPECT_EQ(Options().fullscreen, closing);
+        EXPECT_EQ(full.GetSelected(), closing ? 0 : 1) << "the screen shows the option";
+        if (!closing) {
+            Frame();
+            EXPECT_TRUE(m_graphics->IsWindowed());
+            // A level click stores and applies every immediate option the screen shows.
+            Press(kBgmStep1);
+            EXPECT_EQ(StoredOption("fullscreen"), 0);
+            Frame();
+            EXPECT_TRUE(m_graphics->IsWindowed()) << "not back into full screen";
+        }
+        StopEngine();
+    }
 }
 
 TEST_F(ConfigSceneTest, AnsweringNoRestoresTheLevelAndVolumeFromBeforeTheScreen) {
