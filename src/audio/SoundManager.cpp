@@ -72,7 +72,7 @@ void SoundManager::Clear() {
     std::lock_guard lock(m_lock);
     fades.clear();
     gainListeners.clear();
-    m_endedListeners.clear();
+    m_endNotices.clear();
     for (auto& [name, sound] : sounds) sound->Stop();
     sounds.clear();  // each sound releases itself
 }
@@ -126,6 +126,8 @@ void SoundManager::UnloadChannel(int channel) {
         std::lock_guard lock(m_lock);
         for (const auto& [name, sound] : sounds)
             if (sound->GetChannel() == channel) names.push_back(name);
+        std::erase_if(m_endNotices,
+                      [channel](const EndNotice& notice) { return notice.channel == channel; });
     }
     for (const std::string& name : names) Unload(name);
 }

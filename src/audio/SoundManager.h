@@ -10,7 +10,9 @@
 // Threads: the main thread calls everything; the timer thread runs OnTimer. Both hold the
 // manager's recursive lock for a whole operation, and take a sound's lock only inside it.
 // Listeners are called on the main thread only: the timer queues its end notices for the
-// next NotifyGainListeners, so a listener may change scene objects.
+// next NotifyGainListeners, so a listener may change scene objects. A queued notice belongs to
+// a sound already gone; it is dropped when its listener is registered for a sound again or its
+// sound's channel is unloaded, so that it never ends what the listener watches by then.
 #pragma once
 
 #include <array>
@@ -74,6 +76,7 @@ public:
     // music); does not start it. False, with a log line, when the file cannot be loaded.
     bool Load(const std::string& name, int channel, bool ignoreLoopPoints, bool autoRelease);
     void Unload(const std::string& name);
+    // Also drops the end notices still queued for sounds of the channel.
     void UnloadChannel(int channel);
     // Every sound but the paused ones, which wait for the scene that paused them to resume:
     // a movie over the play scene takes the speakers only for its own time.
@@ -119,6 +122,7 @@ public:
     // Every sound of a channel, or every sound for channel -1.
     void FadeOutChannel(int channel, int milliseconds);
     void FadeOutAllButPaused(int milliseconds);
+    // Registers a listener of a loaded sound and drops its end notices still queued.
     void AddGainListener(const std::string& name, IGainListener* listener);
     void RemoveGainListener(IGainListener* listener);
     // Main thread: hands every listener its sound's level and position, after the end
@@ -146,6 +150,7 @@ private:
     void UpdateVoiceMute();
     void UpdateMusicDucking();
     bool IsRegistered(Sound* sound, const IGainListener* listener) const;
+    void DropEndNotices(const IGainListener* listener);
     int ChannelBufferVolume(int channel) const;
     template <typename Action>
     void ForEachOfChannel(int channel, Action action);
@@ -160,8 +165,12 @@ private:
     std::multimap<Sound*, IGainListener*> gainListeners;
     std::list<Fade> fades;
     // Listeners of sounds the timer unloaded, waiting for their end notice on the main
-    // thread.
-    std::vector<IGainListener*> m_endedListeners;
+    // thread, with the channel their sound was on.
+    struct EndNotice {
+        IGainListener* listener;
+        int channel;
+    };
+    std::vector<EndNotice> m_endNotices;
 };
 
 }  // namespace Audio

@@ -125,7 +125,7 @@ void SoundManager::UnloadFinished() {
         }
         const auto [first, last] = gainListeners.equal_range(sound);
         for (auto registration = first; registration != last; ++registration)
-            m_endedListeners.push_back(registration->second);
+            m_endNotices.push_back({registration->second, sound->GetChannel()});
         RemoveRegistrations(sound);
         RemoveFades(sound);
         const std::unique_ptr<Sound> finished = std::move(entry->second);
@@ -172,14 +172,21 @@ void SoundManager::UpdateMusicDucking() {
 void SoundManager::AddGainListener(const std::string& name, IGainListener* listener) {
     std::lock_guard lock(m_lock);
     Sound* sound = FindSound(name);
-    if (sound && listener && !IsRegistered(sound, listener)) gainListeners.emplace(sound, listener);
+    if (!sound || !listener) return;
+    DropEndNotices(listener);
+    if (!IsRegistered(sound, listener)) gainListeners.emplace(sound, listener);
 }
 
 void SoundManager::RemoveGainListener(IGainListener* listener) {
     std::lock_guard lock(m_lock);
     std::erase_if(gainListeners,
                   [listener](const auto& entry) { return entry.second == listener; });
-    std::erase(m_endedListeners, listener);
+    DropEndNotices(listener);
+}
+
+void SoundManager::DropEndNotices(const IGainListener* listener) {
+    std::erase_if(m_endNotices,
+                  [listener](const EndNotice& notice) { return notice.listener == listener; });
 }
 
 void SoundManager::RemoveRegistrations(Sound* sound) { gainListeners.erase(sound); }
@@ -194,9 +201,9 @@ void SoundManager::NotifyGainListeners() {
     std::lock_guard lock(m_lock);
     // A listener may remove itself or others, or unload sounds: each call is checked
     // against what is still registered.
-    while (!m_endedListeners.empty()) {
-        IGainListener* listener = m_endedListeners.front();
-        m_endedListeners.erase(m_endedListeners.begin());
+    while (!m_endNotices.empty()) {
+        IGainListener* listener = m_endNotices.front().listener;
+        m_endNotices.erase(m_endNotices.begin());
         listener->OnGain(0, -1);
     }
     const std::vector<std::pair<Sound*, IGainListener*>> registrations(gainListeners.begin(),

@@ -89,7 +89,7 @@ void EventGraphicScene::ShowPage(int page) {
 
 void EventGraphicScene::ReadRegions(const std::string& eventName, int page) {
     m_regions.clear();
-    auto rows = EventGraphicTables::ReadRegions(eventName, page, kLogTag);
+    auto rows = EventGraphicTables::ReadRegions(eventName, page);
     if (!rows) return;
     // The regions are kept to the page's picture: outside it nothing could be clicked.
     Box picture{};

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "io/DataBaseManager.h"
-#include "scenario/TextCommandSupport.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/SystemVariableManager.h"
 
@@ -53,18 +52,13 @@ std::optional<int> CountPages(const std::string& eventName) {
     return count->Step() ? count->ColumnInt(0) : 0;
 }
 
-std::optional<std::vector<Region>> ReadRegions(const std::string& eventName, int page,
-                                               std::string_view logTag) {
+std::optional<std::vector<Region>> ReadRegions(const std::string& eventName, int page) {
     const auto rows = PrepareForEvent(
         "select * from eventgraphicclick_rect where event_name = ? and display_order = ?",
         eventName);
     if (!rows || !rows->BindInt(2, page)) return std::nullopt;
     std::vector<Region> regions;
     while (rows->Step()) {
-        if (regions.size() == kMaxRegions) {
-            Scenario::LogCommand(logTag, "クリック領域が多すぎます。", eventName);
-            break;
-        }
         Region region;
         rows->ColumnText(1, region.eventName);
         region.x = rows->ColumnInt(2);

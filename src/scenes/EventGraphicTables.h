@@ -5,10 +5,8 @@
 // gallery's viewer all read them here. Main thread only.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Scenes::EventGraphicTables {
@@ -38,17 +36,13 @@ struct Region {
     }
 };
 
-// More regions than this on one page are left out: nobody could tell them apart.
-constexpr std::size_t kMaxRegions = 32;
-
 // The event's page images in page order; nothing when the statement cannot be prepared.
 std::optional<std::vector<Page>> ReadPages(const std::string& eventName);
 // How many pages the event has (0 without rows); nothing when it cannot be asked.
 std::optional<int> CountPages(const std::string& eventName);
-// The regions of one page in row order, at most kMaxRegions (one line under `logTag` for
-// the rest); nothing when the statement cannot be prepared.
-std::optional<std::vector<Region>> ReadRegions(const std::string& eventName, int page,
-                                               std::string_view logTag);
+// The regions of one page in row order, however many; nothing when the statement cannot be
+// prepared.
+std::optional<std::vector<Region>> ReadRegions(const std::string& eventName, int page);
 // The first region containing the point; null when none.
 const Region* FindRegion(const std::vector<Region>& regions, int pointX, int pointY);
 // The first image file of a page (empty without one); nothing when it cannot be asked.

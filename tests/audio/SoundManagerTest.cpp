@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -430,6 +431,45 @@ TEST_F(SoundManagerTest, AListenerMayDeleteAnotherOneBeforeItsTurn) {
     EXPECT_EQ(other, nullptr);
     ASSERT_EQ(first.calls.size(), 2u);
     EXPECT_EQ(first.calls[1], (std::pair<std::uint16_t, std::int32_t>{0, -1}));
+}
+
+// The timer queues the end of a voice for the main thread's next feed; a listener that has
+// moved on meanwhile, to another voice or past an unloaded voice channel, must not take it
+// for the end of what it watches now.
+TEST_F(SoundManagerTest, AQueuedEndNoticeArrivesOnlyWhileItsListenerWatchesNothingNewer) {
+    struct Case {
+        const char* between;
+        std::function<void(Recorder&)> act;
+        bool told;
+    };
+    const Case cases[] = {
+        {"nothing", [](Recorder&) {}, true},
+        {"another voice watched",
+         [this](Recorder& listener) {
+             Start(2, "aoi_002", *s_second);
+             m_manager.AddGainListener("aoi_002", &listener);
+         },
+         false},
+        {"a name that is not loaded", [this](Recorder& l) { m_manager.AddGainListener("x", &l); },
+         true},
+        {"the voice channel unloaded", [this](Recorder&) { m_manager.UnloadChannel(2); }, false},
+        {"the effect channel unloaded", [this](Recorder&) { m_manager.UnloadChannel(1); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        m_manager.Clear();
+        Start(2, "aoi_001", *s_short);
+        Recorder listener;
+        m_manager.AddGainListener("aoi_001", &listener);
+        Mix(kRate);
+        Tick();
+        ASSERT_FALSE(m_manager.IsLoaded("aoi_001"));
+        c.act(listener);
+        m_manager.NotifyGainListeners();
+        const std::pair<std::uint16_t, std::int32_t> end{0, -1};
+        EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), end), c.told ? 1 : 0);
+    }
+    m_manager.Clear();
 }
 
 TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlaying) {

@@ -72,7 +72,7 @@ void SpecialEventGraphicViewScene::LoadPages(const std::string& eventName) {
 }
 
 void SpecialEventGraphicViewScene::LoadClickRects(const std::string& eventName, int page) {
-    if (auto rects = EventGraphicTables::ReadRegions(eventName, page, kLogTag))
+    if (auto rects = EventGraphicTables::ReadRegions(eventName, page))
         m_clickRects = std::move(*rects);
 }
 

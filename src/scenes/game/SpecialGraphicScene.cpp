@@ -1,5 +1,6 @@
 #include "scenes/game/SpecialGraphicScene.h"
 
+#include "audio/BgmManager.h"
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
 #include "debug/DebugManager.h"
@@ -195,7 +196,15 @@ void SpecialGraphicScene::OnItem(Controls::Control* sender) {
         if (auto* viewer = dynamic_cast<SpecialEventGraphicViewScene*>(next))
             viewer->Open(item->GetEventName());
     }
-    if (next) scenes->PushScene(next, this);
+    if (!next) return;
+    m_movieShown = item->m_movie != 0;
+    scenes->PushScene(next, this);
+}
+
+void SpecialGraphicScene::Resume() {
+    if (!m_movieShown) return;
+    m_movieShown = false;
+    if (Audio::BgmManager* music = Audio::BgmManager::GetInstance()) music->PlayTop();
 }
 
 // ---- Frame and input -------------------------------------------------------------------------

@@ -33,6 +33,8 @@ public:
     void Update() override;
     // The layout, the items, then the layers (the caption above the items).
     void DrawScene(Platform::GpuDevice* device) override;
+    // Back from a movie, which took every sound: the music on top of the stack again.
+    void Resume() override;
 
     // The layout first, then every item.
     void OnLeftButtonUp(const Input::Point& position) override;
@@ -57,6 +59,7 @@ public:
     std::vector<std::unique_ptr<EventGraphicItem>> m_items;
     std::int32_t m_pageCount = 0;
     std::int32_t m_page = -1;
+    bool m_movieShown = false;  // a movie was pushed over the gallery and has not returned
 
 private:
     // Sets up an item at the place of a layout part and appends it; false without the part.

@@ -20,9 +20,11 @@ void SpecialInformationScene::Initialize() {
     LoadShownLayout(kLayoutName);
     BindSystemButtons();
     LoadItems();
-    for (const SpecialItem& item : m_items)
-        CreateSpecialItemButton(m_layout, item, static_cast<int>(item.points.size()),
-                                Controls::MakeHandler(this, &SpecialInformationScene::OnItem));
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (!IsButtonOfEarlierItem(m_items, i, "special_information"))
+            CreateSpecialItemButton(m_layout, m_items[i],
+                                    static_cast<int>(m_items[i].points.size()),
+                                    Controls::MakeHandler(this, &SpecialInformationScene::OnItem));
 }
 
 void SpecialInformationScene::LoadItems() {

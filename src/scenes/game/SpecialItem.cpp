@@ -1,6 +1,9 @@
 #include "scenes/game/SpecialItem.h"
 
+#include <algorithm>
+
 #include "controls/RegionButton.h"
+#include "debug/DebugManager.h"
 #include "io/DataBaseManager.h"
 #include "objects/RegionButtonReplacement.h"
 #include "sqlite/PreparedStatement.h"
@@ -21,6 +24,18 @@ std::vector<SpecialItem> LoadSpecialItems(const std::string& sql, int firstColum
                               query->ColumnInt(firstColumn + 3 + 2 * i)};
     }
     return items;
+}
+
+bool IsButtonOfEarlierItem(const std::vector<SpecialItem>& items, std::size_t index,
+                           std::string_view table) {
+    const auto end = items.begin() + static_cast<std::ptrdiff_t>(index);
+    const std::string& name = items[index].button;
+    if (std::none_of(items.begin(), end,
+                     [&name](const SpecialItem& item) { return item.button == name; }))
+        return false;
+    Debug::DebugManager::Log(std::string(table) + ": row " + std::to_string(index + 1) +
+                             " names the button " + name + " of an earlier row, which keeps it\n");
+    return true;
 }
 
 Controls::Control* CreateSpecialItemButton(Objects::LayoutObject& layout, const SpecialItem& item,

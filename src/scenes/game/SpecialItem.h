@@ -4,8 +4,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/Control.h"
@@ -26,6 +28,12 @@ struct SpecialItem {
 // One item per row, in result order: the button name, the target and the eight polygon
 // integers are the columns from `firstColumn` on. No items when the query cannot run.
 std::vector<SpecialItem> LoadSpecialItems(const std::string& sql, int firstColumn);
+
+// Whether an earlier item names the same button, with a log line under `table` when it does.
+// Such an item gets no button of its own: a click and a caption go to the first item of a
+// name, and swapping the button once more would free the one the first item holds.
+bool IsButtonOfEarlierItem(const std::vector<SpecialItem>& items, std::size_t index,
+                           std::string_view table);
 
 // Swaps the item's layout button for an enabled polygon button over its first `count` points
 // whose click goes to `onClick`; null, with the layout unchanged, without such a button.

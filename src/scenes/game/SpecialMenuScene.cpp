@@ -56,10 +56,14 @@ void SpecialMenuScene::LoadItems() {
 
 void SpecialMenuScene::CreateButtons() {
     m_buttons.clear();
-    for (const SpecialItem& item : m_items)
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const SpecialItem& item = m_items[i];
         m_buttons.push_back(
-            CreateSpecialItemButton(m_layout, item, PolygonSize(item),
-                                    Controls::MakeHandler(this, &SpecialMenuScene::OnItem)));
+            IsButtonOfEarlierItem(m_items, i, "special_menu")
+                ? nullptr
+                : CreateSpecialItemButton(m_layout, item, PolygonSize(item),
+                                          Controls::MakeHandler(this, &SpecialMenuScene::OnItem)));
+    }
 }
 
 void SpecialMenuScene::Finalize() {

@@ -35,7 +35,8 @@ public:
     void OnItem(Controls::Control* sender);
 
     std::vector<SpecialItem> m_items;
-    // The polygon button of each item, null where the layout has none; parts of the layout.
+    // The polygon button of each item, null where the layout has none or an earlier item named
+    // the same button; parts of the layout.
     std::vector<Controls::Control*> m_buttons;
 };
 

@@ -266,11 +266,15 @@ void SpecialSubScenarioScene::OnItem(Controls::Control* sender) {
     scenes->PushScene(created, this);
     scenes->ClearNewScenes();
     created->Initialize();
+    auto* replay = dynamic_cast<ScenarioScene*>(created);
+    // A script that cannot be opened would leave the replay blank: it hands the room back,
+    // and the entry has not been seen.
+    if (replay && !replay->m_conductor.Start(script)) {
+        replay->Leave();
+        return;
+    }
     if (auto* system = Variable::SystemVariableManager::GetInstance()) system->SetInt(script, 2);
     row.SetState(1, 0);
-    auto* replay = dynamic_cast<ScenarioScene*>(created);
-    // A script that cannot be opened would leave the replay blank: it hands the room back.
-    if (replay && !replay->m_conductor.Start(script)) replay->Leave();
 }
 
 }  // namespace Scenes

@@ -216,6 +216,8 @@ void SpecialVoiceScene::ClearVolumes() { m_volumes.clear(); }
 
 void SpecialVoiceScene::OnVolumeButton(Controls::Control* sender) {
     if (auto* sounds = Audio::SoundManager::GetInstance()) sounds->UnloadChannel(kVoiceChannel);
+    // The stopped line's events would land on the new set's stand image.
+    ClearVoiceEvents();
     ReleaseVoiceButtons();
     int index = ButtonNumber(sender, kVolumeButton) - 1;
     if (index < 0) {

@@ -104,6 +104,29 @@ TEST_F(SpecialEventGraphicViewSceneTest, VoiceModePlaysTheRegionsAndBackOnlyLeav
     EXPECT_NE(Gallery(), nullptr);
 }
 
+// Forty regions of 20 x 20 in rows of ten on the last page: every one of them plays, the
+// last one read as well.
+TEST_F(SpecialEventGraphicViewSceneTest, APageHasAsManyRegionsAsItsRows) {
+    std::string rows;
+    for (int k = 0; k < 40; ++k)
+        rows += std::string(k ? ", " : "") + "('P02', " + std::to_string(100 + 20 * (k % 10)) +
+                ", " + std::to_string(100 + 20 * (k / 10)) + ", 20, 20, '" +
+                (k == 39 ? "v_page1" : "v_first") + "', 2)";
+    ExecGame(
+        "INSERT INTO eventgraphicclick_rect (event_name, x, y, width, height, sound, "
+        "display_order) VALUES " +
+        rows + ";");
+    OpenGallery();
+    Scenes::SpecialEventGraphicViewScene& viewer = OpenViewer("P02");
+    Press(kViewerNext);
+    Press(kViewerNext);
+    ASSERT_EQ(viewer.m_page, 2);
+    EXPECT_EQ(viewer.m_clickRects.size(), 40u);
+    Press(kVoiceMode);
+    Click({285, 165});
+    EXPECT_TRUE(Sounds().IsLoaded("v_page1"));
+}
+
 TEST_F(SpecialEventGraphicViewSceneTest, AnEventWithoutPagesStaysOpenUntilNext) {
     OpenGallery();
     Scenes::SpecialEventGraphicViewScene& viewer = OpenViewer("NONE");

@@ -1,12 +1,16 @@
 // The picture gallery over a play scene: what locked, new and seen items show and do, a
 // picture unlocked in play, the pages (buttons, arrows, wheel, the limit of six), the
-// "complete" item and the summary flag, and a movie played through the movie scene.
+// "complete" item and the summary flag, and a movie played through the movie scene, after
+// which the music plays again.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
+#include "audio/BgmManager.h"
+#include "audio/OggFixture.h"
+#include "audio/SoundManager.h"
 #include "controls/Button.h"
 #include "drawing/MovieFiles.h"
 #include "objects/BoardObject.h"
@@ -164,18 +168,24 @@ TEST_F(SpecialGraphicSceneTest, EveryPictureUnlockedCompletesTheGallery) {
 TEST_F(SpecialGraphicSceneTest, AMoviePlaysThroughTheMovieSceneAndReturns) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(m_tree.Path() / "Resource/Movie/QV_OP.dat", 64, 36,
                                             0x3050A0, 0.2));
+    m_tree.Write("Resource/Sound/BGM/m.ogg",
+                 AudioTest::EncodeOgg(AudioTest::Tone(kSampleRate, 2, kSampleRate, 330, 0.3), 2,
+                                      kSampleRate));
     Scenes::SpecialGraphicScene& gallery = OpenGallery();
+    Audio::BgmManager::GetInstance()->Push("m");
     Click(Inside(MoviePlace(1)));
     Step(2);
     auto* movie = dynamic_cast<Scenes::MovieScene*>(Manager().GetCurrentScene());
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->m_movieName, "QV_OP");
+    EXPECT_FALSE(Audio::SoundManager::GetInstance()->IsLoaded("m")) << "the movie is heard alone";
     for (int i = 0; i < 300 && Manager().GetCurrentScene() == movie; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         Step();
     }
     EXPECT_EQ(Gallery(), &gallery);
     EXPECT_EQ(SystemInt("QV_OP"), Scenes::EventGraphicItem::kSeen) << "the movie keeps it seen";
+    EXPECT_FALSE(Audio::SoundManager::GetInstance()->HasEnded("m")) << "the music comes back";
     Click(Inside(MoviePlace(2)));
     Step(2);
     EXPECT_EQ(Gallery(), &gallery) << "the locked ending does not play";

@@ -1,5 +1,6 @@
-// The information screen on a small layout: one web link, a file address, a shell command
-// and an empty target. Only the web link reaches the browser starter, as one argument.
+// The information screen on a small layout: one web link, a file address, a shell command,
+// an empty target and a last row naming the web link's button again, elsewhere. Only the web
+// link reaches the browser starter, as one argument.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,7 +31,8 @@ INSERT INTO special_information VALUES
     ('web', 'https://example.invalid/quenvale', 100, 100, 140, 100, 140, 140, 100, 140),
     ('file', 'file:///etc/passwd', 100, 200, 140, 200, 140, 240, 100, 240),
     ('shell', '; rm -rf ~', 100, 300, 140, 300, 140, 340, 100, 340),
-    ('empty', '', 100, 400, 140, 400, 140, 440, 100, 440);
+    ('empty', '', 100, 400, 140, 400, 140, 440, 100, 440),
+    ('web', 'https://example.invalid/other', 100, 500, 140, 500, 140, 540, 100, 540);
 )");
         Platform::SetProgramStarter([this](const std::vector<std::string>& arguments) {
             m_started.push_back(arguments);
@@ -74,6 +76,9 @@ TEST_F(SpecialInformationSceneTest, OnlyTheWebLinkIsOpenedAndTheOthersAreLogged)
     for (int y : {200, 300, 400}) Press(y);
     EXPECT_TRUE(m_started.empty());
     EXPECT_EQ(LogCount("other than an http or https address"), 2);
+    Press(500);
+    EXPECT_TRUE(m_started.empty()) << "the first row naming a button makes it";
+    EXPECT_EQ(LogCount("special_information: row 5 names the button web of an earlier row"), 1);
     Press(100);
     EXPECT_EQ(
         m_started,

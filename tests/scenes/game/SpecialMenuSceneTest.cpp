@@ -1,7 +1,8 @@
 // The extras menu on a small layout: rows of special_menu that open probe rooms, a class that
 // is not registered, a triangular region, two overlapping items, a row for a button the layout
-// lacks and a seventh row beyond the six captions; pushed over a probe scene as the title
-// pushes it.
+// lacks, a second row naming a button (a triangle inside the first row's square, opening
+// another room) and a seventh row beyond the six captions; pushed over a probe scene as the
+// title pushes it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +46,7 @@ INSERT INTO special_menu (button, target, x1, y1, x2, y2, x3, y3, x4, y4) VALUES
     ('sp_tri', 'RoomA', 100, 300, 140, 300, 100, 340, -1, 0),
     ('sp_over', 'RoomA', 120, 100, 160, 100, 160, 140, 120, 140),
     ('sp_absent', 'RoomA', 0, 0, 10, 0, 10, 10, 0, 10),
-    ('sp_absent2', 'RoomA', 0, 0, 10, 0, 10, 10, 0, 10),
+    ('sp_b', 'RoomA', 100, 200, 140, 200, 100, 240, -1, 0),
     ('sp_late', 'RoomA', 300, 100, 340, 100, 340, 140, 300, 140);
 )");
         m_settings.m_systemSetting.debugWindow = 1;  // keeps the debug log's lines
@@ -82,9 +83,13 @@ TEST_F(SpecialMenuSceneTest, ItemsOpenTheirRoomsOverTheMenuAndBackLeavesIt) {
     Frames(2);
     ASSERT_EQ(Manager().GetCurrentScene(), m_menu) << "the menu stays alive underneath";
 
+    // Rows 2 and 6 name one button: the first row's target, and the button it made is kept.
     Press(kItemB);
     EXPECT_EQ(Manager().GetCurrentScene(), m_menu);
     EXPECT_NE(Log().find("no screen of the class NoSuchScene"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("special_menu: row 6 names the button sp_b of an earlier row"),
+              std::string::npos)
+        << Log();
 
     // Only six rows have captions; the seventh is dropped and its button keeps no handler.
     EXPECT_EQ(m_menu->m_items.size(), 6u);
@@ -106,6 +111,7 @@ TEST_F(SpecialMenuSceneTest, TheCaptionIsThatOfTheFirstHoveredItemInRowOrder) {
         {{105, 120}, {0, 40}},   // item 1
         {{130, 120}, {0, 40}},   // items 1 and 4 overlap: the first row wins
         {{150, 120}, {0, 160}},  // item 4 alone
+        {{135, 235}, {0, 120}},  // item 2's square, beyond the triangle of row 6 naming it too
         {{105, 320}, {0, 80}},   // inside the triangle of item 3
         {{135, 335}, {0, 0}},    // in its box but beyond the triangle's slope
         {{900, 20}, {0, 0}},     // nothing hovered

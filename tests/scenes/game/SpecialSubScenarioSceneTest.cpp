@@ -195,6 +195,17 @@ TEST_F(SpecialSubScenarioSceneTest, AReplayRunsItsScriptAndComesBackToTheList) {
     EXPECT_EQ(m_room->m_rows[1].m_layout.FindPart("sp_memory_new")->m_visible, 0);
 }
 
+// A replay whose script is missing hands the room back at once; the entry was not seen.
+TEST_F(SpecialSubScenarioSceneTest, AReplayThatCannotStartLeavesItsEntryNew) {
+    OpenRoom();
+    Click(RowPoint(2));
+    Step(5);
+    ASSERT_EQ(Manager().GetCurrentScene(), m_room);
+    EXPECT_EQ(Flag("s3"), 1);
+    EXPECT_EQ(m_room->m_rows[2].m_layout.FindPart("sp_memory_new")->m_visible, 1);
+    EXPECT_EQ(m_room->m_rows[2].m_layout.FindPart("sp_memory_check")->m_visible, 0);
+}
+
 // The extras run over the title, which only resumes after them: nothing a replay changes may
 // reach the next game, and the title's voice override (every voice heard) comes back.
 TEST_F(SpecialSubScenarioSceneTest, WhatAReplayChangesStaysInTheReplay) {

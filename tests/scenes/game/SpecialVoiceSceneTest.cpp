@@ -301,6 +301,40 @@ TEST_F(SpecialVoiceSceneTest, ALinePlaysWithLipSyncAndItsEventsRunOnTheMainThrea
     EXPECT_EQ(room.m_standImage->m_mouth.m_frame, 0);
 }
 
+// A line's end reaches the room at the feed after the timer found it over; a line or a set
+// chosen in between must neither take it for its own end (the new line's events would all
+// run at once) nor keep the old line's events for its stand image. The handlers run right
+// after the timer's tick, as a click landing in that window would.
+TEST_F(SpecialVoiceSceneTest, AnEndedLineLeavesNothingForTheLineOrSetChosenNext) {
+    ExecGame(
+        "INSERT INTO special_voice_character VALUES ('v2', 1, 4000, '', '', 2), "
+        "('v3', 0, 4000, '立ち絵中', 'other', 1);");
+    SpecialVoiceScene& room = Open();
+    const auto endLine = [&](const char* voice) {
+        PlayFor(2100);
+        TimerTick();
+        ASSERT_FALSE(Sounds().IsLoaded(voice));
+    };
+
+    Press(LineAt(1));
+    endLine("v1");
+    room.OnVoiceButton(&ButtonOf(room, "sp_voice_titlebase2"));
+    Step(kFramesPerFeed);
+    EXPECT_TRUE(Sounds().IsLoaded("v2"));
+    EXPECT_EQ(room.m_events.size(), 1u) << "line 2's event waits for line 2's end";
+    ASSERT_NE(room.m_standImage, nullptr);
+    EXPECT_EQ(room.m_standImage->m_faceIndex, 0);
+
+    Press(LineAt(3));
+    endLine("v3");
+    room.OnVolumeButton(&ButtonOf(room, "sp_voice_VOL2"));
+    Step(kFramesPerFeed);
+    EXPECT_TRUE(room.m_events.empty());
+    ASSERT_NE(room.m_standImage, nullptr);
+    EXPECT_EQ(room.m_standImage->m_name, "stand") << "not line 3's stand image";
+    EXPECT_EQ(room.m_standImage->m_faceIndex, 1) << "the second set's face";
+}
+
 TEST_F(SpecialVoiceSceneTest, LeavingDuringALineStopsItAndBringsBackTheMenuMusic) {
     Start();
     Audio::BgmManager::GetInstance()->Push("menu");
