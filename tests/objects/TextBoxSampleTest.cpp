@@ -130,6 +130,32 @@ TEST_F(TextBoxSampleTest, TheDialogueAndMonologueWindowsHaveEveryPartAndShowAPag
     ExpectInside(*dialogue, "box_u", dialogue->m_namePlate, "name");
 }
 
+TEST_F(TextBoxSampleTest, TheSpeakerNameReadsOnItsPlateAtEveryAffection) {
+    // The affection tints the plate from black to white; the name is light, so the plate
+    // under it stays dark while its rim shows the tint.
+    const auto light = [](std::uint32_t p) { return Red(p) + Green(p) + Blue(p) > 450; };
+    int rimBefore = 0;
+    for (int percent : {0, 50, 100}) {
+        SCOPED_TRACE(percent);
+        auto window = MakeWindow("dialogue");
+        auto* plate = dynamic_cast<Objects::BoardObject*>(window->m_box.FindPart("box_u"));
+        ASSERT_NE(plate, nullptr);
+        const int left = Objects::TruncateToInt(plate->m_x);
+        const int top = Objects::TruncateToInt(plate->m_y);
+        window->SetAffection(percent, 0, 0);
+        // Right of a short name, inside the plate: what the letters stand on.
+        const int underName = DrawPage(*window, "Akari", "", left + 140, top + 8,
+                                       left + plate->GetWidth() - 8, top + 28, light);
+        EXPECT_EQ(underName, 0);
+        const int rim =
+            DrawPage(*window, "", "", left, top, left + plate->GetWidth(), top + 2, light);
+        if (percent == 0) rimBefore = rim;
+        if (percent == 100) {
+            EXPECT_GT(rim, rimBefore + 100) << "the tint still shows";
+        }
+    }
+}
+
 TEST_F(TextBoxSampleTest, ARubyStandsBetweenItsBaseLettersAndTheLineAbove) {
     // Two lines of kanji in the window's font, the second under a ruby laid out as the "/ruby"
     // command does: the reading's letters lie below the first line's and above their base's.
