@@ -17,7 +17,9 @@ const CommandRegistration<RubyCommand> kRegistration(kKeyword);
 const CommandRegistration<RubyEndCommand> kEndRegistration(kEndKeyword);
 
 constexpr int kReadingSize = 12;
-constexpr int kReadingRise = 8;  // pixels between the reading and the pen line of its run
+// The reading's letters fill its em box, which ends at the pen line of its run: the run's
+// letters start on that line, so a reading any lower stands on their tops.
+constexpr int kReadingRise = kReadingSize;
 
 }  // namespace
 

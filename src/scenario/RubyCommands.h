@@ -27,8 +27,8 @@ public:
 
     // Closes the window's open ruby run: the base letters go into the message (each one
     // part of the open glossary link), the reading is written in the message's face at
-    // size 12 and placed 8 pixels above the run, centred on it (in vertical writing beside
-    // the column). Nothing when the message holds no ruby that waits for its layout.
+    // size 12 and placed its own height above the run, centred on it (in vertical writing
+    // beside the column). Nothing when the message holds no ruby that waits for its layout.
     static void LayOut(Objects::TextBox& box);
 };
 

@@ -106,6 +106,10 @@ void EndingScene::Roll() {
     const std::uint32_t elapsed = now - m_startTime;
     const std::uint32_t passed = elapsed / period;
     const auto rise = static_cast<int>((elapsed % period) * m_speed);
+    // The next strip comes up in the frame its predecessor's period ends: started a frame
+    // later, it left the screen's bottom rows empty, a black seam, for that frame.
+    if (m_strips.size() > 1 && passed > static_cast<std::uint32_t>(m_strips.front().number))
+        m_strips[1].active = true;
     for (Strip& strip : m_strips) {
         if (!strip.active) continue;
         strip.board->m_y = kScreenHeight - rise;

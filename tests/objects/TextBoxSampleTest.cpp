@@ -4,8 +4,10 @@
 // text on the window's panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/Button.h"
 #include "drawing/GraphicsFixture.h"
@@ -14,9 +16,12 @@
 #include "objects/BoardObject.h"
 #include "objects/HistoryTextBox.h"
 #include "objects/QuenvaleTextBox.h"
+#include "objects/Ruby.h"
 #include "objects/TextLetter.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "scenario/RubyCommands.h"
+#include "utility/TextConversion.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
 
@@ -123,6 +128,91 @@ TEST_F(TextBoxSampleTest, TheDialogueAndMonologueWindowsHaveEveryPartAndShowAPag
     EXPECT_NE(monologue->m_box.FindPart("monologue_base"), nullptr);
     auto dialogue = MakeWindow("dialogue");
     ExpectInside(*dialogue, "box_u", dialogue->m_namePlate, "name");
+}
+
+TEST_F(TextBoxSampleTest, TheSpeakerNameReadsOnItsPlateAtEveryAffection) {
+    // The affection tints the plate from black to white; the name is light, so the plate
+    // under it stays dark while its rim shows the tint.
+    const auto light = [](std::uint32_t p) { return Red(p) + Green(p) + Blue(p) > 450; };
+    int rimBefore = 0;
+    for (int percent : {0, 50, 100}) {
+        SCOPED_TRACE(percent);
+        auto window = MakeWindow("dialogue");
+        auto* plate = dynamic_cast<Objects::BoardObject*>(window->m_box.FindPart("box_u"));
+        ASSERT_NE(plate, nullptr);
+        const int left = Objects::TruncateToInt(plate->m_x);
+        const int top = Objects::TruncateToInt(plate->m_y);
+        window->SetAffection(percent, 0, 0);
+        // Right of a short name, inside the plate: what the letters stand on.
+        const int underName = DrawPage(*window, "Akari", "", left + 140, top + 8,
+                                       left + plate->GetWidth() - 8, top + 28, light);
+        EXPECT_EQ(underName, 0);
+        const int rim =
+            DrawPage(*window, "", "", left, top, left + plate->GetWidth(), top + 2, light);
+        if (percent == 0) rimBefore = rim;
+        if (percent == 100) {
+            EXPECT_GT(rim, rimBefore + 100) << "the tint still shows";
+        }
+    }
+}
+
+TEST_F(TextBoxSampleTest, ARubyStandsBetweenItsBaseLettersAndTheLineAbove) {
+    // Two lines of kanji in the window's font, the second under a ruby laid out as the "/ruby"
+    // command does: the reading's letters lie below the first line's and above their base's.
+    const std::string kanji = Utility::Utf8ToString("行灯籠町");
+    const auto addLine = [](Objects::DecorativeText& message, const std::string& letters) {
+        for (std::size_t at = 0; at + 1 < letters.size(); at += 2)
+            message.AddStyledLetter(letters.substr(at, 2), message.m_fontKey, message.GetColor(), 1,
+                                    1, message.GetColor(), message.m_shadowColor,
+                                    message.m_outlineColor);
+    };
+    const auto draw = [this](Objects::TextBox& window) {
+        window.m_message.ShowAll();
+        window.Update();
+        BeginFrame();
+        window.Draw();
+        EndFrame();
+        return ReadFrame();
+    };
+    const auto& font = Definition("dialogue").font;
+    auto plain = MakeWindow("dialogue");
+    auto withRuby = MakeWindow("dialogue");
+    for (Objects::TextBox* window : {plain.get(), withRuby.get()}) {
+        window->m_message.m_fontKey = Objects::MakeFontKey(font.Name, font.size);
+        window->ShowNow();
+        addLine(window->m_message, kanji);
+        window->m_message.NewLine();
+    }
+    addLine(plain->m_message, kanji);
+    Objects::DecorativeText& message = withRuby->m_message;
+    auto ruby = std::make_unique<Objects::Ruby>();
+    ruby->SetReading(Utility::Utf8ToString("あんどんぐ"));
+    ruby->m_start = static_cast<std::int32_t>(message.GetLetters().size());
+    for (std::size_t at = 0; at < kanji.size(); at += 2)
+        ruby->m_baseLetters.push_back(kanji.substr(at, 2));
+    message.AddRuby(std::move(ruby));
+    message.m_rubyOpen = 1;
+    Scenario::RubyEndCommand::LayOut(*withRuby);
+
+    const auto lines = draw(*plain);
+    const auto all = draw(*withRuby);
+    const auto bright = [](std::uint32_t p) { return Red(p) + Green(p) + Blue(p) > 300; };
+    const int y = Objects::TruncateToInt(message.m_y);
+    const int second = y + message.m_lineStep;
+    int firstBottom = -1, baseTop = 576, readingTop = 576, readingBottom = -1;
+    for (int row = y - message.m_lineStep; row < second + message.m_lineStep; ++row)
+        for (int x = 0; x < 1024; ++x) {
+            const std::uint32_t p = At(lines, x, row);
+            if (bright(p) && row < second) firstBottom = std::max(firstBottom, row);
+            if (bright(p) && row >= second) baseTop = std::min(baseTop, row);
+            if (bright(At(all, x, row)) && !bright(p)) {
+                readingTop = std::min(readingTop, row);
+                readingBottom = std::max(readingBottom, row);
+            }
+        }
+    ASSERT_LE(readingTop, readingBottom) << "the reading is drawn";
+    EXPECT_GT(readingTop, firstBottom) << "clear of the line above";
+    EXPECT_LT(readingBottom, baseTop) << "clear of its base letters";
 }
 
 TEST_F(TextBoxSampleTest, ThePhoneWindowSlidesAndCentresItsSenderOnItsHeader) {

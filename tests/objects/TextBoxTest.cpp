@@ -434,7 +434,9 @@ TEST_F(TextBoxTest, EachRecordedPageBecomesAHistoryEntryWithItsSnapshot) {
         {"dialogue", 0, "Akari", "a001", "Akari", "a001"},
         {"dialogue", 1, "%name%", "h001", "__heroine__", "h001"},
         {"monologue", 0, "", "m001", "__monologue__", ""},
-        {"mobilephone", 0, "Sumika", "s001", "__monologue__", ""},
+        {"mobilephone", 0, "Sumika", "s001", "Sumika", ""},
+        {"mobilephone", 1, "%name%", "s002", "__heroine__", ""},
+        {"mobilephone", 0, "", "s003", "__monologue__", ""},
     };
     std::vector<int> snapshots;
     for (const auto& c : cases) {
@@ -450,11 +452,15 @@ TEST_F(TextBoxTest, EachRecordedPageBecomesAHistoryEntryWithItsSnapshot) {
         window->RecordHistory();
         EXPECT_EQ(window->m_playerSpeaks, 0);
     }
-    EXPECT_EQ(snapshots, (std::vector<int>{500, 501, 502, 503}));
-    std::vector<Scenario::HistoryEntry> page;
+    EXPECT_EQ(snapshots, (std::vector<int>{500, 501, 502, 503, 504, 505}));
+    // The first four, then the last two of the page of the last four.
+    std::vector<Scenario::HistoryEntry> page, lastPage;
     ASSERT_EQ(history.ReadPage(0, page), 4);
+    ASSERT_EQ(history.ReadPage(2, lastPage), 4);
+    page.insert(page.end(), lastPage.begin() + 2, lastPage.end());
+    ASSERT_EQ(page.size(), std::size(cases));
     for (std::size_t i = 0; i < page.size(); ++i) {
-        SCOPED_TRACE(cases[i].window);
+        SCOPED_TRACE(std::string(cases[i].window) + " " + cases[i].voice);
         EXPECT_EQ(page[i].text, cases[i].window);
         EXPECT_EQ(page[i].name, cases[i].storedName);
         EXPECT_EQ(page[i].voice, cases[i].storedVoice);

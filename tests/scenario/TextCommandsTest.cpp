@@ -194,7 +194,7 @@ TEST_F(TextCommandsTest, RubySetsItsReadingCentredOverItsBaseLetters) {
     const Objects::Text& reading = narrow.m_readingText;
     ASSERT_EQ(reading.GetLetters().size(), 1u);
     EXPECT_FLOAT_EQ(reading.m_x, static_cast<float>(64 + x0 + (width - reading.m_penX) / 2));
-    EXPECT_FLOAT_EQ(reading.m_y, 436.0f - 8.0f);
+    EXPECT_FLOAT_EQ(reading.m_y, 436.0f - 12.0f) << "its own height above the run";
     EXPECT_GT(reading.m_x, 64.0f + x0);
 
     // A reading wider than its base starts left of it; inside a tips run the base letters

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "objects/ColorBoard.h"
+#include "platform/clock.h"
 #include "platform/image.h"
 #include "scenario/ScenarioTestText.h"
 #include "scenes/CharacterSelectScene.h"
@@ -141,6 +143,45 @@ TEST_F(ScreenCommandsTest, TheCreditRollWithoutPicturesOrMusicStillEnds) {
     m_clock.Advance(Scenes::EndingScene::kEndMs);
     Step(1 + kSnapFadeFrames);
     EXPECT_TRUE(InPlayScene());
+}
+
+TEST_F(ScreenCommandsTest, TheCreditRollsStripsFollowEachOtherWithoutAGap) {
+    const std::vector<std::uint32_t> strip(1024 * 1024, 0xFF202030);
+    std::filesystem::create_directories(m_tree.Path() / "Resource/Texture/Ending");
+    for (const char* name : {"01.png", "02.png", "03.png"})
+        ASSERT_TRUE(Platform::SavePng((m_tree.Path() / "Resource/Texture/Ending" / name).string(),
+                                      strip.data(), 1024, 1024, 1024 * 4));
+    PlayScreen("<ending>");
+    Step(kSnapFadeFrames);
+    auto* ending = dynamic_cast<Scenes::EndingScene*>(Current());
+    ASSERT_NE(ending, nullptr);
+    ASSERT_EQ(ending->m_strips.size(), 3u);
+    Click({500, 300});
+    ASSERT_EQ(ending->m_state, Scenes::EndingScene::kRolling);
+    const auto period =
+        static_cast<std::uint32_t>(Scenes::EndingScene::kStripSize / ending->m_speed);
+
+    // Frames 40 ms apart across the ends of the first two strips' periods: from the top of
+    // the highest strip down to the screen's bottom, every row belongs to a strip.
+    constexpr std::uint32_t kSlowFrameMs = 40;
+    for (int boundary = 1; boundary <= 2; ++boundary) {
+        const std::uint32_t target =
+            ending->m_startTime + boundary * period - 2 * kSlowFrameMs + 35;
+        m_clock.Advance(target - Platform::GetMilliseconds());
+        for (int frame = 0; frame < 4; ++frame) {
+            m_clock.Advance(kSlowFrameMs);
+            Frame();
+            SCOPED_TRACE("period " + std::to_string(boundary) + ", frame " + std::to_string(frame));
+            int covered = Scenes::EndingScene::kScreenHeight;  // rows from here down are covered
+            for (auto it = ending->m_strips.rbegin(); it != ending->m_strips.rend(); ++it) {
+                if (!it->active || it->board->m_y >= covered) continue;
+                EXPECT_GE(it->board->m_y + Scenes::EndingScene::kStripSize, covered)
+                    << "a gap below strip " << it->number;
+                covered = it->board->m_y;
+            }
+            EXPECT_LT(covered, Scenes::EndingScene::kScreenHeight) << "a strip is up";
+        }
+    }
 }
 
 TEST_F(ScreenCommandsTest, AMessageBoardFadesInHoldsAndFadesOut) {

@@ -207,26 +207,53 @@ TEST_F(ConfigSceneTest, AnsweringNoRestoresTheLevelAndVolumeFromBeforeTheScreen)
 }
 
 TEST_F(ConfigSceneTest, ResetShowsTheDefaultsAndNoAtTheExitBringsBackTheOldValues) {
+    // The defaults: normal message speed, the middle volume step, every voice on. (A second
+    // Preference would take over the process-wide one.)
+    constexpr int kDefaultSpeed = 2, kDefaultStep = 3;
     ConfigScene& screen = Open();
     Options().messagespeed = 0;
     Options().bgmvolume = 6;
+    Options().characterVoices[1]->play = 0;
     screen.LoadFromPreference();
     screen.m_initialSelections = screen.CollectSelections();
+    ASSERT_EQ(screen.m_voiceGroups[1].GetSelected(), 1);
 
     Press(kReset);
     ASSERT_NE(Manager().GetDialog(), nullptr);
     Answer(kYesButton);
-    Variable::Preference defaults;
-    EXPECT_EQ(Options().messagespeed, defaults.messagespeed);
-    EXPECT_EQ(screen.m_groups[ConfigScene::kMessage].GetSelected(), defaults.messagespeed);
-    EXPECT_EQ(screen.m_levels[ConfigScene::kBgm].m_level, defaults.bgmvolume);
-    EXPECT_DOUBLE_EQ(BgmVolume(), Variable::Preference::GetVolumeLevel(defaults.bgmvolume));
+    EXPECT_EQ(Options().messagespeed, kDefaultSpeed);
+    EXPECT_EQ(screen.m_groups[ConfigScene::kMessage].GetSelected(), kDefaultSpeed);
+    EXPECT_EQ(screen.m_levels[ConfigScene::kBgm].m_level, kDefaultStep);
+    EXPECT_DOUBLE_EQ(BgmVolume(), Variable::Preference::GetVolumeLevel(kDefaultStep));
+    EXPECT_EQ(screen.m_voiceGroups[0].GetSelected(), 0);
+    EXPECT_EQ(screen.m_voiceGroups[1].GetSelected(), 0) << "the voice switched off is on again";
+    EXPECT_EQ(Options().characterVoices[1]->play, 0) << "stored only when leaving";
 
     Press(kBack);
     ASSERT_NE(Manager().GetDialog(), nullptr) << "a reset is a change";
     Answer(kNoButton);
     EXPECT_EQ(Options().messagespeed, 0);
     EXPECT_EQ(Options().bgmvolume, 6);
+    EXPECT_EQ(Options().characterVoices[1]->play, 0);
+}
+
+TEST_F(ConfigSceneTest, AResetKeptOnLeavingStoresEveryVoiceOn) {
+    ConfigScene& screen = Open();
+    Options().characterVoices[0]->play = 0;
+    Options().characterVoices[1]->play = 0;
+    screen.LoadFromPreference();
+    screen.m_initialSelections = screen.CollectSelections();
+
+    Press(kReset);
+    Answer(kYesButton);
+    Press(kBack);
+    Answer(kYesButton);
+    EXPECT_EQ(Options().characterVoices[0]->play, 1);
+    EXPECT_EQ(Options().characterVoices[1]->play, 1);
+    const auto stored = IO::DataBaseManager::GetInstance()->m_saveData.Prepare(
+        "SELECT COUNT(*) FROM charactervoicedata WHERE play = 1 AND name IN ('mina', 'yui')");
+    ASSERT_TRUE(stored && stored->Step());
+    EXPECT_EQ(stored->ColumnInt(0), 2);
 }
 
 TEST_F(ConfigSceneTest, TheNameButtonTogglesItsCharactersVoiceUntilTheScreenStores) {
