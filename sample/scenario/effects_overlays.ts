@@ -1,13 +1,14 @@
 // The overlays that stay until they are switched off, the explosion and the scene
 // transitions: each effect once with a caption that names it; the page after a switchable one
-// starts it again with "off" and shows it fade. The room sets its own stage (the town alone on
-// the lower background layer, whose picture the blur, dream, explosion and wobble copy), and
-// each effect starts alone: the one before it is cleared first. Each transition covers the
-// screen, changes the background underneath and reveals it; its main effect
-// (色つきフェードインエフェクト, 色つきフェードアウトエフェクト, ゆっくり暗転エフェクト,
-// フェード左からエフェクト) is the one its start effect places.
+// starts it again with "off" and shows it fade. The room sets its own stage (the lantern street
+// alone on the lower background layer: the blur, dream, explosion and wobble copy its picture,
+// whose fine lattices and letters show what they do), and each effect starts alone: the one
+// before it is cleared first. Each transition covers the screen, changes the background
+// underneath and reveals it; its main effect (色つきフェードインエフェクト,
+// 色つきフェードアウトエフェクト, ゆっくり暗転エフェクト, フェード左からエフェクト) is the one
+// its start effect places.
 <clear target="all">
-<set position="背景下" object="town.png">
+<set position="背景下" object="street.png">
 <textbox>
 ぼかし、夢世界改、爆発、薄暗く、下火、覗き、画面揺らぎ、
 そして場面の変わりめ。

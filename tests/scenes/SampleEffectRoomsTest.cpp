@@ -2,7 +2,7 @@
 // (a picture on the upper background layer, a character): the effects menu stands on a stage
 // without characters, and each room sets its own stage, so that every effect it starts is
 // seen running (an effect that finds no picture on the layer it acts on ends at once) with no
-// background or event picture in front of the layers it draws on or acts on, and with no
+// full-screen background or event picture in front of the layer it acts on, and with no
 // character standing twice.
 #include <gtest/gtest.h>
 
