@@ -1,7 +1,8 @@
 // Fogs, rain, speed streaks, the gate movie, lamps and smoke: each effect once, with a caption
 // that names it. The room sets its own stage (the town alone on the lower background layer;
-// the river for its lamps), and each effect starts alone: the one before it is cleared first,
-// except the sand fog, which is switched off on the page after it.
+// from the first faint drops on the dark river, whose lamps the lamp effect lights), and each
+// effect starts alone: the one before it is cleared first, except the sand fog, which is
+// switched off on the page after it.
 <clear target="all">
 <set position="背景下" object="town.png">
 <textbox>
@@ -31,6 +32,7 @@
 【雨 斜め】風が出て、雨が斜めに降る。
 <pb>
 <clear target="effect">
+<set position="背景下" object="river.png">
 <effect name="雨ふりはじめ" argument="3000">
 【雨ふりはじめ】ぽつり、ぽつりと降りはじめる。
 <pb>
@@ -43,7 +45,6 @@
 【常世開門】常世の門がひらく。
 <pb>
 <clear target="effect">
-<set position="背景下" object="river.png">
 <effect name="背景行灯" argument="river">
 【背景行灯】川辺の行灯がゆらめく。
 <pb>
