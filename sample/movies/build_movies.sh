@@ -8,8 +8,10 @@
 #   QV_OP        the opening movie, 1024x576, 5 s, with a tune
 #   QV_ED        the ending movie, 1024x576, 5 s, with a tune: lanterns rising into the dawn
 #   mv_starlight a looping background, 1024x576, 3 s, silent
-#   tokoya       an alpha-mode movie: 480x640, the upper 480x320 the colours, the lower half
-#                the mask (white opaque, black transparent), 3 s
+#   tokoya       the gate of 常世開門 in alpha mode: 480x640, the upper 480x320 the colours,
+#                the lower half the mask (white opaque, black transparent), 3 s: the red gate
+#                fades in and its doors slide apart on the light behind them, ending where the
+#                effect's still pictures (two pillars, two beams, the glow) take over
 #
 # Incremental: a movie is made again only when this script changed since it was made.
 set -euo pipefail
@@ -53,10 +55,21 @@ make mv_starlight \
     -vf "colorchannelmixer=rr=0.3:gg=0.5:bb=1.0,boxblur=2" \
     -t 3 "${video[@]}" -an
 
+# The gate drawn per pixel: the pillars and beams where last01.png has them, the doors
+# parting by 94 pixels each over 2.4 s, planks every 16 pixels, the light brightest in the middle.
+gap='94*min(1,T/2.4)'
+opening='between(X,146,333)*between(Y,76,319)'
+doors="$opening*(lt(X,240-$gap)+gte(X,240+$gap))"
+frame='(between(X,110,145)+between(X,334,369))*between(Y,44,319)+between(Y,20,43)*between(X,80,399)+between(Y,60,75)*between(X,100,379)'
+plank='eq(mod(X,16),0)'
+red="if($frame,176,if($doors,90-30*$plank,if($opening,255,0)))"
+green="if($frame,32,if($doors,22-10*$plank,if($opening,240-0.4*abs(X-240),0)))"
+blue="if($frame,32,if($doors,20-10*$plank,if($opening,210-1.2*abs(X-240),0)))"
+mask="255*min(1,T/0.5)*min(1,$frame+$opening)"
 make tokoya \
-    -f lavfi -i "testsrc2=s=480x320:rate=30:d=3" \
-    -f lavfi -i "color=c=black:s=480x320:rate=30:d=3" \
-    -filter_complex "[1]drawbox=x='240-mod(t*80,240)':y=40:w='mod(t*160,480)':h=240:color=white:t=fill[mask];[0][mask]vstack" \
+    -f lavfi -i "color=c=black:s=480x320:rate=30:d=3,format=gbrp" \
+    -f lavfi -i "color=c=black:s=480x320:rate=30:d=3,format=gray" \
+    -filter_complex "[0]geq=r='$red':g='$green':b='$blue',format=yuv420p[colours];[1]geq=lum='$mask',format=yuv420p[mask];[colours][mask]vstack" \
     "${video[@]}" -an
 
 echo "$hash" > "$stamp"

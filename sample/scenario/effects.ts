@@ -1,6 +1,13 @@
 // Quenvale sample: the effects room, reached after the last page of the story. Each choice
 // plays one family of screen effects with a caption naming each effect, then comes back here.
+// The menu stands on a plain stage of its own: nothing the story or a room left stays behind
+// its boxes. A jump arrives here with only the set-up block acting, so the block sets it too.
+<clear target="all">
+<set position="背景下" object="town.png">
+<textbox>
 <selectitem>
+<set position="背景下" object="town.png">
+<textbox>
 </selectitem>
 ＠灯守
 灯りの見せる夢を、もうひとつ見ていくかい？
@@ -10,7 +17,7 @@
 <case value="斬撃・カラス・好感度" block="連続絵">
 <case value="粒子・波動・影" block="粒子">
 <case value="霧・雨・行灯・煙" block="天気">
-<case value="ぼかし・炎・覗き・揺らぎ" block="重ね">
+<case value="ぼかし・炎・揺らぎ・暗転" block="重ね">
 <case value="おわる" block="おわり">
 </select>
 <block name="揺れと光">
