@@ -233,8 +233,9 @@ TEST_F(SoundTest, LoadDecodesAboutASecondAndTheWorkerTheRest) {
 }
 
 TEST_F(SoundTest, ReleaseStopsTheDecodeWorkerAfterItsChunk) {
-    // Four minutes of audio, at a low rate to keep the test quick.
-    WriteOgg("long", AudioTest::Tone(8000 * 240, 1, 8000, 300, 0.5), 1, {}, 8000);
+    // Sixteen minutes of audio, at a low rate to keep the test quick: long enough that the
+    // whole decode dwarfs a chunk even when the machine is busy with other tests.
+    WriteOgg("long", AudioTest::Tone(8000 * 960, 1, 8000, 300, 0.5), 1, {}, 8000);
     const auto start = std::chrono::steady_clock::now();
     {
         Audio::Sound whole(0);
