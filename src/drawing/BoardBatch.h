@@ -1,7 +1,9 @@
 // Many boards of one picture in one device call: each board's quad is placed in the scene on
 // the CPU and the quads go to the device together, so that a hundred strips of an image cost
-// one draw instead of a hundred. The pixels are those of drawing the boards one after the
-// other without a parent transform (the device keeps the order of the quads within a call).
+// one draw instead of a hundred; a quad that continues the one before straight down, with the
+// same colours and the next texel rows, lengthens it instead (strips that sway alike). The
+// pixels are those of drawing the boards one after the other without a parent transform (the
+// device keeps the order of the quads within a call).
 #pragma once
 
 #include <vector>

@@ -142,7 +142,8 @@ TEST_F(BoardPictureTest, ThePictureFollowsEveryChangeOfWhatTheBoardsDraw) {
 }
 
 // Strips of one texture, swaying and fading, with a board of another texture among them:
-// the batch draws exactly what the boards drawn one by one draw.
+// the batch, which joins strips that continue each other, draws exactly what the boards
+// drawn one by one draw.
 TEST_F(BoardPictureTest, ABatchDrawsExactlyWhatItsBoardsDrawOneByOne) {
     Drawing::TextureBoard* background = NoiseBoard(kWidth, kHeight, 9);
     Drawing::TextureBoard* source = NoiseBoard(kWidth, kHeight, 10);
@@ -155,10 +156,11 @@ TEST_F(BoardPictureTest, ABatchDrawsExactlyWhatItsBoardsDrawOneByOne) {
         Drawing::TextureBoard* strip = m_boards->CreateBoardForTexture(
             kWidth, 5, kWidth, kHeight, source->m_texture->GetSharedD3DTexture());
         ASSERT_NE(strip, nullptr);
+        // Runs of strips that sway alike, one that skips a texel row, fading ones.
         strip->m_y = 5 * k;
-        strip->m_x = (k * 7) % 11 - 5;
-        strip->SetSourcePosition(0, 5 * k);
-        strip->m_quad->m_opacity = static_cast<std::uint8_t>(255 - k * 19);
+        strip->m_x = k / 3 % 4 - 2;
+        strip->SetSourcePosition(0, 5 * k + (k == 4 ? 1 : 0));
+        strip->m_quad->m_opacity = static_cast<std::uint8_t>(k < 8 ? 255 : 255 - k / 2 * 19);
         boards.push_back(strip);
         if (k == 6) boards.push_back(other);
     }

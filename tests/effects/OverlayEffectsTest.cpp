@@ -295,25 +295,28 @@ TEST_F(OverlayEffectsTest, AHeldBlurIsOnePictureWhileNothingBeneathChanges) {
 }
 
 // The wobble's strips go to the device in one call, with the pixels of the strips drawn one
-// by one, mid-way through fading in (strips at many places and opacities).
+// by one: mid-way through fading in (strips at many places and opacities) and when all show.
 TEST_F(OverlayEffectsTest, TheWobblesStripsInOneCallDrawWhatTheyDrawOneByOne) {
     WritePicture("Resource/Texture/Background/pattern.png", 1024, 576);
     PlaceImage(0, "pattern.png", 1024, 576);
     auto* wave = static_cast<Effects::WaveEffect*>(Start("画面揺らぎ", "背景下"));
     ASSERT_NE(wave, nullptr);
-    for (int frame = 0; frame < 90; ++frame) Frame();
     const auto draw = [&](const std::function<void()>& strips) {
         BeginFrame();
         strips();
         EndFrame();
         return ReadFrame();
     };
-    const std::vector<std::uint32_t> batched = draw([&] { wave->Draw(); });
-    const std::vector<std::uint32_t> single = draw([&] {
-        for (const Objects::BoardPtr& strip : wave->m_strips) Effects::DrawBoard(strip.get());
-    });
-    EXPECT_EQ(batched, single);
-    EXPECT_NE(Blue(At(single, 100, 2)), Blue(At(single, 100, 500))) << "strips at other places";
+    // Fading in, then every strip shown.
+    for (const int frames : {90, 80}) {
+        for (int frame = 0; frame < frames; ++frame) Frame();
+        const std::vector<std::uint32_t> batched = draw([&] { wave->Draw(); });
+        const std::vector<std::uint32_t> single = draw([&] {
+            for (const Objects::BoardPtr& strip : wave->m_strips) Effects::DrawBoard(strip.get());
+        });
+        EXPECT_EQ(batched, single) << frames;
+        EXPECT_NE(Blue(At(single, 100, 2)), Blue(At(single, 100, 500))) << "strips sway apart";
+    }
 }
 
 TEST_F(OverlayEffectsTest, ExplosionGlowsShakesItsImageAndPutsItBackAtTheOrigin) {
