@@ -6,7 +6,9 @@
 // The overlays: a frame of a play scene's layers (a 1024x576 background and two figures)
 // with a blur of the background and with the background wobbling, both held on, as ratios to
 // the same frame without overlay; each frame is waited for with glFinish and counted in CPU
-// of every thread (llvmpipe rasterises on its own). The goal is a ratio under 1.5.
+// of every thread (llvmpipe rasterises on its own). The goal is a ratio under 1.5. The held
+// blur is measured once more over a background that moves every frame: its picture then never
+// stands, and the copies are drawn one by one as before.
 //
 //   SDL_VIDEODRIVER=offscreen bench_effects
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -216,7 +219,16 @@ double WallSeconds() {
 // fully on; each iteration draws a frame of a stage without overlay, then one of that stage.
 // "ratio" is the overlay frame's CPU (all threads) over the plain frame's, "wall_ratio" the
 // same for the time waited; both frames in one loop, so that both see the same machine.
-template <typename Overlay>
+// The stage's background (layer 0).
+Objects::Object* Background(Scenes::ScenarioScene& scene) {
+    std::list<Objects::Object*> objects;
+    scene.m_objectManager.GetLayerObjects(0, objects);
+    return objects.empty() ? nullptr : objects.front();
+}
+
+// `Moving`: the background steps a pixel aside and back every frame, in both stages, so that
+// nothing drawn under the overlay stays the same from one frame to the next.
+template <typename Overlay, bool Moving = false>
 void BM_OverlayRatio(benchmark::State& state) {
     World world;
     if (!world.Ready()) {
@@ -234,8 +246,13 @@ void BM_OverlayRatio(benchmark::State& state) {
     objects.AddObject(overlay.release(), layer);
     for (int i = 0; i < 200; ++i) objects.Update();
 
+    Objects::Object* const backgrounds[] = {Background(*plain), Background(*scene)};
     double plainCpu = 0, overlayCpu = 0, plainWall = 0, overlayWall = 0;
     for (auto _ : state) {
+        if (Moving) {
+            for (Objects::Object* background : backgrounds)
+                if (background) background->m_x = background->m_x == 0.0f ? 1.0f : 0.0f;
+        }
         const double cpu0 = ProcessSeconds(), wall0 = WallSeconds();
         world.Frame(plain->m_objectManager);
         const double cpu1 = ProcessSeconds(), wall1 = WallSeconds();
@@ -254,6 +271,10 @@ void BM_OverlayRatio(benchmark::State& state) {
     plain->m_objectManager.Release();
 }
 BENCHMARK(BM_OverlayRatio<Effects::BlurEffect>)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OverlayRatio<Effects::BlurEffect, true>)
+    ->Name("BM_OverlayRatio<Effects::BlurEffect>/moving_background")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_OverlayRatio<Effects::WaveEffect>)
