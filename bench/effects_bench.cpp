@@ -4,18 +4,22 @@
 // column is the main thread's; the goal is under 2 ms a frame each.
 //
 // The overlays: a frame of a play scene's layers (a 1024x576 background and two figures)
-// without an overlay, with a blur of the background and with the background wobbling, both
-// held on; each frame is waited for with glFinish and the CPU column counts every thread
-// (llvmpipe rasterises on its own). The goal is under 1.5 times the frame without overlay.
+// with a blur of the background and with the background wobbling, both held on, as ratios to
+// the same frame without overlay; each frame is waited for with glFinish and counted in CPU
+// of every thread (llvmpipe rasterises on its own). The goal is a ratio under 1.5. The held
+// blur is measured once more over a background that moves every frame: its picture then never
+// stands, and the copies are drawn one by one as before.
 //
 //   SDL_VIDEODRIVER=offscreen bench_effects
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "BenchContent.h"
@@ -199,34 +203,81 @@ std::unique_ptr<Scenes::ScenarioScene> Stage() {
     return scene;
 }
 
-// `Overlay` is void for none; the overlay works on the background's layer and runs, untimed,
-// until it holds fully on.
-template <typename Overlay>
-void BM_OverlayFrame(benchmark::State& state) {
+// The seconds of CPU every thread of the process has used (llvmpipe rasterises on its own).
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The overlay works on the background's layer of one stage and runs, untimed, until it holds
+// fully on; each iteration draws a frame of a stage without overlay, then one of that stage.
+// "ratio" is the overlay frame's CPU (all threads) over the plain frame's, "wall_ratio" the
+// same for the time waited; both frames in one loop, so that both see the same machine.
+// The stage's background (layer 0).
+Objects::Object* Background(Scenes::ScenarioScene& scene) {
+    std::list<Objects::Object*> objects;
+    scene.m_objectManager.GetLayerObjects(0, objects);
+    return objects.empty() ? nullptr : objects.front();
+}
+
+// `Moving`: the background steps a pixel aside and back every frame, in both stages, so that
+// nothing drawn under the overlay stays the same from one frame to the next.
+template <typename Overlay, bool Moving = false>
+void BM_OverlayRatio(benchmark::State& state) {
     World world;
     if (!world.Ready()) {
         state.SkipWithError("no graphics device");
         return;
     }
+    std::unique_ptr<Scenes::ScenarioScene> plain = Stage();
     std::unique_ptr<Scenes::ScenarioScene> scene = Stage();
     Objects::ObjectManager& objects = scene->m_objectManager;
-    if constexpr (!std::is_void_v<Overlay>) {
-        auto overlay = std::make_unique<Overlay>();
-        overlay->m_position = Utility::Utf8ToString("背景下");
-        overlay->m_owner = scene.get();
-        overlay->Initialize();
-        const int layer = overlay->GetLayer();
-        objects.AddObject(overlay.release(), layer);
-        for (int i = 0; i < 200; ++i) objects.Update();
+    auto overlay = std::make_unique<Overlay>();
+    overlay->m_position = Utility::Utf8ToString("背景下");
+    overlay->m_owner = scene.get();
+    overlay->Initialize();
+    const int layer = overlay->GetLayer();
+    objects.AddObject(overlay.release(), layer);
+    for (int i = 0; i < 200; ++i) objects.Update();
+
+    Objects::Object* const backgrounds[] = {Background(*plain), Background(*scene)};
+    double plainCpu = 0, overlayCpu = 0, plainWall = 0, overlayWall = 0;
+    for (auto _ : state) {
+        if (Moving) {
+            for (Objects::Object* background : backgrounds)
+                if (background) background->m_x = background->m_x == 0.0f ? 1.0f : 0.0f;
+        }
+        const double cpu0 = ProcessSeconds(), wall0 = WallSeconds();
+        world.Frame(plain->m_objectManager);
+        const double cpu1 = ProcessSeconds(), wall1 = WallSeconds();
+        world.Frame(objects);
+        plainCpu += cpu1 - cpu0;
+        plainWall += wall1 - wall0;
+        overlayCpu += ProcessSeconds() - cpu1;
+        overlayWall += WallSeconds() - wall1;
     }
-    for (auto _ : state) world.Frame(objects);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = plainCpu * 1e3 / frames;
+    state.counters["overlay_ms"] = overlayCpu * 1e3 / frames;
+    state.counters["ratio"] = overlayCpu / plainCpu;
+    state.counters["wall_ratio"] = overlayWall / plainWall;
     objects.Release();
+    plain->m_objectManager.Release();
 }
-BENCHMARK(BM_OverlayFrame<void>)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_OverlayFrame<Effects::BlurEffect>)
+BENCHMARK(BM_OverlayRatio<Effects::BlurEffect>)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
-BENCHMARK(BM_OverlayFrame<Effects::WaveEffect>)
+BENCHMARK(BM_OverlayRatio<Effects::BlurEffect, true>)
+    ->Name("BM_OverlayRatio<Effects::BlurEffect>/moving_background")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OverlayRatio<Effects::WaveEffect>)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

@@ -31,12 +31,7 @@ bool Attach(TextureBoard& board, bool withFileName, Provider provider) {
 TextureBoard::TextureBoard() = default;
 TextureBoard::~TextureBoard() = default;
 
-void TextureBoard::Draw(const Matrix* parent) {
-    const DirectXGraphics* graphics = DirectXGraphics::GetInstance();
-    Platform::GpuDevice* device = graphics ? graphics->GetDevice() : nullptr;
-    if (!device || !m_quad) return;
-    m_quad->Update();
-
+Matrix TextureBoard::World(const Matrix* parent) const {
     const auto halfWidth = static_cast<float>(m_quad->m_width / 2);
     const auto halfHeight = static_cast<float>(m_quad->m_height / 2);
     Matrix world = MatrixTranslation(-halfWidth, -halfHeight, 0.0f) *
@@ -45,7 +40,15 @@ void TextureBoard::Draw(const Matrix* parent) {
                    MatrixTranslation(halfWidth, halfHeight, 0.0f) *
                    MatrixTranslation(static_cast<float>(m_x), static_cast<float>(m_y), 0.0f);
     if (parent) world = world * *parent;
-    device->SetTransform(Platform::TransformKind::World, world);
+    return world;
+}
+
+void TextureBoard::Draw(const Matrix* parent) {
+    const DirectXGraphics* graphics = DirectXGraphics::GetInstance();
+    Platform::GpuDevice* device = graphics ? graphics->GetDevice() : nullptr;
+    if (!device || !m_quad) return;
+    m_quad->Update();
+    device->SetTransform(Platform::TransformKind::World, World(parent));
     device->SetTextureFilter(Platform::TextureFilter::Point);
     // Another value keeps the blending of the previous draw.
     if (m_blendMode >= 0 && m_blendMode <= 3)
@@ -53,6 +56,20 @@ void TextureBoard::Draw(const Matrix* parent) {
     device->SetTexture(GetD3DTexture());
     device->DrawQuad(m_quad->m_vertices);
     device->SetTexture(nullptr);
+}
+
+std::optional<Platform::Quad> TextureBoard::WorldQuad() {
+    if (!m_quad) return std::nullopt;
+    m_quad->Update();
+    const Matrix world = World(nullptr);
+    Platform::Quad quad = m_quad->m_vertices;
+    for (Platform::QuadVertex& vertex : quad) {
+        const float x = vertex.x, y = vertex.y, z = vertex.z;
+        vertex.x = x * world.m[0][0] + y * world.m[1][0] + z * world.m[2][0] + world.m[3][0];
+        vertex.y = x * world.m[0][1] + y * world.m[1][1] + z * world.m[2][1] + world.m[3][1];
+        vertex.z = x * world.m[0][2] + y * world.m[1][2] + z * world.m[2][2] + world.m[3][2];
+    }
+    return quad;
 }
 
 bool TextureBoard::CreateVertex(int width, int height) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drawing/Matrix.h"
@@ -28,6 +29,9 @@ public:
     // World = T(-w/2, -h/2) S(scale) Rx Ry Rz T(w/2, h/2) T(x, y) parent, halves rounded
     // toward zero. Nothing without a device or a quad.
     void Draw(const Matrix* parent = nullptr);
+    // The quad as Draw without a parent places it in the scene, for drawing several boards in
+    // one call (BoardBatch). None without a quad.
+    std::optional<Platform::Quad> WorldQuad();
     // Makes the quad, white and opaque, showing the whole texture.
     bool CreateVertex(int width, int height);
     // Takes a share of the new texture before giving up the old one.
@@ -64,6 +68,7 @@ public:
 private:
     friend class TextureBoardManager;
     TextureBoard();
+    Matrix World(const Matrix* parent) const;
     // (left, top, right, bottom) of the source rectangle at (x, y), in texture coordinates.
     bool SourceRectangle(int x, int y, float& left, float& top, float& right, float& bottom) const;
 };

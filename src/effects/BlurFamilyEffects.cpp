@@ -130,6 +130,23 @@ void BlurEffect::Update() {
     }
 }
 
+void BlurEffect::Draw() {
+    if (m_state != OverlayState::On) {
+        m_picture.Release();
+        LayerCopyEffect::Draw();
+        return;
+    }
+    std::vector<Drawing::TextureBoard*> copies;
+    copies.reserve(m_copies.size());
+    for (const Objects::BoardPtr& copy : m_copies) copies.push_back(copy.get());
+    m_picture.Draw(copies);
+}
+
+void BlurEffect::Finalize() {
+    m_picture.Release();
+    LayerCopyEffect::Finalize();
+}
+
 // ---- 夢世界改 -------------------------------------------------------------------------------
 
 void DreamFogExEffect::Initialize() {
@@ -150,12 +167,12 @@ void DreamFogExEffect::FadeOverlayOut() {
 }
 
 void DreamFogExEffect::Draw() {
-    LayerCopyEffect::Draw();
+    BlurEffect::Draw();
     DrawBoard(m_overlay.get());
 }
 
 void DreamFogExEffect::Finalize() {
-    LayerCopyEffect::Finalize();
+    BlurEffect::Finalize();
     m_overlay.reset();
 }
 

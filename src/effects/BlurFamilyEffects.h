@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/BoardPicture.h"
 #include "effects/Effect.h"
 #include "effects/OverlaySwitch.h"
 #include "objects/BoardPtr.h"
@@ -58,6 +59,9 @@ class BlurEffect : public LayerCopyEffect {
 public:
     void Initialize() override;
     void Update() override;
+    // While held, the copies are laid as one picture (see m_picture); fading, one by one.
+    void Draw() override;
+    void Finalize() override;
     bool IsSwitchedOff() const override {
         return m_state == OverlayState::TurningOff || m_state == OverlayState::Off;
     }
@@ -67,6 +71,15 @@ public:
         m_counter = 0;
         m_state = OverlayState::TurningOff;
     }
+
+    // Held, the copies no longer change, but they are eight faint layers blended one after
+    // the other into the pixels beneath: a picture of them alone, laid over those pixels in
+    // one blend, rounds otherwise (by up to 4 levels under llvmpipe). So the picture is of
+    // the whole target with the copies drawn, and it is
+    // laid only while the target was given exactly the same beneath them (see BoardPicture);
+    // when anything beneath changes, the copies are drawn one by one as while fading. Freed
+    // when the fade-out starts: from then on the copies change every frame.
+    Drawing::BoardPicture m_picture;
 
 protected:
     // Run after the copies' step while fading in or out; the dream fog fades its overlay.

@@ -110,7 +110,9 @@ void WaveEffect::Update() {
 }
 
 void WaveEffect::Draw() {
-    for (const Objects::BoardPtr& strip : m_strips) DrawBoard(strip.get());
+    for (const Objects::BoardPtr& strip : m_strips)
+        if (strip) m_batch.Add(*strip);
+    m_batch.Draw();
 }
 
 bool WaveEffect::IsFinished() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "drawing/BoardBatch.h"
 #include "effects/Effect.h"
 #include "objects/BoardPtr.h"
 
@@ -38,6 +39,8 @@ public:
     bool m_hidTarget = false;  // this wobble hid the target
     std::vector<Objects::BoardPtr> m_strips;
     std::vector<int> m_phases;  // one per strip; a strip sways from phase 0
+    // The strips share their image's texture: one draw call for all of them.
+    Drawing::BoardBatch m_batch;
 
 private:
     // Cuts one image into strips; false (after giving up) when a strip cannot be made.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -17,57 +18,63 @@ namespace Platform {
 // ---------------------------------------------------------------------------------------------
 // GL functions, loaded through SDL: no link-time dependency on a GL library.
 
-#define TESSEL_GL_FUNCTIONS(X)                                 \
-    X(PFNGLGETSTRINGPROC, GetString)                           \
-    X(PFNGLGETERRORPROC, GetError)                             \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                       \
-    X(PFNGLENABLEPROC, Enable)                                 \
-    X(PFNGLDISABLEPROC, Disable)                               \
-    X(PFNGLVIEWPORTPROC, Viewport)                             \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                         \
-    X(PFNGLCLEARPROC, Clear)                                   \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                           \
-    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                   \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                       \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                 \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                       \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                         \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                   \
-    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                       \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                   \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                       \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                   \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)               \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)         \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)               \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)     \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus) \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)               \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                         \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)               \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)         \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)               \
-    X(PFNGLCREATESHADERPROC, CreateShader)                     \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                     \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                   \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                       \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)             \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                     \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                   \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                     \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                       \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                     \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)           \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                   \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                         \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)         \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                         \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                           \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                         \
-    X(PFNGLGENSAMPLERSPROC, GenSamplers)                       \
-    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                 \
-    X(PFNGLBINDSAMPLERPROC, BindSampler)                       \
-    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)           \
+#define TESSEL_GL_FUNCTIONS(X)                                   \
+    X(PFNGLGETSTRINGPROC, GetString)                             \
+    X(PFNGLGETERRORPROC, GetError)                               \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
+    X(PFNGLENABLEPROC, Enable)                                   \
+    X(PFNGLDISABLEPROC, Disable)                                 \
+    X(PFNGLVIEWPORTPROC, Viewport)                               \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                           \
+    X(PFNGLCLEARPROC, Clear)                                     \
+    X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                     \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                         \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
+    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                         \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                           \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
+    X(PFNGLBUFFERDATAPROC, BufferData)                           \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLCREATESHADERPROC, CreateShader)                       \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                       \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                           \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
+    X(PFNGLGENSAMPLERSPROC, GenSamplers)                         \
+    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                   \
+    X(PFNGLBINDSAMPLERPROC, BindSampler)                         \
+    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)             \
     X(PFNGLFINISHPROC, Finish)
 
 struct GlFunctions {
@@ -97,8 +104,21 @@ constexpr int kColorSlot = 12;
 constexpr int kPixelSlot = 16;
 constexpr int kSlotCount = 17;
 
-// A clear or a quad as recorded, with every piece of state it is drawn with, so that two
-// frames compare command by command.
+// One vertex of a batch of quads, its colour already in floats as the single quads' are, so
+// that both ways give the same pixels.
+struct BatchVertex {
+    float position[3];
+    float color[4];
+    float texCoord[2];
+
+    bool operator==(const BatchVertex&) const = default;
+};
+// A strip's two triangles, (0 1 2) and (2 1 3) as GL takes them from the strip.
+constexpr int kBatchOrder[6] = {0, 1, 2, 2, 1, 3};
+
+// A clear, a quad or a batch of quads as recorded, with every piece of state it is drawn
+// with, so that two frames compare command by command. A batch uses the matrix and pixel
+// slots of `data`; its vertices lie in the frame's vertex list.
 struct GpuCommand {
     bool clear = false;
     GLuint framebuffer = 0;
@@ -107,6 +127,10 @@ struct GpuCommand {
     BlendMode blend = BlendMode::Normal;
     TextureFilter filter = TextureFilter::Point;
     GLuint texture = 0;
+    GLuint source = 0;          // the framebuffer of `texture` when it is a render target
+    std::uint64_t version = 0;  // of `texture`, when the command was recorded
+    std::size_t batchFirst = 0;
+    std::size_t batchCount = 0;  // vertices; 0 for a single quad
     float data[kSlotCount][4] = {};
 
     bool operator==(const GpuCommand&) const = default;
@@ -119,8 +143,10 @@ struct GpuCommand {
 // Draws are recorded and sent to GL when the frame is presented or its pixels are needed. A
 // frame recorded exactly like the one the window shows, with no picture changed by anything
 // else in between, is not drawn again: a page waiting for a click costs no rendering. A
-// render target drawn from before it was cleared in the frame holds what earlier frames left
-// there (an effect that feeds a picture back into itself): such a frame is always drawn.
+// render target that a frame draws from and draws into, and had not cleared before drawing
+// from it, holds what earlier frames left there (a picture fed back into itself): such a
+// frame is always drawn. A target the frame only draws from (a picture made once and laid
+// every frame) holds what it held when the same frame was last drawn.
 class GpuContext {
 public:
     GlFunctions gl;
@@ -129,18 +155,29 @@ public:
     GLuint program = 0;
     GLint dataLocation = -1;
     GLuint vertexArray = 0;
+    // Batches of quads: their own program, vertex array and buffer.
+    GLuint batchProgram = 0;
+    GLint batchDataLocation = -1;
+    GLuint batchVertexArray = 0;
+    GLuint batchBuffer = 0;
+    bool batchBound = false;  // the batch program is the current one
     GLuint samplers[2] = {};  // by TextureFilter
     GLuint white = 0;         // 1x1 opaque white: "no texture" modulates to the vertex colour
     GLint maxTextureSize = 0;
 
     std::vector<GpuCommand> frame;  // recorded since the last Present
+    std::vector<BatchVertex> frameVertices;
     std::size_t executed = 0;       // how many of `frame` GL has been given
     std::vector<GpuCommand> shown;  // the frame the window shows
-    bool changed = true;            // a texture, target or the back buffer changed this frame
-    std::vector<GLuint> cleared;    // framebuffers of the targets cleared this frame
+    std::vector<BatchVertex> shownVertices;
+    bool changed = true;  // a texture, target or the back buffer changed this frame
 
     // Sends the recorded commands not yet sent to GL.
     void Flush();
+    // Whether the frame draws from a target that it draws into and had not cleared before.
+    bool FeedsBack() const;
+    // The index in `frame` of the last clear of the framebuffer; frame.size() for none.
+    std::size_t LastClear(GLuint framebuffer) const;
     // Before GL changes a picture outside the recorded commands: what was recorded before
     // sees the picture as it was, and the frame is drawn.
     void Touch() {
@@ -166,6 +203,25 @@ void main() {
     gl_Position = p;
     v_texCoord = u_data[8 + gl_VertexID].xy;
     v_color = u_data[12 + gl_VertexID];
+}
+)";
+
+// The same for a batch: the matrix and the offset in u_data, the vertices in attributes.
+const char* const kBatchVertexShader = R"(#version 330 core
+uniform vec4 u_data[5];
+layout(location = 0) in vec4 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_texCoord;
+out vec4 v_color;
+out vec2 v_texCoord;
+void main() {
+    mat4 transform = mat4(u_data[0], u_data[1], u_data[2], u_data[3]);
+    vec4 p = transform * a_position;
+    p.x += p.w * u_data[4].x;
+    p.y = -(p.y - p.w * u_data[4].y);
+    gl_Position = p;
+    v_texCoord = a_texCoord;
+    v_color = a_color;
 }
 )";
 
@@ -201,38 +257,57 @@ GLuint Compile(const GlFunctions& gl, GLenum kind, const char* source) {
     return shader;
 }
 
-bool BuildProgram(GpuContext& context) {
-    const GlFunctions& gl = context.gl;
-    const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, kVertexShader);
+// Links `program` from the two sources and points its sampler at unit 0; false, with a line
+// on standard error, when either fails.
+bool Link(const GlFunctions& gl, const char* vertexSource, GLuint& program, GLint& dataLocation) {
+    const GLuint vertex = Compile(gl, GL_VERTEX_SHADER, vertexSource);
     const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertex || !fragment) {
         if (vertex) gl.DeleteShader(vertex);
         if (fragment) gl.DeleteShader(fragment);
         return false;
     }
-    context.program = gl.CreateProgram();
-    gl.AttachShader(context.program, vertex);
-    gl.AttachShader(context.program, fragment);
-    gl.LinkProgram(context.program);
+    program = gl.CreateProgram();
+    gl.AttachShader(program, vertex);
+    gl.AttachShader(program, fragment);
+    gl.LinkProgram(program);
     gl.DeleteShader(vertex);
     gl.DeleteShader(fragment);
     GLint ok = GL_FALSE;
-    gl.GetProgramiv(context.program, GL_LINK_STATUS, &ok);
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         char log[1024] = {};
-        gl.GetProgramInfoLog(context.program, sizeof log, nullptr, log);
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
         std::fprintf(stderr, "GL program link failed: %s\n", log);
         return false;
     }
-    context.dataLocation = gl.GetUniformLocation(context.program, "u_data");
-    gl.UseProgram(context.program);
-    gl.Uniform1i(gl.GetUniformLocation(context.program, "u_texture"), 0);
+    dataLocation = gl.GetUniformLocation(program, "u_data");
+    gl.UseProgram(program);
+    gl.Uniform1i(gl.GetUniformLocation(program, "u_texture"), 0);
     return true;
+}
+
+// Leaves the single quads' program current.
+bool BuildProgram(GpuContext& context) {
+    return Link(context.gl, kBatchVertexShader, context.batchProgram, context.batchDataLocation) &&
+           Link(context.gl, kVertexShader, context.program, context.dataLocation);
 }
 
 void MakeSharedObjects(GpuContext& context) {
     const GlFunctions& gl = context.gl;
     // The core profile draws only with a vertex array bound; the quads come from uniforms.
+    gl.GenVertexArrays(1, &context.batchVertexArray);
+    gl.BindVertexArray(context.batchVertexArray);
+    gl.GenBuffers(1, &context.batchBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, context.batchBuffer);
+    const auto attribute = [&](GLuint index, GLint size, std::size_t offset) {
+        gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                               reinterpret_cast<const void*>(offset));
+        gl.EnableVertexAttribArray(index);
+    };
+    attribute(0, 3, offsetof(BatchVertex, position));
+    attribute(1, 4, offsetof(BatchVertex, color));
+    attribute(2, 2, offsetof(BatchVertex, texCoord));
     gl.GenVertexArrays(1, &context.vertexArray);
     gl.BindVertexArray(context.vertexArray);
 
@@ -333,13 +408,23 @@ ManualDesktopSize::~ManualDesktopSize() { g_manualDesktop.reset(); }
 // ---------------------------------------------------------------------------------------------
 // Textures
 
+namespace {
+
+std::uint64_t NextTextureVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
 GpuTexture::GpuTexture(std::shared_ptr<GpuContext> context, int width, int height,
                        TextureFormat format, bool renderTarget)
     : m_context(std::move(context)),
       m_width(width),
       m_height(height),
       m_format(format),
-      m_renderTarget(renderTarget) {}
+      m_renderTarget(renderTarget),
+      m_version(NextTextureVersion()) {}
 
 GpuTexture::~GpuTexture() {
     if (!m_context->alive) return;
@@ -369,7 +454,10 @@ void GpuTexture::RestoreCopy() {
 
 bool GpuTexture::HasCopy() const { return !m_pixels.empty(); }
 
-void GpuTexture::Unlock() { m_dirty = true; }
+void GpuTexture::Unlock() {
+    m_version = NextTextureVersion();
+    m_dirty = true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Device
@@ -412,6 +500,7 @@ GpuDevice::GpuDevice(Window& window, std::shared_ptr<GpuContext> context)
 GpuDevice::~GpuDevice() {
     // What was recorded and never presented is not drawn.
     m_context->frame.clear();
+    m_context->frameVertices.clear();
     m_context->executed = 0;
     m_target = nullptr;
     m_backBuffer.reset();
@@ -419,7 +508,10 @@ GpuDevice::~GpuDevice() {
     gl.DeleteTextures(1, &m_context->white);
     gl.DeleteSamplers(2, m_context->samplers);
     gl.DeleteVertexArrays(1, &m_context->vertexArray);
+    gl.DeleteVertexArrays(1, &m_context->batchVertexArray);
+    gl.DeleteBuffers(1, &m_context->batchBuffer);
     gl.DeleteProgram(m_context->program);
+    gl.DeleteProgram(m_context->batchProgram);
     m_context->alive = false;
     SDL_GL_DeleteContext(m_context->context);
 }
@@ -511,6 +603,8 @@ GpuCommand GpuDevice::Record(bool clear) const {
     command.blend = m_blend;
     command.filter = m_filter;
     command.texture = m_texture;
+    command.source = m_textureTarget;
+    command.version = m_textureVersion;
     return command;
 }
 
@@ -530,7 +624,6 @@ void GpuDevice::Clear(std::uint32_t argb) {
     GpuCommand command = Record(true);
     command.color = argb;
     m_context->frame.push_back(command);
-    m_context->cleared.push_back(command.framebuffer);
 }
 
 void GpuDevice::SetViewport(const Viewport& viewport) { m_viewport = viewport; }
@@ -548,6 +641,18 @@ void GpuDevice::SetTransform(TransformKind kind, const Matrix4& matrix) {
             break;
     }
     m_viewProjection = m_view * m_projection;
+}
+
+const Matrix4& GpuDevice::GetTransform(TransformKind kind) const {
+    switch (kind) {
+        case TransformKind::World:
+            return m_world;
+        case TransformKind::View:
+            return m_view;
+        case TransformKind::Projection:
+            return m_projection;
+    }
+    return m_world;
 }
 
 void GpuDevice::SetBlendMode(BlendMode mode) { m_blend = mode; }
@@ -577,17 +682,37 @@ void GpuDevice::Upload(GpuTexture& texture) {
 
 void GpuDevice::SetTexture(GpuTexture* texture) {
     if (texture && !texture->m_renderTarget && texture->m_dirty) Upload(*texture);
-    if (texture && texture->m_renderTarget &&
-        std::ranges::find(m_context->cleared, texture->m_framebuffer) == m_context->cleared.end())
-        m_context->changed = true;
     m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
+    m_textureTarget = texture && texture->m_renderTarget ? texture->m_framebuffer : 0;
+    m_textureVersion = texture ? texture->GetVersion() : 0;
 }
 
-void GpuDevice::DrawQuad(const Quad& quad) {
+namespace {
+
+void ToFloats(std::uint32_t argb, float* color) {
+    color[0] = ((argb >> 16) & 0xFF) / 255.0f;
+    color[1] = ((argb >> 8) & 0xFF) / 255.0f;
+    color[2] = (argb & 0xFF) / 255.0f;
+    color[3] = ((argb >> 24) & 0xFF) / 255.0f;
+}
+
+}  // namespace
+
+GpuCommand GpuDevice::RecordDraw() const {
     GpuCommand command = Record(false);
     auto& data = command.data;
     const Matrix4 transform = m_world * m_viewProjection;
     std::memcpy(data[kMatrixSlot], transform.m, sizeof transform.m);
+    // Half a pixel in clip space is one over the viewport size.
+    float* pixel = data[kPixelSlot];
+    pixel[0] = m_viewport.width ? 1.0f / static_cast<float>(m_viewport.width) : 0.0f;
+    pixel[1] = m_viewport.height ? 1.0f / static_cast<float>(m_viewport.height) : 0.0f;
+    return command;
+}
+
+void GpuDevice::DrawQuad(const Quad& quad) {
+    GpuCommand command = RecordDraw();
+    auto& data = command.data;
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& vertex = quad[i];
         float* position = data[kPositionSlot + i];
@@ -598,17 +723,102 @@ void GpuDevice::DrawQuad(const Quad& quad) {
         float* texCoord = data[kTexCoordSlot + i];
         texCoord[0] = vertex.u;
         texCoord[1] = vertex.v;
-        float* color = data[kColorSlot + i];
-        color[0] = ((vertex.color >> 16) & 0xFF) / 255.0f;
-        color[1] = ((vertex.color >> 8) & 0xFF) / 255.0f;
-        color[2] = (vertex.color & 0xFF) / 255.0f;
-        color[3] = ((vertex.color >> 24) & 0xFF) / 255.0f;
+        ToFloats(vertex.color, data[kColorSlot + i]);
     }
-    // Half a pixel in clip space is one over the viewport size.
-    float* pixel = data[kPixelSlot];
-    pixel[0] = m_viewport.width ? 1.0f / static_cast<float>(m_viewport.width) : 0.0f;
-    pixel[1] = m_viewport.height ? 1.0f / static_cast<float>(m_viewport.height) : 0.0f;
     m_context->frame.push_back(command);
+}
+
+void GpuDevice::DrawQuads(std::span<const Quad> quads) {
+    if (quads.empty()) return;
+    GpuCommand command = RecordDraw();
+    std::vector<BatchVertex>& vertices = m_context->frameVertices;
+    command.batchFirst = vertices.size();
+    command.batchCount = quads.size() * std::size(kBatchOrder);
+    for (const Quad& quad : quads) {
+        for (const int index : kBatchOrder) {
+            const QuadVertex& vertex = quad[index];
+            BatchVertex& out = vertices.emplace_back();
+            out.position[0] = vertex.x;
+            out.position[1] = vertex.y;
+            out.position[2] = vertex.z;
+            ToFloats(vertex.color, out.color);
+            out.texCoord[0] = vertex.u;
+            out.texCoord[1] = vertex.v;
+        }
+    }
+    m_context->frame.push_back(command);
+}
+
+struct GpuRecordData {
+    std::vector<GpuCommand> commands;
+    std::vector<BatchVertex> vertices;
+};
+
+bool GpuRecord::operator==(const GpuRecord& other) const {
+    if (m_data == other.m_data) return true;
+    return m_data && other.m_data && m_data->commands == other.m_data->commands &&
+           m_data->vertices == other.m_data->vertices;
+}
+
+std::size_t GpuContext::LastClear(GLuint framebuffer) const {
+    for (std::size_t i = frame.size(); i-- > 0;)
+        if (frame[i].clear && frame[i].framebuffer == framebuffer) return i;
+    return frame.size();
+}
+
+std::optional<GpuRecord> GpuDevice::RecordSinceClear() const {
+    const GpuContext& context = *m_context;
+    const GLuint framebuffer = Record(true).framebuffer;
+    const std::size_t clear = context.LastClear(framebuffer);
+    if (clear == context.frame.size()) return std::nullopt;
+    auto data = std::make_shared<GpuRecordData>();
+    for (std::size_t i = clear + 1; i < context.frame.size(); ++i) {
+        GpuCommand command = context.frame[i];
+        // A target read may hold anything; another target's draws are not this one's.
+        if (command.framebuffer != framebuffer || command.source) return std::nullopt;
+        if (command.batchCount) {
+            const auto first =
+                context.frameVertices.begin() + static_cast<std::ptrdiff_t>(command.batchFirst);
+            command.batchFirst = data->vertices.size();
+            data->vertices.insert(data->vertices.end(), first,
+                                  first + static_cast<std::ptrdiff_t>(command.batchCount));
+        }
+        data->commands.push_back(command);
+    }
+    GpuRecord record;
+    record.m_data = std::move(data);
+    return record;
+}
+
+bool GpuDevice::DropSinceClear() {
+    GpuContext& context = *m_context;
+    const GLuint framebuffer = Record(true).framebuffer;
+    const std::size_t clear = context.LastClear(framebuffer);
+    if (clear == context.frame.size() || context.executed > clear + 1) return false;
+    const auto dropped = context.frame.begin() + static_cast<std::ptrdiff_t>(clear + 1);
+    if (std::any_of(dropped, context.frame.end(),
+                    [&](const GpuCommand& c) { return c.framebuffer != framebuffer; }))
+        return false;
+    // The batches' vertices are the last ones recorded.
+    const auto batch = std::find_if(dropped, context.frame.end(),
+                                    [](const GpuCommand& c) { return c.batchCount > 0; });
+    if (batch != context.frame.end()) context.frameVertices.resize(batch->batchFirst);
+    context.frame.erase(dropped, context.frame.end());
+    return true;
+}
+
+bool GpuContext::FeedsBack() const {
+    const auto into = [this](GLuint target, auto last, bool clearsOnly) {
+        return std::any_of(frame.begin(), last, [&](const GpuCommand& command) {
+            return command.framebuffer == target && (command.clear || !clearsOnly);
+        });
+    };
+    for (auto command = frame.begin(); command != frame.end(); ++command) {
+        if (command->source && into(command->source, frame.end(), false) &&
+            !into(command->source, command, true))
+            return true;
+    }
+    return false;
 }
 
 void GpuContext::Flush() {
@@ -637,8 +847,27 @@ void GpuContext::Flush() {
             gl.BindSampler(0, samplers[command.filter == TextureFilter::Point ? 0 : 1]);
         if (!applied || applied->texture != command.texture)
             gl.BindTexture(GL_TEXTURE_2D, command.texture);
-        gl.Uniform4fv(dataLocation, kSlotCount, &command.data[0][0]);
-        gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        const bool batch = command.batchCount > 0;
+        if (batch != batchBound) {
+            gl.UseProgram(batch ? batchProgram : program);
+            gl.BindVertexArray(batch ? batchVertexArray : vertexArray);
+            batchBound = batch;
+        }
+        if (batch) {
+            // The matrix rows, then the pixel offset.
+            float uniforms[5][4];
+            std::memcpy(uniforms, command.data[kMatrixSlot], sizeof(float) * 16);
+            std::memcpy(uniforms[4], command.data[kPixelSlot], sizeof(float) * 4);
+            gl.Uniform4fv(batchDataLocation, 5, &uniforms[0][0]);
+            gl.BindBuffer(GL_ARRAY_BUFFER, batchBuffer);
+            gl.BufferData(GL_ARRAY_BUFFER,
+                          static_cast<GLsizeiptr>(command.batchCount * sizeof(BatchVertex)),
+                          frameVertices.data() + command.batchFirst, GL_STREAM_DRAW);
+            gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(command.batchCount));
+        } else {
+            gl.Uniform4fv(dataLocation, kSlotCount, &command.data[0][0]);
+            gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
         applied = command;
     }
 }
@@ -646,16 +875,18 @@ void GpuContext::Flush() {
 void GpuDevice::Present() {
     if (!m_backBuffer) return;
     GpuContext& context = *m_context;
-    const bool redraw = context.changed || context.executed > 0 || context.frame != context.shown;
+    const bool redraw = context.changed || context.executed > 0 || context.frame != context.shown ||
+                        context.frameVertices != context.shownVertices || context.FeedsBack();
     if (redraw) {
         context.Flush();
         ++m_drawnFrames;
     }
     context.shown.swap(context.frame);
+    context.shownVertices.swap(context.frameVertices);
     context.frame.clear();
+    context.frameVertices.clear();
     context.executed = 0;
     context.changed = false;
-    context.cleared.clear();
     if (!redraw && m_window.GetExposures() == m_presentedExposures) return;
     m_presentedExposures = m_window.GetExposures();
 

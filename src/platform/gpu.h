@@ -17,7 +17,8 @@
 // - Clears and draws are recorded and reach GL when the frame is presented or read back. A
 //   frame recorded exactly like the one the window shows, with no texture uploaded and no
 //   target made in between, is not drawn again, nor presented unless the window was exposed.
-//   A frame that draws from a render target it has not cleared first is always drawn.
+//   A frame that draws from a render target it also draws into, before clearing it there, is
+//   always drawn; a target the frame only draws from holds what it held when last shown.
 //
 // Ownership: textures are shared (std::shared_ptr), as several boards and the movie renderer
 // hold the same one. A managed texture keeps a CPU copy that Lock/Unlock expose and that is
@@ -35,6 +36,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform {
@@ -42,6 +45,7 @@ namespace Platform {
 class Window;
 class GpuContext;
 struct GpuCommand;
+struct GpuRecordData;
 
 // Row-major 4x4 matrix, m[row][column], for row vectors.
 struct Matrix4 {
@@ -112,6 +116,10 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
     TextureFormat GetFormat() const { return m_format; }
+    bool IsRenderTarget() const { return m_renderTarget; }
+    // A number no other texture had, taken anew at every Unlock: two reads that give the same
+    // number saw the same pixels. Render targets keep their first (drawing does not count).
+    std::uint64_t GetVersion() const { return m_version; }
 
     // The CPU copy of a managed texture. Unlock marks it for upload before the next draw.
     LockedRect Lock();
@@ -137,8 +145,21 @@ private:
     std::vector<std::uint32_t> m_pixels;  // managed only; empty once dropped after upload
     bool m_keepCopy = true;
     std::atomic<bool> m_dirty{true};  // the CPU copy changed since the last upload
-    unsigned m_name = 0;              // GL texture
-    unsigned m_framebuffer = 0;       // render targets only
+    std::atomic<std::uint64_t> m_version;
+    unsigned m_name = 0;         // GL texture
+    unsigned m_framebuffer = 0;  // render targets only
+};
+
+// What a render target was given since its last clear in a frame (GpuDevice::RecordSinceClear):
+// its draws with all their state and the versions of the textures they read. Two equal
+// records drew the same pixels.
+class GpuRecord {
+public:
+    bool operator==(const GpuRecord& other) const;
+
+private:
+    friend class GpuDevice;
+    std::shared_ptr<const GpuRecordData> m_data;
 };
 
 class GpuDevice {
@@ -177,11 +198,25 @@ public:
     void Clear(std::uint32_t argb);
     void SetViewport(const Viewport& viewport);
     void SetTransform(TransformKind kind, const Matrix4& matrix);
+    const Matrix4& GetTransform(TransformKind kind) const;
+    const Viewport& GetViewport() const { return m_viewport; }
     void SetBlendMode(BlendMode mode);
     void SetTextureFilter(TextureFilter filter);
     // Null draws the vertex colours alone.
     void SetTexture(GpuTexture* texture);
     void DrawQuad(const Quad& quad);
+    // The quads in one draw call, with the pixels of drawing them one after the other.
+    void DrawQuads(std::span<const Quad> quads);
+
+    // The record of what the current target was given since its last clear in this frame.
+    // None when it could not tell equal pixels: no clear of the target in this frame, or a
+    // draw since then that reads a render target or goes to another target.
+    std::optional<GpuRecord> RecordSinceClear() const;
+    // Forgets what the current target was given since its last clear (none of it reaches GL),
+    // for a caller that lays an exact picture of its result instead. False, forgetting
+    // nothing, when there is no such clear, other targets were drawn since, or part of it was
+    // sent to GL already.
+    bool DropSinceClear();
 
     // Shows the back buffer in the window.
     void Present();
@@ -196,6 +231,8 @@ private:
     GpuDevice(Window& window, std::shared_ptr<GpuContext> context);
     // A command with the current target, viewport, blend, filter and texture.
     GpuCommand Record(bool clear) const;
+    // A draw with the current transform and the viewport's pixel offset.
+    GpuCommand RecordDraw() const;
     void Upload(GpuTexture& texture);
 
     Window& m_window;
@@ -203,7 +240,9 @@ private:
     PresentParameters m_parameters;
     std::shared_ptr<GpuTexture> m_backBuffer;
     GpuTexture* m_target = nullptr;
-    unsigned m_texture = 0;  // GL texture of the next draw
+    unsigned m_texture = 0;        // GL texture of the next draw
+    unsigned m_textureTarget = 0;  // its framebuffer when it is a render target
+    std::uint64_t m_textureVersion = 0;
     BlendMode m_blend = BlendMode::Normal;
     TextureFilter m_filter = TextureFilter::Point;
     std::uint32_t m_presentedExposures;  // the window's exposure count at the last Present

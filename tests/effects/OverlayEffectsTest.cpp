@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -246,6 +248,75 @@ TEST_F(OverlayEffectsTest, BlurCopiesFadeInHoldAndFadeOut) {
     EXPECT_EQ(FramesUntilGone(Start("ぼかし", "背景下"), 1), 0);
     EXPECT_EQ(FramesUntilGone(Start("夢世界改", "背景下"), 1), 0);
     EXPECT_EQ(EffectLogLines(), 0) << Log();
+}
+
+// Held, the blur lays one picture of the screen with its copies while nothing beneath them
+// changes, and draws them one by one while it does: the frame is always the one its copies
+// drawn one by one give.
+TEST_F(OverlayEffectsTest, AHeldBlurIsOnePictureWhileNothingBeneathChanges) {
+    const auto noise = [](std::uint32_t seed) {
+        return [seed](int x, int y) {
+            const auto i = static_cast<std::uint32_t>(y * 1024 + x) + seed;
+            return (i * 2654435761u & 0xFFFFFFu) | (i % 7 ? 0xFF000000u : 0x60000000u);
+        };
+    };
+    WriteImage("Background/under.png", 1024, 576, noise(1));
+    WriteImage("Background/over.png", 600, 400, noise(2));
+    Objects::BoardObject& under = PlaceImage(0, "under.png", 1024, 576);
+    Objects::BoardObject& over = PlaceImage(1, "over.png", 600, 400);
+    over.m_x = 100;
+    over.m_y = 50;
+    auto* blur = static_cast<Effects::BlurEffect*>(Start("ぼかし", "背景上"));
+    ASSERT_NE(blur, nullptr);
+    for (int frame = 0; frame < 41; ++frame) Frame();
+    ASSERT_EQ(blur->m_state, OverlayState::On);
+
+    // The colours of a frame: the game picture's alpha reads opaque wherever it is used.
+    const auto colours = [&] {
+        std::vector<std::uint32_t> frame = DrawScene();
+        for (std::uint32_t& pixel : frame) pixel &= 0xFFFFFF;
+        return frame;
+    };
+    std::vector<std::uint32_t> direct[2];
+    blur->m_state = OverlayState::FadingIn;  // drawn copy by copy, as while fading
+    for (int place = 0; place < 2; ++place) {
+        under.m_x = static_cast<float>(place * 3);
+        direct[place] = colours();
+    }
+    blur->m_state = OverlayState::On;
+    // The image beneath moves once: the picture taken at the second still frame is laid from
+    // the third, and taken again once the image stands still at its new place.
+    const int places[] = {0, 0, 0, 1, 1, 1};
+    for (std::size_t frame = 0; frame < std::size(places); ++frame) {
+        under.m_x = static_cast<float>(places[frame] * 3);
+        EXPECT_EQ(colours(), direct[places[frame]]) << "frame " << frame;
+    }
+    EXPECT_EQ(blur->m_picture.GetTakenCount(), 2);
+}
+
+// The wobble's strips go to the device in one call, with the pixels of the strips drawn one
+// by one: mid-way through fading in (strips at many places and opacities) and when all show.
+TEST_F(OverlayEffectsTest, TheWobblesStripsInOneCallDrawWhatTheyDrawOneByOne) {
+    WritePicture("Resource/Texture/Background/pattern.png", 1024, 576);
+    PlaceImage(0, "pattern.png", 1024, 576);
+    auto* wave = static_cast<Effects::WaveEffect*>(Start("画面揺らぎ", "背景下"));
+    ASSERT_NE(wave, nullptr);
+    const auto draw = [&](const std::function<void()>& strips) {
+        BeginFrame();
+        strips();
+        EndFrame();
+        return ReadFrame();
+    };
+    // Fading in, then every strip shown.
+    for (const int frames : {90, 80}) {
+        for (int frame = 0; frame < frames; ++frame) Frame();
+        const std::vector<std::uint32_t> batched = draw([&] { wave->Draw(); });
+        const std::vector<std::uint32_t> single = draw([&] {
+            for (const Objects::BoardPtr& strip : wave->m_strips) Effects::DrawBoard(strip.get());
+        });
+        EXPECT_EQ(batched, single) << frames;
+        EXPECT_NE(Blue(At(single, 100, 2)), Blue(At(single, 100, 500))) << "strips sway apart";
+    }
 }
 
 TEST_F(OverlayEffectsTest, ExplosionGlowsShakesItsImageAndPutsItBackAtTheOrigin) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/gpu.h"
@@ -79,7 +81,12 @@ TEST_F(GpuTest, TextureChangesReachTheScreenAfterUnlock) {
     Draw(texture.get(), QuadAt(0, 0, 4, 4));
     EXPECT_EQ(ReadBack()[0], 0xFF112233u);
 
+    // Each change gives the texture a version no texture had before.
+    const std::uint64_t version = texture->GetVersion();
     Paint(*texture, 0xFF445566);
+    EXPECT_NE(texture->GetVersion(), version);
+    EXPECT_NE(Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0)->GetVersion(),
+              texture->GetVersion());
     Draw(texture.get(), QuadAt(0, 0, 4, 4));
     EXPECT_EQ(ReadBack()[0], 0xFF445566u);
 }
@@ -192,22 +199,26 @@ TEST_F(GpuTest, OnlyChangedFramesAreDrawnAgain) {
     EXPECT_TRUE(frame());
     EXPECT_EQ(ReadBack()[0], 0xFF0000FFu);
 
-    // A target drawn from without a clear in the frame holds earlier frames' pictures (a
-    // picture fed back into itself changes while the commands stay the same): always drawn.
+    // A target drawn into without a clear first, and drawn from, in the frame holds earlier
+    // frames' pictures (a picture fed back into itself changes while the commands stay the
+    // same): always drawn. A target the frame only draws from holds what it last held.
     Platform::GpuResult result;
     auto target = m_device->CreateRenderTarget(4, 4, result);
     ASSERT_TRUE(target);
-    const auto fromTarget = [&](bool clearFirst) {
+    const auto fromTarget = [&](bool clearFirst, bool drawInto) {
         m_device->SetRenderTarget(target.get());
         if (clearFirst) m_device->Clear(0xFF000000);
+        if (drawInto) Draw(texture.get(), QuadAt(0, 0, 2, 2, 0x80FFFFFF));
         m_device->SetRenderTarget(nullptr);
         Draw(target.get(), QuadAt(8, 0, 4, 4));
         return frame();
     };
-    fromTarget(true);
-    EXPECT_FALSE(fromTarget(true));
-    EXPECT_TRUE(fromTarget(false));
-    EXPECT_TRUE(fromTarget(false));
+    fromTarget(true, true);
+    EXPECT_FALSE(fromTarget(true, true));
+    EXPECT_TRUE(fromTarget(false, true));
+    EXPECT_TRUE(fromTarget(false, true));
+    EXPECT_TRUE(fromTarget(false, false)) << "a frame unlike the last";
+    EXPECT_FALSE(fromTarget(false, false));
 
     // Read back in the middle of a frame: what was recorded so far is drawn.
     m_device->Clear(0xFF00FF00);
@@ -216,6 +227,98 @@ TEST_F(GpuTest, OnlyChangedFramesAreDrawnAgain) {
     m_device->Present();
     EXPECT_EQ(ReadBack()[0], 0xFF0000FFu);
     EXPECT_EQ(ReadBack()[4], 0xFF00FF00u);
+}
+
+// Quads given in one call land as they would one after the other: overlapping, blended, in
+// order, through the world transform, between single quads.
+TEST_F(GpuTest, ABatchOfQuadsDrawsThePixelsOfItsQuadsInTurn) {
+    std::vector<std::uint32_t> texels(16 * 16);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = static_cast<std::uint32_t>(i * 2654435761u) | 0x40000000u;
+    Platform::GpuResult result;
+    auto texture = m_device->CreateTexture(16, 16, Platform::TextureFormat::A8R8G8B8,
+                                           std::move(texels), result);
+    ASSERT_TRUE(texture);
+    std::vector<Platform::Quad> quads;
+    for (int i = 0; i < 12; ++i)
+        quads.push_back(QuadAt(static_cast<float>(i * 3), static_cast<float>(i % 4 * 5), 16, 12,
+                               0x30FFFFFFu * static_cast<std::uint32_t>(i + 1) | 0x20000000u));
+    Platform::Matrix4 world = Identity();
+    world.m[3][0] = 5.0f;
+    world.m[3][1] = 2.0f;
+    const auto draw = [&](bool batched) {
+        m_device->Clear(0xFF203040);
+        m_device->SetTransform(Platform::TransformKind::World, world);
+        m_device->SetTexture(texture.get());
+        m_device->DrawQuad(quads.front());
+        if (batched) {
+            m_device->DrawQuads(std::span(quads).subspan(1, quads.size() - 2));
+        } else {
+            for (std::size_t i = 1; i + 1 < quads.size(); ++i) m_device->DrawQuad(quads[i]);
+        }
+        m_device->DrawQuad(quads.back());
+        m_device->SetTransform(Platform::TransformKind::World, Identity());
+        return ReadBack();
+    };
+    const std::vector<std::uint32_t> single = draw(false);
+    EXPECT_NE(single[5 + 2 * 64], 0xFF203040u) << "the quads were drawn";
+    EXPECT_EQ(draw(true), single);
+}
+
+// The record of what a target was given since its clear is equal exactly when the same was
+// drawn from the same texture contents; what it records can be dropped until it reaches GL.
+TEST_F(GpuTest, RecordsSinceAClearTellEqualDrawsAndMayBeDropped) {
+    auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
+    Platform::GpuResult result;
+    auto target = m_device->CreateRenderTarget(64, 32, result);
+    auto other = m_device->CreateRenderTarget(4, 4, result);
+    ASSERT_TRUE(target && other);
+    ASSERT_TRUE(m_device->SetRenderTarget(target.get()));
+    const std::vector<Platform::Quad> quads = {QuadAt(0, 0, 4, 4), QuadAt(8, 0, 4, 4)};
+    const auto drawn = [&](std::uint32_t color, bool batch = false) {
+        m_device->Clear(0xFF000000);
+        Draw(texture.get(), QuadAt(0, 0, 4, 4, color));
+        if (batch) m_device->DrawQuads(quads);
+        return m_device->RecordSinceClear();
+    };
+    const std::optional<Platform::GpuRecord> first = drawn(0xFFFFFFFF);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(drawn(0xFFFFFFFF) == first);
+    EXPECT_FALSE(drawn(0x80FFFFFF) == first);
+    const std::optional<Platform::GpuRecord> batched = drawn(0xFFFFFFFF, true);
+    EXPECT_FALSE(batched == first);
+    EXPECT_TRUE(drawn(0xFFFFFFFF, true) == batched);
+    Paint(*texture, 0xFF445566);
+    EXPECT_FALSE(drawn(0xFFFFFFFF) == first) << "new texture contents";
+
+    // Nothing to tell from: a render target read, another target drawn, no clear.
+    m_device->Clear(0xFF000000);
+    Draw(other.get(), QuadAt(0, 0, 4, 4));
+    EXPECT_FALSE(m_device->RecordSinceClear());
+    m_device->Clear(0xFF000000);
+    m_device->SetRenderTarget(other.get());
+    Draw(texture.get(), QuadAt(0, 0, 4, 4));
+    m_device->SetRenderTarget(target.get());
+    EXPECT_FALSE(m_device->RecordSinceClear());
+    EXPECT_FALSE(m_device->DropSinceClear());
+    m_device->Present();
+    Draw(texture.get(), QuadAt(0, 0, 4, 4));
+    EXPECT_FALSE(m_device->RecordSinceClear());
+    EXPECT_FALSE(m_device->DropSinceClear());
+
+    // Dropped draws never reach the target; once sent to GL, they stay.
+    std::vector<std::uint32_t> pixels(64 * 32);
+    const auto pixel = [&] {
+        EXPECT_TRUE(m_device->ReadPixels(target.get(), pixels.data(), 64 * 4));
+        return pixels[0];
+    };
+    drawn(0xFFFFFFFF, true);
+    EXPECT_TRUE(m_device->DropSinceClear());
+    EXPECT_EQ(pixel(), 0xFF000000u);
+    drawn(0xFFFFFFFF, true);
+    EXPECT_EQ(pixel(), 0xFF445566u);
+    EXPECT_FALSE(m_device->DropSinceClear());
+    EXPECT_EQ(pixel(), 0xFF445566u);
 }
 
 // A plain window drawn on the CPU beside the game (the debug window) leaves the device alone.
