@@ -78,17 +78,21 @@ TEST_F(MovieRendererTest, FramesFillEveryTexelInBothModes) {
 
         m_renderer.Run();
         ASSERT_TRUE(AwaitLocked([&] { return Texel(c.width - 1, c.frameHeight - 1) != 0; }));
-        std::lock_guard held(m_lock);
-        int wrong = 0;
-        for (int y = 0; y < c.frameHeight; ++y) {
-            for (int x = 0; x < c.width; ++x) {
-                // The mask's left half is white (opaque), its right half black.
-                const std::uint32_t alpha = c.alphaMode && x >= c.width / 2 ? 0x00 : 0xFF;
-                if (Texel(x, y) != (alpha << 24 | kColor)) ++wrong;
+        {
+            // Released before the close: the streaming thread may be waiting for it to hand
+            // over its next frame, and the close joins that thread.
+            std::lock_guard held(m_lock);
+            int wrong = 0;
+            for (int y = 0; y < c.frameHeight; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    // The mask's left half is white (opaque), its right half black.
+                    const std::uint32_t alpha = c.alphaMode && x >= c.width / 2 ? 0x00 : 0xFF;
+                    if (Texel(x, y) != (alpha << 24 | kColor)) ++wrong;
+                }
             }
+            EXPECT_EQ(wrong, 0) << "first texel " << std::hex << Texel(0, 0) << ", last "
+                                << Texel(c.width - 1, c.frameHeight - 1);
         }
-        EXPECT_EQ(wrong, 0) << "first texel " << std::hex << Texel(0, 0) << ", last "
-                            << Texel(c.width - 1, c.frameHeight - 1);
         m_renderer.Close();
     }
 }
