@@ -18,6 +18,7 @@ target_include_directories(tessel_thread_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DI
 target_link_libraries(tessel_thread_tests PRIVATE tessel_engine GTest::gtest GTest::gmock
   ${CMAKE_DL_LIBS} PkgConfig::VORBISENC)
 
-# The first report stops the process, which then fails. No report is suppressed: none came
-# from a library we do not build.
-add_suite_tests(tessel_thread_tests "TSAN_OPTIONS=halt_on_error=1")
+# The first report stops the process, which then fails. Only reports from inside third-party
+# libraries are suppressed (tsan.supp says which and why).
+add_suite_tests(tessel_thread_tests
+  "TSAN_OPTIONS=halt_on_error=1 suppressions=${CMAKE_CURRENT_SOURCE_DIR}/tsan.supp")
