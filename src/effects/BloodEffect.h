@@ -19,6 +19,7 @@ public:
     bool IsFinished() override { return m_finished != 0; }
     int GetLayer() override { return 16; }
 
+private:
     Objects::BoardPtr m_splash;
     Objects::BoardPtr m_firstFrames;
     int m_frame = 0;

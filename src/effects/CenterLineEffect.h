@@ -18,6 +18,12 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 0; }
 
+    // Picture i of the three, for reading; null past the last.
+    const Drawing::TextureBoard* GetBoard(std::size_t i) const {
+        return i < m_boards.size() ? m_boards[i].get() : nullptr;
+    }
+
+private:
     std::array<Objects::BoardPtr, 3> m_boards;
     int m_counter = 0;
 };

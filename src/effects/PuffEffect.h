@@ -19,15 +19,21 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
-    Objects::BoardPtr m_still;
-    Objects::BoardPtr m_moving;
-    int m_counter = 0;
+    // The still picture (0) and the rising one (1), for reading; null past the last.
+    const Drawing::TextureBoard* GetBoard(std::size_t i) const {
+        return i == 0 ? m_still.get() : i == 1 ? m_moving.get() : nullptr;
+    }
 
 protected:
     // The folder and the two file names under "Effect\".
     virtual std::string Folder() const = 0;
     virtual std::string StillImage() const = 0;
     virtual std::string MovingImage() const = 0;
+
+private:
+    Objects::BoardPtr m_still;
+    Objects::BoardPtr m_moving;
+    int m_counter = 0;
 };
 
 class CloudDustEffect : public PuffEffect {

@@ -18,6 +18,12 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
+    // Picture i of the three, for reading; null past the last.
+    const Drawing::TextureBoard* GetBoard(std::size_t i) const {
+        return i < m_boards.size() ? m_boards[i].get() : nullptr;
+    }
+
+private:
     int m_rising = 1;
     std::array<Objects::BoardPtr, 3> m_boards;
     int m_index = 0;

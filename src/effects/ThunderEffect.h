@@ -28,6 +28,12 @@ public:
     bool IsFinished() override { return false; }
     int GetLayer() override { return 16; }
 
+    // Bolt i's picture, for reading; null past the last.
+    const Drawing::TextureBoard* GetBoard(std::size_t i) const {
+        return i < m_bolts.size() ? m_bolts[i].m_board.get() : nullptr;
+    }
+
+private:
     std::array<ThunderBoard, 4> m_bolts;
 };
 

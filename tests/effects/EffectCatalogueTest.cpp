@@ -138,10 +138,11 @@ TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
 TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
     WriteEffectPictures();
     using Values = std::vector<int>;
-    const auto opacities = [](const auto& boards) {
+    // The opacity of each picture the effect shows, in its own order.
+    const auto opacities = [](const auto& effect) {
         Values values;
-        for (const Objects::BoardPtr& board : boards)
-            values.push_back(Effects::BoardOpacity(board.get()));
+        for (std::size_t i = 0; const Drawing::TextureBoard* board = effect.GetBoard(i); ++i)
+            values.push_back(Effects::BoardOpacity(board));
         return values;
     };
     struct Row {
@@ -152,9 +153,7 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
     const std::vector<Row> rows{
         // Each speed-line picture for 4 updates of 12.
         {"集中線",
-         [&](Effects::Effect& e) {
-             return opacities(static_cast<Effects::CenterLineEffect&>(e).m_boards);
-         },
+         [&](Effects::Effect& e) { return opacities(static_cast<Effects::CenterLineEffect&>(e)); },
          {{1, {192, 0, 0}},
           {4, {192, 0, 0}},
           {5, {0, 192, 0}},
@@ -165,12 +164,7 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
         // Bolt i's counter turns 0 in update 180 i; up to 255 in 30 updates, then down to 8,
         // kept through the dark half.
         {"雷",
-         [](Effects::Effect& e) {
-             Values values;
-             for (const auto& bolt : static_cast<Effects::ThunderEffect&>(e).m_bolts)
-                 values.push_back(Effects::BoardOpacity(bolt.m_board.get()));
-             return values;
-         },
+         [&](Effects::Effect& e) { return opacities(static_cast<Effects::ThunderEffect&>(e)); },
          {{1, {13, 0, 0, 0}},
           {30, {255, 0, 0, 0}},
           {179, {8, 0, 0, 0}},
@@ -185,9 +179,7 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
         // Up one picture after another by 5, down from the last; the first dips once and,
         // being above 100, turns up again.
         {"空光る",
-         [&](Effects::Effect& e) {
-             return opacities(static_cast<Effects::ShiningSkyEffect&>(e).m_boards);
-         },
+         [&](Effects::Effect& e) { return opacities(static_cast<Effects::ShiningSkyEffect&>(e)); },
          {{51, {255, 0, 0}},
           {52, {255, 5, 0}},
           {102, {255, 255, 0}},
@@ -200,9 +192,7 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
           {258, {255, 5, 0}}}},
         // The first picture up by 50, the second from update 32 by 10; each then down by 5.
         {"変身",
-         [&](Effects::Effect& e) {
-             return opacities(static_cast<Effects::TransformEffect&>(e).m_boards);
-         },
+         [&](Effects::Effect& e) { return opacities(static_cast<Effects::TransformEffect&>(e)); },
          {{1, {50, 0}},
           {5, {250, 0}},
           {6, {255, 0}},
@@ -217,8 +207,8 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
         // Up a pixel an update from 300 to -300, fading by 0.51, then again: 601 updates.
         {"土煙",
          [](Effects::Effect& e) {
-             const Objects::BoardPtr& moving = static_cast<Effects::PuffEffect&>(e).m_moving;
-             return Values{static_cast<int>(moving->m_y), Effects::BoardOpacity(moving.get())};
+             const Drawing::TextureBoard* moving = static_cast<Effects::PuffEffect&>(e).GetBoard(1);
+             return Values{static_cast<int>(moving->m_y), Effects::BoardOpacity(moving)};
          },
          {{1, {300, 255}},
           {2, {299, 255}},
