@@ -115,14 +115,12 @@ void BlurEffect::Update() {
             FadeOverlayIn();
             break;
         case OverlayState::TurningOff:
-            ++m_counter;
-            if (kBlurPeak - m_counter > 0) {
-                SetCopiesOpacity(kBlurPeak - m_counter);
-                FadeOverlayOut();
-            } else {
-                m_counter = 0;
-                m_state = OverlayState::Off;
-            }
+            StepFadeOut(
+                m_counter, m_state, [](int counter) { return kBlurPeak - counter; },
+                [this](int opacity) {
+                    SetCopiesOpacity(opacity);
+                    FadeOverlayOut();
+                });
             break;
         case OverlayState::Off:
             m_finished = true;
@@ -222,14 +220,12 @@ void ExplosionEffect::Update() {
             }
             break;
         case OverlayState::TurningOff:
-            ++m_counter;
-            if ((kBlastFadeEnd - m_counter) * 2 > 0) {
-                SetCopiesOpacity((kBlastFadeEnd - m_counter) * 2);
-                MoveTarget(0, 0);
-            } else {
-                m_counter = 0;
-                m_state = OverlayState::Off;
-            }
+            StepFadeOut(
+                m_counter, m_state, [](int counter) { return (kBlastFadeEnd - counter) * 2; },
+                [this](int opacity) {
+                    SetCopiesOpacity(opacity);
+                    MoveTarget(0, 0);
+                });
             break;
         case OverlayState::Off:
             m_finished = true;

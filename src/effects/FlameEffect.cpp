@@ -87,13 +87,9 @@ void FlameEffect::Update() {
             break;
         }
         case OverlayState::TurningOff:
-            ++m_counter;
-            if ((kFadeOutEnd - m_counter) * kStep >= 1) {
-                SetOpacity((kFadeOutEnd - m_counter) * kStep, true);
-            } else {
-                m_counter = 0;
-                m_state = OverlayState::Off;
-            }
+            StepFadeOut(
+                m_counter, m_state, [](int counter) { return (kFadeOutEnd - counter) * kStep; },
+                [this](int opacity) { SetOpacity(opacity, true); });
             break;
         case OverlayState::Off:
             m_finished = true;

@@ -15,12 +15,25 @@ namespace Effects {
 // The life of a state-driven overlay. A save leaves out the switchable ones in TurningOff and
 // Off, so a save made while they fade does not bring them back.
 enum class OverlayState {
-    None = 0,        // nothing built: the "off" instance, or one without an owner scene
+    None = 0,  // nothing built: the "off" instance, or one without an owner scene
     FadingIn = 1,
     On = 2,          // holds
     TurningOff = 3,  // fading out
     Off = 4,         // the next update finishes it
 };
+
+// One update of an overlay fading out: the counter moves on and, while `opacityAt` of it is
+// above 0, `show` lays that opacity; at 0 the overlay turns Off, which its next update ends.
+template <class OpacityAt, class Show>
+void StepFadeOut(int& counter, OverlayState& state, OpacityAt opacityAt, Show show) {
+    const int opacity = opacityAt(++counter);
+    if (opacity > 0) {
+        show(opacity);
+        return;
+    }
+    counter = 0;
+    state = OverlayState::Off;
+}
 
 class OverlaySwitch {
 public:
