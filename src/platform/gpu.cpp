@@ -1,190 +1,18 @@
+// The graphics device: the GL context and its two shader programs, textures and render
+// targets, uploads, sending the recorded commands to GL (platform/gpu_record.cpp records
+// them), presentation and read-back.
 #include "platform/gpu.h"
 
-#include <GL/glcorearb.h>
-#include <SDL.h>
-
 #include <algorithm>
-#include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <optional>
 
+#include "platform/gpu_context.h"
 #include "platform/window.h"
 
 namespace Platform {
-
-// ---------------------------------------------------------------------------------------------
-// GL functions, loaded through SDL: no link-time dependency on a GL library.
-
-#define TESSEL_GL_FUNCTIONS(X)                                   \
-    X(PFNGLGETSTRINGPROC, GetString)                             \
-    X(PFNGLGETERRORPROC, GetError)                               \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                         \
-    X(PFNGLENABLEPROC, Enable)                                   \
-    X(PFNGLDISABLEPROC, Disable)                                 \
-    X(PFNGLVIEWPORTPROC, Viewport)                               \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                           \
-    X(PFNGLCLEARPROC, Clear)                                     \
-    X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
-    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                     \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                         \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
-    X(PFNGLGETTEXIMAGEPROC, GetTexImage)                         \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
-    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
-    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)       \
-    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                 \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                           \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
-    X(PFNGLBUFFERDATAPROC, BufferData)                           \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
-    X(PFNGLCREATESHADERPROC, CreateShader)                       \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                       \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                       \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                           \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
-    X(PFNGLGENSAMPLERSPROC, GenSamplers)                         \
-    X(PFNGLDELETESAMPLERSPROC, DeleteSamplers)                   \
-    X(PFNGLBINDSAMPLERPROC, BindSampler)                         \
-    X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri)             \
-    X(PFNGLFINISHPROC, Finish)
-
-struct GlFunctions {
-#define TESSEL_GL_DECLARE(type, name) type name = nullptr;
-    TESSEL_GL_FUNCTIONS(TESSEL_GL_DECLARE)
-#undef TESSEL_GL_DECLARE
-
-    bool Load() {
-#define TESSEL_GL_LOAD(type, name)                                    \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
-    if (!name) {                                                      \
-        std::fprintf(stderr, "GL function gl%s is missing\n", #name); \
-        return false;                                                 \
-    }
-        TESSEL_GL_FUNCTIONS(TESSEL_GL_LOAD)
-#undef TESSEL_GL_LOAD
-        return true;
-    }
-};
-
-// Per-draw uniform block: the world * view * projection rows, the four positions, the four
-// texture coordinates, the four colours, and the half-pixel offset for the viewport.
-constexpr int kMatrixSlot = 0;
-constexpr int kPositionSlot = 4;
-constexpr int kTexCoordSlot = 8;
-constexpr int kColorSlot = 12;
-constexpr int kPixelSlot = 16;
-constexpr int kSlotCount = 17;
-
-// One vertex of a batch of quads, its colour already in floats as the single quads' are, so
-// that both ways give the same pixels.
-struct BatchVertex {
-    float position[3];
-    float color[4];
-    float texCoord[2];
-
-    bool operator==(const BatchVertex&) const = default;
-};
-// A strip's two triangles, (0 1 2) and (2 1 3) as GL takes them from the strip.
-constexpr int kBatchOrder[6] = {0, 1, 2, 2, 1, 3};
-
-// A clear, a quad or a batch of quads as recorded, with every piece of state it is drawn
-// with, so that two frames compare command by command. A batch uses the matrix and pixel
-// slots of `data`; its vertices lie in the frame's vertex list.
-struct GpuCommand {
-    bool clear = false;
-    GLuint framebuffer = 0;
-    std::uint32_t color = 0;  // of a clear
-    GLint viewport[4] = {};
-    BlendMode blend = BlendMode::Normal;
-    TextureFilter filter = TextureFilter::Point;
-    GLuint texture = 0;
-    GLuint source = 0;          // the framebuffer of `texture` when it is a render target
-    std::uint64_t version = 0;  // of `texture`, when the command was recorded
-    std::size_t batchFirst = 0;
-    std::size_t batchCount = 0;  // vertices; 0 for a single quad
-    float data[kSlotCount][4] = {};
-
-    bool operator==(const GpuCommand&) const = default;
-};
-
-// The GL context and the objects every draw shares. Textures keep it alive, so that a texture
-// that outlives the device frees nothing twice: once the device is gone, `alive` is false and
-// the GL names died with the context.
-//
-// Draws are recorded and sent to GL when the frame is presented or its pixels are needed. A
-// frame recorded exactly like the one the window shows, with no picture changed by anything
-// else in between, is not drawn again: a page waiting for a click costs no rendering. A
-// render target that a frame draws from and draws into, and had not cleared before drawing
-// from it, holds what earlier frames left there (a picture fed back into itself): such a
-// frame is always drawn. A target the frame only draws from (a picture made once and laid
-// every frame) holds what it held when the same frame was last drawn.
-class GpuContext {
-public:
-    GlFunctions gl;
-    SDL_GLContext context = nullptr;
-    bool alive = false;
-    GLuint program = 0;
-    GLint dataLocation = -1;
-    GLuint vertexArray = 0;
-    // Batches of quads: their own program, vertex array and buffer.
-    GLuint batchProgram = 0;
-    GLint batchDataLocation = -1;
-    GLuint batchVertexArray = 0;
-    GLuint batchBuffer = 0;
-    bool batchBound = false;  // the batch program is the current one
-    GLuint samplers[2] = {};  // by TextureFilter
-    GLuint white = 0;         // 1x1 opaque white: "no texture" modulates to the vertex colour
-    GLint maxTextureSize = 0;
-
-    std::vector<GpuCommand> frame;  // recorded since the last Present
-    std::vector<BatchVertex> frameVertices;
-    std::size_t executed = 0;       // how many of `frame` GL has been given
-    std::vector<GpuCommand> shown;  // the frame the window shows
-    std::vector<BatchVertex> shownVertices;
-    bool changed = true;  // a texture, target or the back buffer changed this frame
-
-    // Sends the recorded commands not yet sent to GL.
-    void Flush();
-    // Whether the frame draws from a target that it draws into and had not cleared before.
-    bool FeedsBack() const;
-    // The index in `frame` of the last clear of the framebuffer; frame.size() for none.
-    std::size_t LastClear(GLuint framebuffer) const;
-    // Before GL changes a picture outside the recorded commands: what was recorded before
-    // sees the picture as it was, and the frame is drawn.
-    void Touch() {
-        Flush();
-        changed = true;
-    }
-};
 
 namespace {
 
@@ -590,24 +418,6 @@ std::shared_ptr<GpuTexture> GpuDevice::CreateRenderTarget(int width, int height,
     return target;
 }
 
-GpuCommand GpuDevice::Record(bool clear) const {
-    GpuCommand command;
-    command.clear = clear;
-    const GpuTexture* target = m_target ? m_target : m_backBuffer.get();
-    command.framebuffer = target ? target->m_framebuffer : 0;
-    if (clear) return command;  // a clear depends on its target alone
-    command.viewport[0] = static_cast<GLint>(m_viewport.x);
-    command.viewport[1] = static_cast<GLint>(m_viewport.y);
-    command.viewport[2] = static_cast<GLint>(m_viewport.width);
-    command.viewport[3] = static_cast<GLint>(m_viewport.height);
-    command.blend = m_blend;
-    command.filter = m_filter;
-    command.texture = m_texture;
-    command.source = m_textureTarget;
-    command.version = m_textureVersion;
-    return command;
-}
-
 bool GpuDevice::SetRenderTarget(GpuTexture* target) {
     if (target && !target->m_renderTarget) return false;
     m_target = target;
@@ -618,12 +428,6 @@ bool GpuDevice::SetRenderTarget(GpuTexture* target) {
     whole.height = static_cast<std::uint32_t>(current->m_height);
     SetViewport(whole);
     return true;
-}
-
-void GpuDevice::Clear(std::uint32_t argb) {
-    GpuCommand command = Record(true);
-    command.color = argb;
-    m_context->frame.push_back(command);
 }
 
 void GpuDevice::SetViewport(const Viewport& viewport) { m_viewport = viewport; }
@@ -685,140 +489,6 @@ void GpuDevice::SetTexture(GpuTexture* texture) {
     m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
     m_textureTarget = texture && texture->m_renderTarget ? texture->m_framebuffer : 0;
     m_textureVersion = texture ? texture->GetVersion() : 0;
-}
-
-namespace {
-
-void ToFloats(std::uint32_t argb, float* color) {
-    color[0] = ((argb >> 16) & 0xFF) / 255.0f;
-    color[1] = ((argb >> 8) & 0xFF) / 255.0f;
-    color[2] = (argb & 0xFF) / 255.0f;
-    color[3] = ((argb >> 24) & 0xFF) / 255.0f;
-}
-
-}  // namespace
-
-GpuCommand GpuDevice::RecordDraw() const {
-    GpuCommand command = Record(false);
-    auto& data = command.data;
-    const Matrix4 transform = m_world * m_viewProjection;
-    std::memcpy(data[kMatrixSlot], transform.m, sizeof transform.m);
-    // Half a pixel in clip space is one over the viewport size.
-    float* pixel = data[kPixelSlot];
-    pixel[0] = m_viewport.width ? 1.0f / static_cast<float>(m_viewport.width) : 0.0f;
-    pixel[1] = m_viewport.height ? 1.0f / static_cast<float>(m_viewport.height) : 0.0f;
-    return command;
-}
-
-void GpuDevice::DrawQuad(const Quad& quad) {
-    GpuCommand command = RecordDraw();
-    auto& data = command.data;
-    for (int i = 0; i < 4; ++i) {
-        const QuadVertex& vertex = quad[i];
-        float* position = data[kPositionSlot + i];
-        position[0] = vertex.x;
-        position[1] = vertex.y;
-        position[2] = vertex.z;
-        position[3] = 1.0f;
-        float* texCoord = data[kTexCoordSlot + i];
-        texCoord[0] = vertex.u;
-        texCoord[1] = vertex.v;
-        ToFloats(vertex.color, data[kColorSlot + i]);
-    }
-    m_context->frame.push_back(command);
-}
-
-void GpuDevice::DrawQuads(std::span<const Quad> quads) {
-    if (quads.empty()) return;
-    GpuCommand command = RecordDraw();
-    std::vector<BatchVertex>& vertices = m_context->frameVertices;
-    command.batchFirst = vertices.size();
-    command.batchCount = quads.size() * std::size(kBatchOrder);
-    for (const Quad& quad : quads) {
-        for (const int index : kBatchOrder) {
-            const QuadVertex& vertex = quad[index];
-            BatchVertex& out = vertices.emplace_back();
-            out.position[0] = vertex.x;
-            out.position[1] = vertex.y;
-            out.position[2] = vertex.z;
-            ToFloats(vertex.color, out.color);
-            out.texCoord[0] = vertex.u;
-            out.texCoord[1] = vertex.v;
-        }
-    }
-    m_context->frame.push_back(command);
-}
-
-struct GpuRecordData {
-    std::vector<GpuCommand> commands;
-    std::vector<BatchVertex> vertices;
-};
-
-bool GpuRecord::operator==(const GpuRecord& other) const {
-    if (m_data == other.m_data) return true;
-    return m_data && other.m_data && m_data->commands == other.m_data->commands &&
-           m_data->vertices == other.m_data->vertices;
-}
-
-std::size_t GpuContext::LastClear(GLuint framebuffer) const {
-    for (std::size_t i = frame.size(); i-- > 0;)
-        if (frame[i].clear && frame[i].framebuffer == framebuffer) return i;
-    return frame.size();
-}
-
-std::optional<GpuRecord> GpuDevice::RecordSinceClear() const {
-    const GpuContext& context = *m_context;
-    const GLuint framebuffer = Record(true).framebuffer;
-    const std::size_t clear = context.LastClear(framebuffer);
-    if (clear == context.frame.size()) return std::nullopt;
-    auto data = std::make_shared<GpuRecordData>();
-    for (std::size_t i = clear + 1; i < context.frame.size(); ++i) {
-        GpuCommand command = context.frame[i];
-        // A target read may hold anything; another target's draws are not this one's.
-        if (command.framebuffer != framebuffer || command.source) return std::nullopt;
-        if (command.batchCount) {
-            const auto first =
-                context.frameVertices.begin() + static_cast<std::ptrdiff_t>(command.batchFirst);
-            command.batchFirst = data->vertices.size();
-            data->vertices.insert(data->vertices.end(), first,
-                                  first + static_cast<std::ptrdiff_t>(command.batchCount));
-        }
-        data->commands.push_back(command);
-    }
-    GpuRecord record;
-    record.m_data = std::move(data);
-    return record;
-}
-
-bool GpuDevice::DropSinceClear() {
-    GpuContext& context = *m_context;
-    const GLuint framebuffer = Record(true).framebuffer;
-    const std::size_t clear = context.LastClear(framebuffer);
-    if (clear == context.frame.size() || context.executed > clear + 1) return false;
-    const auto dropped = context.frame.begin() + static_cast<std::ptrdiff_t>(clear + 1);
-    if (std::any_of(dropped, context.frame.end(),
-                    [&](const GpuCommand& c) { return c.framebuffer != framebuffer; }))
-        return false;
-    // The batches' vertices are the last ones recorded.
-    const auto batch = std::find_if(dropped, context.frame.end(),
-                                    [](const GpuCommand& c) { return c.batchCount > 0; });
-    if (batch != context.frame.end()) context.frameVertices.resize(batch->batchFirst);
-    context.frame.erase(dropped, context.frame.end());
-    return true;
-}
-
-bool GpuContext::FeedsBack() const {
-    const auto into = [this](GLuint target, auto last, bool clearsOnly) {
-        return std::any_of(frame.begin(), last, [&](const GpuCommand& command) {
-            return command.framebuffer == target && (command.clear || !clearsOnly);
-        });
-    };
-    for (auto command = frame.begin(); command != frame.end(); ++command) {
-        if (command->source && into(command->source, frame.end(), false) &&
-            !into(command->source, command, true))
-            return true;
-    }
-    return false;
 }
 
 void GpuContext::Flush() {
