@@ -15,6 +15,12 @@ int main(int argc, char** argv) {
     // Set before SDL starts; without them SDL tries a display and ALSA.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#if defined(__SANITIZE_THREAD__)
+    // Mesa's software rasteriser draws on the calling thread: its own threads wait for each
+    // other on fences built on raw futexes, which ThreadSanitizer cannot see, and it would
+    // report races between two pieces of Mesa. The engine's threads all still run.
+    setenv("LP_NUM_THREADS", "0", 1);
+#endif
     // Mesa's EGL and DRI libraries are unloaded at exit before the leak check, and what they
     // allocated is then reported from "<unknown module>"; keeping them loaded avoids that.
     dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE);

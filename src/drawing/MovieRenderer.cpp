@@ -81,10 +81,11 @@ bool MovieRenderer::Open(Platform::GpuDevice* device, const std::string& path, i
     m_device = device;
     m_writer = std::make_unique<MovieWriter>(alphaMode);
     m_writer->SetMediaType(*device, m_movie->GetWidth(), m_movie->GetHeight());
+    if (const auto& texture = m_writer->GetTexture()) texture->SetWriterLock(m_ownerLock);
     MovieWriter* writer = m_writer.get();
-    m_movie->SetFrameSink(m_ownerLock, [writer](const Platform::MovieFrame& frame) {
-        writer->DoRenderSample(frame);
-    });
+    m_movie->SetFrameSink(
+        m_ownerLock ? &m_ownerLock->Mutex() : nullptr,
+        [writer](const Platform::MovieFrame& frame) { writer->DoRenderSample(frame); });
     m_frameWidth = m_movie->GetWidth();
     m_frameHeight = m_movie->GetHeight();
     m_rowPitch = m_frameWidth * 4;

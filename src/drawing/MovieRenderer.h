@@ -5,7 +5,8 @@
 // writes every frame into the frame texture's memory while holding that lock, and the owner
 // holds it while it draws the texture's board, so a frame is never drawn half-written. The
 // streaming thread never touches the graphics device: drawing the board uploads the frame on
-// the main thread.
+// the main thread. The frame texture knows the lock, and a checked build stops at a draw of it
+// without the lock held (the pixels then go to GL, where ThreadSanitizer cannot follow them).
 //
 // Open leaves the movie stopped; the owner then runs it, reads its position, stop time and
 // end, rewinds it to 0 to loop and sets its volume (hundredths of a decibel). Close stops the
@@ -14,9 +15,9 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "platform/frame_lock.h"
 #include "platform/gpu.h"
 #include "platform/movie.h"
 
@@ -72,7 +73,7 @@ public:
     int m_frameHeight = 0;
     int m_rowPitch = 0;
     Platform::GpuDevice* m_device = nullptr;
-    std::mutex* m_ownerLock = nullptr;  // set by the owner before Open
+    Platform::FrameLock* m_ownerLock = nullptr;  // set by the owner before Open
 
 private:
     // Destroyed in reverse: the movie (and its thread) goes before the writer it feeds.

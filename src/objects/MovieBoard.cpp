@@ -1,5 +1,7 @@
 #include "objects/MovieBoard.h"
 
+#include <mutex>
+
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"

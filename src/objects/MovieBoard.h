@@ -12,7 +12,6 @@
 // Finalize, and the destructor, stop the stream before the quad goes. Main thread only.
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "drawing/MovieRenderer.h"
@@ -44,7 +43,7 @@ public:
     void Open(const std::string& path, int alphaMode);
 
     Drawing::TextureBoard* m_quad = nullptr;  // owned through the board manager
-    std::mutex m_frameLock;
+    Platform::FrameLock m_frameLock;
     Drawing::MovieRenderer m_renderer;  // after the lock: it is closed before the lock goes
     int m_loop = 0;
 

@@ -9,6 +9,8 @@
 #include <new>
 #include <optional>
 
+#include "platform/check.h"
+#include "platform/frame_lock.h"
 #include "platform/gpu_context.h"
 #include "platform/window.h"
 
@@ -485,6 +487,8 @@ void GpuDevice::Upload(GpuTexture& texture) {
 }
 
 void GpuDevice::SetTexture(GpuTexture* texture) {
+    TESSEL_CHECK(!texture || !texture->m_writerLock || texture->m_writerLock->IsHeldHere(),
+                 "a texture another thread writes is drawn without its owner's lock");
     if (texture && !texture->m_renderTarget && texture->m_dirty) Upload(*texture);
     m_texture = texture && texture->m_name ? texture->m_name : m_context->white;
     m_textureTarget = texture && texture->m_renderTarget ? texture->m_framebuffer : 0;

@@ -28,7 +28,8 @@
 //
 // Threads: every device call belongs to the main thread, and one device exists at a time. A
 // managed texture may be locked and written on another thread while its owner's lock keeps
-// the main thread from drawing it; a texture that drops its copy is locked on the main thread
+// the main thread from drawing it (the texture is told that lock: drawing it without the lock
+// held stops a checked build); a texture that drops its copy is locked on the main thread
 // only.
 #pragma once
 
@@ -43,6 +44,7 @@
 namespace Platform {
 
 class Window;
+class FrameLock;
 class GpuContext;
 struct GpuCommand;
 struct GpuRecordData;
@@ -128,6 +130,9 @@ public:
     void DropCopyOnUpload() { m_keepCopy = false; }
     // Whether the CPU copy is in memory now.
     bool HasCopy() const;
+    // The lock under which another thread writes this texture; the main thread holds it
+    // whenever it draws the texture (which uploads what was written).
+    void SetWriterLock(const FrameLock* lock) { m_writerLock = lock; }
 
 private:
     friend class GpuDevice;
@@ -144,6 +149,7 @@ private:
 
     std::vector<std::uint32_t> m_pixels;  // managed only; empty once dropped after upload
     bool m_keepCopy = true;
+    const FrameLock* m_writerLock = nullptr;
     std::atomic<bool> m_dirty{true};  // the CPU copy changed since the last upload
     std::atomic<std::uint64_t> m_version;
     unsigned m_name = 0;         // GL texture

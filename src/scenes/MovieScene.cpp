@@ -1,5 +1,7 @@
 #include "scenes/MovieScene.h"
 
+#include <mutex>
+
 #include "audio/SoundManager.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/TextureBoard.h"

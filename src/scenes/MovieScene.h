@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "drawing/MovieRenderer.h"
@@ -41,7 +40,7 @@ public:
     std::string m_nextScene;  // a class name; empty: back to the opener
     std::shared_ptr<Platform::GpuTexture> m_frameTexture;
     Drawing::TextureBoard* m_board = nullptr;  // owned through the board manager
-    std::mutex m_lock;
+    Platform::FrameLock m_lock;
     Drawing::MovieRenderer m_renderer;  // after the lock: it is closed before the lock goes
 
 private:

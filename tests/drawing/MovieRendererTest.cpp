@@ -46,7 +46,7 @@ protected:
     }
 
     IoTest::TempFolder m_folder;
-    std::mutex m_lock;
+    Platform::FrameLock m_lock;
     Drawing::MovieRenderer m_renderer;  // after the lock: closed before it goes
 };
 

@@ -1,6 +1,8 @@
 // The movie board on the headless device: its picture stays where Open put it, alpha mode
 // included; a looping movie rewinds at the end of its stream, also a stream with no length; a
-// movie that cannot be opened leaves an empty board.
+// movie that cannot be opened leaves an empty board. The movie background draws its board's
+// frame where it stands, with its opacity. Each draws under the frame lock while the movie's
+// thread writes (the ThreadSanitizer tree runs these too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "drawing/MovieFiles.h"
 #include "drawing/TextureBoard.h"
 #include "io/IoTestFiles.h"
+#include "objects/MovieBackground.h"
 #include "objects/MovieBoard.h"
 #include "platform/files.h"
 
@@ -142,6 +145,43 @@ TEST_F(MovieBoardTest, AMovieThatCannotBeOpenedLeavesAnEmptyBoard) {
     board.Update();
     BeginFrame();
     board.Draw();
+    EndFrame();
+}
+
+TEST_F(MovieBoardTest, AMovieBackgroundDrawsItsFrameWhereItStandsWithItsOpacity) {
+    constexpr unsigned kColor = 0x20C040;
+    ASSERT_TRUE(DrawingTest::MakeColorMovie(File("stars"), 40, 20, kColor, 0.3));
+    Objects::MovieBackground background;
+    ASSERT_TRUE(background.Open(Path("stars")));
+    EXPECT_EQ(background.GetWidth(), 40);
+    EXPECT_EQ(background.GetHeight(), 20);
+    EXPECT_EQ(background.m_movie.m_loop, 1);
+    background.m_x = 100;
+    background.m_offsetX = 20;  // a section's offset
+    background.m_y = 50;
+    ASSERT_TRUE(AwaitFrame(background.m_movie));
+
+    for (const int opacity : {255, 128}) {
+        SCOPED_TRACE(opacity);
+        background.m_opacity = opacity;
+        background.Update();  // plays on while it is drawn
+        BeginFrame();
+        background.Draw();
+        EndFrame();
+        const std::vector<std::uint32_t> frame = ReadFrame();
+        const int green = static_cast<int>(DrawingTest::Green(At(frame, 120, 50)));
+        EXPECT_NEAR(green, 0xC0 * opacity / 255, 1);
+        EXPECT_EQ(DrawingTest::Green(At(frame, 159, 69)), DrawingTest::Green(At(frame, 120, 50)));
+        EXPECT_EQ(DrawingTest::Green(At(frame, 119, 50)), 0u);
+        EXPECT_EQ(DrawingTest::Green(At(frame, 160, 50)), 0u);
+    }
+    background.Finalize();
+    EXPECT_FALSE(background.m_movie.m_renderer.IsOpen());
+
+    Objects::MovieBackground absent;
+    EXPECT_FALSE(absent.Open(Path("absent")));
+    BeginFrame();
+    absent.Draw();
     EndFrame();
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "platform/check.h"
+#include "platform/frame_lock.h"
 #include "platform/gpu.h"
 #include "platform/window.h"
 
@@ -354,6 +357,29 @@ TEST_F(GpuTest, ResetResizesTheWindowAndTheBackBuffer) {
     ASSERT_TRUE(m_device->ReadPixels(nullptr, pixels.data(), 80 * 4));
     EXPECT_EQ(pixels.back() & 0xFFFFFF, 0u) << "a new back buffer starts black";
     m_device->Present();
+}
+
+// A texture another thread writes is drawn under the lock it was given; a checked build stops
+// at a draw without it, also while the writing side holds the lock.
+TEST_F(GpuTest, ATextureAnotherThreadWritesIsDrawnOnlyUnderItsOwnersLock) {
+    if (!Platform::kChecksOn) GTEST_SKIP() << "a build without checks";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Platform::FrameLock lock;
+    auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
+    texture->SetWriterLock(&lock);
+    m_device->Clear(0xFF000000);
+    {
+        std::lock_guard held(lock);
+        Draw(texture.get(), QuadAt(0, 0, 4, 4));
+    }
+    EXPECT_EQ(ReadBack()[0], 0xFF112233u);
+    EXPECT_DEATH(Draw(texture.get(), QuadAt(0, 0, 4, 4)), "without its owner's lock");
+    EXPECT_DEATH(
+        {
+            std::lock_guard writing(lock.Mutex());
+            Draw(texture.get(), QuadAt(0, 0, 4, 4));
+        },
+        "without its owner's lock");
 }
 
 TEST_F(GpuTest, TexturesMayOutliveTheDevice) {
