@@ -98,16 +98,18 @@ int IfCommand::Execute(Scenes::Scene* scene, const Element* element) {
 }
 
 int ElseCommand::Execute(Scenes::Scene* scene, const Element* element) {
-    // Reached only by running through the true branch (a false "if" goes on after its
-    // "else"), so it always leaves for its "/if". The if result cannot tell: a condition
-    // nested in the branch has reset it at its own "/if".
+    // Reached by running through the true branch. A condition nested in that branch has
+    // replaced the result of this one (its "/if" resets it to 0), so then it leaves for its
+    // "/if" whatever the result says.
     auto* play = dynamic_cast<Scenes::ScenarioScene*>(scene);
     if (!play) return kPlaying;
     ScenarioConductor& conductor = play->m_conductor;
     const std::string script = conductor.m_scenarioName;
+    const int line = element ? element->line : 0;
+    if (conductor.m_ifResult == 0 && !BlockSearcher().BranchHoldsCondition(script, line))
+        return kPlaying;
     int endLine = 0;
-    if (BlockSearcher().SearchBranchEnd(script, element ? element->line : 0, "else", false,
-                                        endLine) != 0)
+    if (BlockSearcher().SearchBranchEnd(script, line, "else", false, endLine) != 0)
         conductor.StartAt(script, endLine);
     else
         Debug::DebugManager::Log("</if> is not found.\n");
