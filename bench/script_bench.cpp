@@ -53,13 +53,11 @@ void BM_ParseLine(benchmark::State& state) {
     const std::string script = MakeScript(1000);
     const std::vector<std::string> lines = SplitLines(script);
     const Scenario::ElementParser parser;
-    const std::vector<Scenario::Placeholder> names = {{"%name%", Utility::Utf8ToString("灯子")},
-                                                      {"%family%", Utility::Utf8ToString("守谷")}};
     std::vector<Scenario::Element> elements;
     for (auto _ : state) {
         for (const std::string& line : lines) {
             elements.clear();
-            parser.ParseLine(line, elements, names);
+            parser.ParseLine(line, elements);
         }
         benchmark::DoNotOptimize(elements.data());
     }

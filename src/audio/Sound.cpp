@@ -186,9 +186,9 @@ void Sound::DecodeThread() {
     m_decoding = false;
 }
 
-// Every stop of the intro wakes this worker. A stop by Stop or Pause leaves the intro
-// current, so that the next Play has its intro and its loop again and a resume goes on
-// where the intro stood; only the end of the intro makes the loop part current.
+// Every stop of the intro wakes this worker, not only the first. A stop by Stop leaves the
+// intro current, so that the next Play has its intro and its loop again; a pause has made
+// the loop part current itself; the end of the intro makes the loop part current here.
 void Sound::NotifyThread() {
     for (;;) {
         m_notifyEvent.Wait();
@@ -197,8 +197,7 @@ void Sound::NotifyThread() {
             m_state = IntroEnded;
             return;
         }
-        if (!m_pendingLoop || m_state == Loaded || m_state == Stopped || m_state == Paused)
-            continue;
+        if (!m_pendingLoop || m_state == Loaded || m_state == Stopped) continue;
         if (m_current->IsPlaying()) continue;  // a late signal of a stop, since restarted
         SwitchToLoopLocked(true);
     }
@@ -279,9 +278,10 @@ void Sound::Pause() {
     if (!m_current) return;
     m_paused = true;
     m_current->Stop();
-    // A stopped intro hands over no more: a loop part that plays now means the intro had
-    // ended, and the pause belongs to the loop part.
-    if (m_pendingLoop && m_pendingLoop->IsPlaying()) {
+    // A pause in the intro hands over to the loop part without starting it, so the resume
+    // goes on at the loop start; one after the intro's end, the loop part already playing,
+    // keeps its place there.
+    if (m_pendingLoop) {
         m_pendingLoop->Stop();
         SwitchToLoopLocked(false);
     }

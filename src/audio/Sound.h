@@ -3,7 +3,8 @@
 // A file whose comments hold valid "LOOPSTART" and "LOOPLENGTH" (sample frames) gets two
 // buffers: the intro (frames 0 to the loop start), played once, and the loop part (loop
 // start to loop end), which the mixer starts in the sample after the intro ends. The notify
-// worker then makes the loop part current. Audio after the loop end is never decoded. A loop
+// worker then makes the loop part current; a pause in the intro makes it current at once, so
+// the resume starts at the loop start. Audio after the loop end is never decoded. A loop
 // that starts at frame 0 is one looping buffer.
 //
 // About the first second is decoded by Load, the rest by the decode worker, so that long

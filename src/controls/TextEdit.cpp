@@ -18,10 +18,11 @@
 namespace Controls {
 namespace {
 
-constexpr std::array<std::uint32_t, 4> kMessages{
-    TextEdit::kMessageChar, TextEdit::kMessageComposition, TextEdit::kMessageEndComposition,
-    TextEdit::kMessageTextRefused};
-constexpr const char* kRefusedNotice = "\x8e\x67\x82\xa6\x82\xdc\x82\xb9\x82\xf1";  // "使えません"
+constexpr std::array<std::uint32_t, 3> kMessages{
+    TextEdit::kMessageChar, TextEdit::kMessageComposition, TextEdit::kMessageEndComposition};
+constexpr std::string_view kReplacement = "\x81\x45";  // "・"
+// "＠", "/", "<" and ">", in the order they are replaced.
+constexpr std::array<std::string_view, 4> kForbidden{"\x81\x97", "/", "<", ">"};
 
 // Defaults when there are no settings (tools and tests): no image, so the field stays idle.
 const Setting::TextEditSetting& FieldSetting() {
@@ -69,8 +70,6 @@ void TextEdit::Initialize() {
 }
 
 void TextEdit::Finalize() {
-    m_notice.Clear();
-    m_noticeUntil = 0;
     if (m_background == nullptr) return;
     m_background.reset();
     m_compositionQuad.reset();
@@ -84,12 +83,10 @@ void TextEdit::Finalize() {
 
 void TextEdit::Update() {
     if (m_background == nullptr) return;
-    for (Objects::Text* text : {&m_text, &m_notice}) {
-        text->m_x = m_x + 2;
-        text->m_y = m_y;
-        for (const auto& letter : text->GetLetters()) letter->SetOpacity(m_opacity & 0xFF);
-        text->Update();
-    }
+    m_text.m_x = m_x + 2;
+    m_text.m_y = m_y;
+    for (const auto& letter : m_text.GetLetters()) letter->SetOpacity(m_opacity & 0xFF);
+    m_text.Update();
 
     if (auto* input = Input::InputManager::GetInstance()) {
         const Input::Point cursor = input->GetCursorPosition();
@@ -121,21 +118,7 @@ void TextEdit::Draw() {
             m_compositionQuad->Draw(&at);
         }
     }
-    if (IsNoticeShown())
-        m_notice.Draw();
-    else
-        m_text.Draw();
-}
-
-bool TextEdit::IsNoticeShown() const {
-    return m_noticeUntil != 0 &&
-           static_cast<std::int32_t>(m_noticeUntil - Platform::GetMilliseconds()) > 0;
-}
-
-void TextEdit::ShowNotice() {
-    if (m_notice.GetLetters().empty()) m_notice.SetText(kRefusedNotice, FieldSetting().font);
-    // Never 0, which means no notice.
-    m_noticeUntil = (Platform::GetMilliseconds() + kNoticeMilliseconds) | 1;
+    m_text.Draw();
 }
 
 void TextEdit::OnLeftButtonDown(const Input::Point& position) {
@@ -148,15 +131,12 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
                          std::intptr_t lParam) {
     if (m_active == 0) return;
     switch (message) {
-        case kMessageTextRefused:
-            ShowNotice();
-            break;
         case kMessageChar: {
             // No scan-code test: the platform delivers typed text without one.
             if (m_composing != 0) return;
             const auto c = static_cast<unsigned char>(wParam & 0xFF);
             if (c >= 0x21 && c <= 0x7E) {
-                Append(std::string(1, static_cast<char>(c)));
+                Append(ReplaceForbidden(std::string(1, static_cast<char>(c))));
             } else if (c == 8) {
                 RemoveLastCharacter();
             }
@@ -174,7 +154,7 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
             m_ime.RenderComposition();
             m_composing = 0;
             // Only committed text: the last composition shown may have been cancelled.
-            Append(m_committed);
+            Append(ReplaceForbidden(m_committed));
             m_committed.clear();
             m_ime.ClearComposition();
             break;
@@ -191,6 +171,14 @@ std::string TextEdit::LimitLength(const std::string& text) {
     return text.substr(0, end);
 }
 
+std::string TextEdit::ReplaceForbidden(const std::string& text) {
+    // By whole characters: a second byte may look like the start of "＠".
+    std::string value = text;
+    for (const std::string_view forbidden : kForbidden)
+        Scenario::ReplaceWord(value, forbidden, kReplacement);
+    return value;
+}
+
 bool TextEdit::InBox(int x, int y) const {
     const int left = Objects::TruncateToInt(m_x);
     const int top = Objects::TruncateToInt(m_y);
@@ -198,7 +186,7 @@ bool TextEdit::InBox(int x, int y) const {
 }
 
 void TextEdit::RemoveLastCharacter() {
-    // By the value's characters, not the shown letters: "<b>" shows as one token.
+    // By the value's characters, not the shown letters.
     std::size_t last = 0;
     for (std::size_t at = 0; at < m_text.m_text.size();
          at += Scenario::CharLengthAt(m_text.m_text, at))

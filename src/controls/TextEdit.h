@@ -1,10 +1,9 @@
 // The one-line name field: up to five characters, typed (printable ASCII) or composed through
 // the input method, drawn as glyph letters on a background image with a blinking caret and,
-// while composing, the composition picture next to the caret. Characters are kept as typed
-// (the script reader puts names in after reading the markup); text the game's encoding cannot
-// hold is refused, and the field says so for a moment in place of its value. Typed characters and
-// input method notifications arrive as window messages from the main frame, not from the input
-// manager. Main thread only.
+// while composing, the composition picture next to the caret. "＠", "/", "<" and ">" become
+// "・", so that a name put into a script line makes no speaker, comment or tag. Typed
+// characters and input method notifications arrive as window messages from the main frame, not
+// from the input manager. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +25,6 @@ public:
     static constexpr std::uint32_t kMessageChar = 0x102;
     static constexpr std::uint32_t kMessageEndComposition = 0x10E;
     static constexpr std::uint32_t kMessageComposition = 0x10F;
-    static constexpr std::uint32_t kMessageTextRefused = 0x401;
-    static constexpr std::uint32_t kNoticeMilliseconds = 2000;
 
     TextEdit();
     ~TextEdit() override;
@@ -47,8 +44,8 @@ public:
 
     // The first five characters (a double-byte character counts once).
     static std::string LimitLength(const std::string& text);
-    // Whether the refusal notice is shown in place of the value.
-    bool IsNoticeShown() const;
+    // Every "＠", "/", "<" and ">", in that order, replaced by "・".
+    static std::string ReplaceForbidden(const std::string& text);
 
     std::int32_t m_active = 1;
     Objects::Text m_text;  // its string is the field's value
@@ -58,14 +55,11 @@ public:
     Objects::BoardPtr m_caret;
     Utility::IMEController m_ime;
     std::int32_t m_composing = 0;
-    Objects::Text m_notice;  // shown instead of the value until m_noticeUntil
-    std::uint32_t m_noticeUntil = 0;
 
 private:
     bool InBox(int x, int y) const;
     void Append(const std::string& text);
     void RemoveLastCharacter();
-    void ShowNotice();
 
     std::string m_committed;        // the text the input method committed last
     CMainFrame* m_frame = nullptr;  // the frame the messages were registered with

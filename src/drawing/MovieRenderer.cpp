@@ -6,7 +6,6 @@
 
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
-#include "io/PackedFileManager.h"
 #include "platform/files.h"
 #include "platform/movie_libraries.h"
 #include "utility/TextConversion.h"
@@ -39,21 +38,6 @@ void MovieWriter::DoRenderSample(const Platform::MovieFrame& frame) {
 
 // ---- MovieRenderer -----------------------------------------------------------------------
 
-namespace {
-
-// The movie in the archives; null when packing is off or the entry is not there.
-std::unique_ptr<Platform::Movie> OpenPacked(const std::string& path, bool alphaMode,
-                                            Platform::SoundDevice* sound, std::string& error) {
-    const IO::PackedFileManager* packed = IO::PackedFileManager::GetInstance();
-    std::unique_ptr<unsigned char[]> buffer;
-    std::size_t length = 0;
-    if (!packed || !packed->ReadFile(path, buffer, length)) return nullptr;
-    std::vector<std::uint8_t> data(buffer.get(), buffer.get() + length);
-    return Platform::Movie::OpenMemory(std::move(data), alphaMode, sound, error);
-}
-
-}  // namespace
-
 MovieRenderer::~MovieRenderer() { Close(); }
 
 bool MovieRenderer::Open(Platform::GpuDevice* device, const std::string& path, int alphaMode) {
@@ -67,10 +51,8 @@ bool MovieRenderer::Open(Platform::GpuDevice* device, const std::string& path, i
     // FFmpeg is loaded by the first movie; without it no movie opens and the game goes on.
     if (!Platform::LoadMovieLibraries(error))
         m_movie = nullptr;
-    else if (native && Platform::FileExists(*native))
+    else if (native)
         m_movie = Platform::Movie::OpenFile(*native, alphaMode != 0, sound, error);
-    else
-        m_movie = OpenPacked(path, alphaMode != 0, sound, error);
     if (!m_movie) {
         Debug::DebugManager::Log(
             Utility::Utf8ToString("ムービーファイルの読み込みに失敗しました。(") + path + ")");

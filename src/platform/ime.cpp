@@ -2,8 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
-#include <optional>
+#include <string_view>
 
 #include "platform/input.h"
 #include "platform/text.h"
@@ -22,6 +23,10 @@ ImeState& State() {
     static ImeState state;
     return state;
 }
+
+// What stands for a character that CP932 cannot hold: "・", which the text field also puts
+// for the characters a name may not hold.
+constexpr std::string_view kNoCp932Form = "\x81\x45";
 
 // Byte offset in CP932 text of the character with the given index.
 std::size_t ByteOffset(const std::string& text, int characters) {
@@ -77,7 +82,7 @@ namespace Ime {
 
 std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) {
     ImeState& state = State();
-    const std::string text = Utf8ToCp932(utf8).value_or("");
+    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kNoCp932Form);
     std::vector<WindowEvent> events;
     if (text.empty() && state.composition.empty()) return events;
     state.composition = text;
@@ -95,21 +100,13 @@ std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) 
 
 std::vector<WindowEvent> OnTextInput(const char* utf8) {
     ImeState& state = State();
-    const std::optional<std::string> converted = Utf8ToCp932(utf8);
+    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kNoCp932Form);
     std::vector<WindowEvent> events;
-    if (!converted) {
-        // Dropped without a word, the player would not know why the letter never appeared.
-        events.push_back(MessageEvent(kMessageTextRefused, 0, 0));
-        if (state.composition.empty()) return events;
-        state.composition.clear();
-        state.attributes.clear();
-        state.result.clear();
-        events.push_back(MessageEvent(kMessageEndComposition, 0, 0));
-        return events;
-    }
-    const std::string& text = *converted;
     if (text.empty()) return events;
-    if (!state.composition.empty() || IsCp932LeadByte(static_cast<unsigned char>(text[0]))) {
+    const bool wide = std::any_of(text.begin(), text.end(), [](char c) {
+        return IsCp932LeadByte(static_cast<unsigned char>(c));
+    });
+    if (!state.composition.empty() || wide) {
         // A committed composition: the last composition carries the result.
         state.composition.clear();
         state.attributes.clear();

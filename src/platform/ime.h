@@ -4,9 +4,8 @@
 // three window messages the engine's text field listens for (see window.h): a typed
 // character (0x102, also Backspace, Enter and Escape), the composition changed (0x10F) and
 // the composition ended (0x10E). A committed composition arrives as a last composition
-// carrying the result, followed by the end of the composition. Text with a character that
-// CP932 cannot hold is refused whole (0x401, after ending a composition). Strings here are
-// CP932. Main thread only.
+// carrying the result, followed by the end of the composition. A character that CP932 cannot
+// hold becomes "・". Strings here are CP932. Main thread only.
 #pragma once
 
 #include <string>

@@ -21,9 +21,9 @@ extern "C" {
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <deque>
 #include <thread>
+#include <vector>
 
 #include "platform/movie_clock.h"
 #include "platform/sound.h"
@@ -52,16 +52,9 @@ struct ScalerDeleter {
 struct ResamplerDeleter {
     void operator()(SwrContext* context) const { swr_free(&context); }
 };
-struct IoDeleter {
-    void operator()(AVIOContext* context) const {
-        av_freep(&context->buffer);
-        avio_context_free(&context);
-    }
-};
 
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
-constexpr int kIoBufferBytes = 64 * 1024;
 constexpr std::size_t kMaxPictures = 8;   // decoded ahead of their time
 constexpr double kPrerollSeconds = 0.1;   // written before the sound starts
 constexpr double kPendingSeconds = 1.0;   // decoded sound waiting for room in the ring
@@ -71,46 +64,6 @@ constexpr auto kIdleWait = std::chrono::milliseconds(5);
 // movie still shows one this often.
 constexpr double kLongestSkip = 0.25;
 constexpr double kDefaultFrameSeconds = 1.0 / 30.0;
-
-// An archive entry served to libavformat.
-struct MemorySource {
-    std::vector<std::uint8_t> data;
-    std::size_t position = 0;
-
-    static int Read(void* opaque, std::uint8_t* buffer, int size) {
-        auto& source = *static_cast<MemorySource*>(opaque);
-        const std::size_t count =
-            std::min(static_cast<std::size_t>(size), source.data.size() - source.position);
-        if (count == 0) return AVERROR_EOF;
-        std::memcpy(buffer, source.data.data() + source.position, count);
-        source.position += count;
-        return static_cast<int>(count);
-    }
-
-    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
-        auto& source = *static_cast<MemorySource*>(opaque);
-        const auto size = static_cast<std::int64_t>(source.data.size());
-        std::int64_t target = 0;
-        switch (whence & ~AVSEEK_FORCE) {
-            case AVSEEK_SIZE:
-                return size;
-            case SEEK_SET:
-                target = offset;
-                break;
-            case SEEK_CUR:
-                target = static_cast<std::int64_t>(source.position) + offset;
-                break;
-            case SEEK_END:
-                target = size + offset;
-                break;
-            default:
-                return -1;
-        }
-        if (target < 0 || target > size) return -1;
-        source.position = static_cast<std::size_t>(target);
-        return target;
-    }
-};
 
 struct Picture {
     FramePtr frame;
@@ -134,8 +87,6 @@ void QuietLibraries() {
 
 struct MovieStream {
     // ---- Set by Open, read-only afterwards -----------------------------------------------
-    std::unique_ptr<MemorySource> memory;  // before `io` and `format`: they read it
-    std::unique_ptr<AVIOContext, IoDeleter> io;
     std::unique_ptr<AVFormatContext, FormatDeleter> format;
     std::unique_ptr<AVCodecContext, CodecDeleter> video;
     std::unique_ptr<AVCodecContext, CodecDeleter> audio;
@@ -506,8 +457,8 @@ void MovieStream::StreamLoop() {
             // whose own time is over while more are coming, is skipped unconverted.
             const Picture& due = pictures.front();
             const bool successorDue = pictures.size() >= 2 && now >= pictures[1].time;
-            const bool over = now >= due.time + frameSeconds && !demuxEnded &&
-                              now - lastShown < kLongestSkip;
+            const bool over =
+                now >= due.time + frameSeconds && !demuxEnded && now - lastShown < kLongestSkip;
             if (!successorDue && !over) {
                 Present(*due.frame, due.time);
                 lastShown = clock->Now();
@@ -560,36 +511,6 @@ std::unique_ptr<Movie> Movie::OpenFile(const std::string& native, bool alphaMode
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, native.c_str(), nullptr, nullptr) < 0) {
         error = "cannot read the file";
-        return nullptr;
-    }
-    stream->format.reset(context);
-    return Open(std::move(stream), alphaMode, sound, error);
-}
-
-std::unique_ptr<Movie> Movie::OpenMemory(std::vector<std::uint8_t> data, bool alphaMode,
-                                         SoundDevice* sound, std::string& error) {
-    QuietLibraries();
-    auto stream = std::make_unique<MovieStream>();
-    stream->memory = std::make_unique<MemorySource>();
-    stream->memory->data = std::move(data);
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    AVIOContext* io = buffer ? avio_alloc_context(buffer, kIoBufferBytes, 0, stream->memory.get(),
-                                                  &MemorySource::Read, nullptr, &MemorySource::Seek)
-                             : nullptr;
-    if (!io) {
-        av_free(buffer);
-        error = "out of memory";
-        return nullptr;
-    }
-    stream->io.reset(io);
-    AVFormatContext* context = avformat_alloc_context();
-    if (!context) {
-        error = "out of memory";
-        return nullptr;
-    }
-    context->pb = io;
-    if (avformat_open_input(&context, nullptr, nullptr, nullptr) < 0) {
-        error = "cannot read the data";
         return nullptr;
     }
     stream->format.reset(context);

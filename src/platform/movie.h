@@ -23,7 +23,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace Platform {
 
@@ -51,9 +50,6 @@ public:
     // the movie is silent) must outlive the movie.
     static std::unique_ptr<Movie> OpenFile(const std::string& native, bool alphaMode,
                                            SoundDevice* sound, std::string& error);
-    // The same over a file held in memory (an archive entry).
-    static std::unique_ptr<Movie> OpenMemory(std::vector<std::uint8_t> data, bool alphaMode,
-                                             SoundDevice* sound, std::string& error);
     ~Movie();
     Movie(const Movie&) = delete;
     Movie& operator=(const Movie&) = delete;

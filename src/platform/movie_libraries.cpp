@@ -24,9 +24,6 @@ extern "C" {
 // the call gives while the libraries are missing.
 #define TESSEL_FFMPEG_FUNCTIONS(X)                                                                 \
     X(void, av_log_set_level, (int level), (level), void())                                        \
-    X(void*, av_malloc, (size_t size), (size), nullptr)                                            \
-    X(void, av_free, (void* ptr), (ptr), void())                                                   \
-    X(void, av_freep, (void* ptr), (ptr), void())                                                  \
     X(AVFrame*, av_frame_alloc, (void), (), nullptr)                                               \
     X(void, av_frame_free, (AVFrame * *frame), (frame), void())                                    \
     X(void, av_frame_unref, (AVFrame * frame), (frame), void())                                    \
@@ -58,12 +55,6 @@ extern "C" {
       AVERROR(ENOSYS))                                                                             \
     X(int, av_seek_frame, (AVFormatContext * context, int stream, int64_t timestamp, int flags),   \
       (context, stream, timestamp, flags), AVERROR(ENOSYS))                                        \
-    X(AVIOContext*, avio_alloc_context,                                                            \
-      (unsigned char* buffer, int size, int writable, void* opaque,                                \
-       int (*read)(void*, uint8_t*, int), int (*write)(void*, uint8_t*, int),                      \
-       int64_t (*seek)(void*, int64_t, int)),                                                      \
-      (buffer, size, writable, opaque, read, write, seek), nullptr)                                \
-    X(void, avio_context_free, (AVIOContext * *context), (context), void())                        \
     X(const AVCodec*, avcodec_find_decoder, (enum AVCodecID id), (id), nullptr)                    \
     X(AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec), nullptr)           \
     X(void, avcodec_free_context, (AVCodecContext * *context), (context), void())                  \

@@ -35,10 +35,11 @@ std::size_t Utf16LeCharacterLength(const unsigned char* text, std::size_t size) 
 
 // Converts a whole buffer with iconv; "CP932" (never "SHIFT_JIS", which lacks the NEC and
 // IBM rows and maps 0x5C to a yen sign). Without `skip`, bytes that have no mapping (or a
-// cut character) fail the whole conversion; with it, each such character becomes "?".
+// cut character) fail the whole conversion; with it, each such character becomes
+// `replacement`.
 std::optional<std::string> Convert(const char* to, const char* from, const char* data,
                                    std::size_t size, CharacterLength skip = nullptr,
-                                   bool* replaced = nullptr) {
+                                   bool* replaced = nullptr, std::string_view replacement = "?") {
     if (replaced) *replaced = false;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
@@ -62,7 +63,7 @@ std::optional<std::string> Convert(const char* to, const char* from, const char*
         const std::size_t length = skip(reinterpret_cast<const unsigned char*>(in), inLeft);
         in += length;
         inLeft -= length;
-        out += '?';
+        out += replacement;
         if (replaced) *replaced = true;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
@@ -94,8 +95,10 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
                    utf16.size() * 2);
 }
 
-std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced) {
-    return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), Utf8CharacterLength, replaced)
+std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced,
+                                 std::string_view replacement) {
+    return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), Utf8CharacterLength, replaced,
+                   replacement)
         .value_or(std::string());
 }
 

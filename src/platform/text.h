@@ -6,9 +6,10 @@
 // and are safe to call from any thread.
 //
 // A conversion that meets bytes it cannot map returns std::nullopt: callers decide whether
-// that means "empty" or a logged error. The Replacing forms instead put one "?" in place of
-// each character (or malformed sequence) that has no CP932 form, as the Windows conversion
-// does with its default character, and tell through `replaced` whether any did.
+// that means "empty" or a logged error. The Replacing forms instead put one "?" (or the given
+// CP932 replacement) in place of each character (or malformed sequence) that has no CP932
+// form, as the Windows conversion does with its default character, and tell through
+// `replaced` whether any did.
 #pragma once
 
 #include <optional>
@@ -21,7 +22,8 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
-std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced = nullptr);
+std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced = nullptr,
+                                 std::string_view replacement = "?");
 std::string Utf16ToCp932Replacing(std::u16string_view utf16, bool* replaced = nullptr);
 
 // True when `byte` starts a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).

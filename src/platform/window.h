@@ -33,8 +33,6 @@ enum class WindowEventKind {
 inline constexpr unsigned kMessageChar = 0x102;
 inline constexpr unsigned kMessageEndComposition = 0x10E;
 inline constexpr unsigned kMessageComposition = 0x10F;
-// Typed or committed text that holds a character without a CP932 form, refused whole.
-inline constexpr unsigned kMessageTextRefused = 0x401;
 
 struct WindowEvent {
     WindowEventKind kind;

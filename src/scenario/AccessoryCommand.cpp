@@ -61,10 +61,8 @@ Controls::Accessory* AccessoryCommand::CreateAccessory(
         LogCommand(kKeyword, "アクセサリーではないオブジェクトが指定されています。", name);
         return nullptr;
     }
-    if (!accessory->m_mainQuad) {
-        LogCommand(kKeyword, "アクセサリーの画像を読み込めません。", name);
-        return nullptr;
-    }
+    // Made all the same: its parts still move and draw.
+    if (!accessory->m_mainQuad) LogCommand(kKeyword, "アクセサリーの画像を読み込めません。", name);
     const Setting::SettingPoint anchor = Objects::ObjectManager::GetLayerPosition(layer);
     accessory->m_x = static_cast<float>(hasX ? x : anchor.x);
     accessory->m_y = static_cast<float>(hasY ? y : anchor.y);

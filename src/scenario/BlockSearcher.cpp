@@ -94,4 +94,26 @@ int BlockSearcher::SearchBranchEnd(const std::string& scriptName, int fromLine,
     return walked.found ? 1 : 0;
 }
 
+bool BlockSearcher::BranchHoldsCondition(const std::string& scriptName, int elseLine) const {
+    // Per open "if": whether its current branch has opened another "if".
+    std::vector<bool> nested;
+    bool holds = false;
+    Walk(scriptName, 0, [&](const Element& element, int line) {
+        if (element.name == "if") {
+            if (!nested.empty()) nested.back() = true;
+            nested.push_back(false);
+        } else if (element.name == "else") {
+            if (line == elseLine) {
+                holds = !nested.empty() && nested.back();
+                return true;
+            }
+            if (!nested.empty()) nested.back() = false;
+        } else if (element.name == "/if" && !nested.empty()) {
+            nested.pop_back();
+        }
+        return line > elseLine;
+    });
+    return holds;
+}
+
 }  // namespace Scenario

@@ -25,6 +25,10 @@ public:
     // Search.
     int SearchBranchEnd(const std::string& scriptName, int fromLine, const std::string& from,
                         bool elseEnds, int& outLine) const;
+    // Whether the true branch that ends at the first "else" on line `elseLine` holds an "if"
+    // of its own, read from the start of the script. False when there is no such "else" or
+    // the script cannot be opened.
+    bool BranchHoldsCondition(const std::string& scriptName, int elseLine) const;
 };
 
 }  // namespace Scenario

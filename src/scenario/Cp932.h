@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/text.h"
@@ -25,6 +26,27 @@ inline bool HasWordAt(std::string_view text, std::size_t pos, std::string_view w
 // comparisons, for the per-character paths.
 inline bool HasWideCharAt(std::string_view text, std::size_t pos, std::string_view wide) {
     return pos + 1 < text.size() && text[pos] == wide[0] && text[pos + 1] == wide[1];
+}
+
+// Every occurrence of `word` that starts on a character boundary, replaced by `value` in one
+// pass from the left: inserted values are not searched again. Whether there was any.
+inline bool ReplaceWord(std::string& text, std::string_view word, std::string_view value) {
+    if (word.empty()) return false;
+    std::string result;
+    bool replaced = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (HasWordAt(text, pos, word)) {
+            result += value;
+            pos += word.size();
+            replaced = true;
+            continue;
+        }
+        const std::size_t length = CharLengthAt(text, pos);
+        result.append(text, pos, length);
+        pos += length;
+    }
+    if (replaced) text = std::move(result);
+    return replaced;
 }
 
 }  // namespace Scenario

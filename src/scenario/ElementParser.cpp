@@ -1,7 +1,6 @@
 #include "scenario/ElementParser.h"
 
 #include <algorithm>
-#include <array>
 
 #include "scenario/Cp932.h"
 
@@ -37,30 +36,6 @@ std::string_view Trim(std::string_view line) {
         pos += length;
     }
     return leading ? std::string_view() : line.substr(begin, end - begin);
-}
-
-const Placeholder* PlaceholderAt(std::string_view text, std::size_t pos,
-                                 std::span<const Placeholder> placeholders) {
-    for (const Placeholder& placeholder : placeholders)
-        if (!placeholder.word.empty() && HasWordAt(text, pos, placeholder.word))
-            return &placeholder;
-    return nullptr;
-}
-
-// One left-to-right pass: inserted values are never searched again.
-std::string Substitute(std::string_view text, std::span<const Placeholder> placeholders) {
-    std::string result;
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (const Placeholder* placeholder = PlaceholderAt(text, pos, placeholders)) {
-            result += placeholder->value;
-            pos += placeholder->word.size();
-            continue;
-        }
-        const std::size_t length = CharLengthAt(text, pos);
-        result.append(text.substr(pos, length));
-        pos += length;
-    }
-    return result;
 }
 
 struct AttributeMatch {
@@ -108,36 +83,19 @@ bool SearchAttribute(std::string_view text, std::size_t from, std::size_t lastQu
 
 }  // namespace
 
-void ElementParser::ParseLine(std::string_view line, std::vector<Element>& out,
-                              std::span<const Placeholder> placeholders) const {
+void ElementParser::ParseLine(std::string_view line, std::vector<Element>& out) const {
     line = Trim(line);
-    // The first bytes of the placeholders, so that most characters are compared with none.
-    std::array<bool, 256> placeholderStart{};
-    for (const Placeholder& placeholder : placeholders)
-        if (!placeholder.word.empty())
-            placeholderStart[static_cast<unsigned char>(placeholder.word[0])] = true;
     bool lettersMade = false;
     for (std::size_t pos = 0; pos < line.size();) {
         std::string_view tagText;
         if (MatchTag(line, pos, tagText)) {
-            out.push_back(ParseTag(tagText, placeholders));
+            out.push_back(ParseTag(tagText));
             continue;
         }
         const std::size_t length = CharLengthAt(line, pos);
         if (HasWideCharAt(line, pos, kSpeakerMark)) {
-            MakeNameElement(Substitute(line.substr(pos + length), placeholders), out);
+            MakeNameElement(std::string(line.substr(pos + length)), out);
             break;
-        }
-        const Placeholder* placeholder = placeholderStart[static_cast<unsigned char>(line[pos])]
-                                             ? PlaceholderAt(line, pos, placeholders)
-                                             : nullptr;
-        if (placeholder) {
-            const std::string_view value = placeholder->value;
-            for (std::size_t at = 0; at < value.size(); at += CharLengthAt(value, at))
-                MakeLetterElement(value.substr(at, CharLengthAt(value, at)), out);
-            lettersMade = lettersMade || !value.empty();
-            pos += placeholder->word.size();
-            continue;
         }
         MakeLetterElement(line.substr(pos, length), out);
         lettersMade = true;
@@ -172,8 +130,7 @@ bool ElementParser::MatchTag(std::string_view line, std::size_t& pos,
     return false;
 }
 
-Element ElementParser::ParseTag(std::string_view tagText,
-                                std::span<const Placeholder> placeholders) const {
+Element ElementParser::ParseTag(std::string_view tagText) const {
     std::size_t wordStart = 0;
     while (wordStart < tagText.size() && IsBlank(tagText[wordStart])) ++wordStart;
     std::size_t wordEnd = wordStart;
@@ -184,7 +141,7 @@ Element ElementParser::ParseTag(std::string_view tagText,
     const std::size_t lastQuote = rest.rfind('"');
     AttributeMatch match;
     for (std::size_t pos = 0; SearchAttribute(rest, pos, lastQuote, match); pos = match.end)
-        element.SetAttribute(std::string(match.name), Substitute(match.value, placeholders));
+        element.SetAttribute(std::string(match.name), std::string(match.value));
     return element;
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,14 +13,6 @@
 
 namespace Scenario {
 
-// A word of the script that stands for a value, such as "%name%" for the player's given
-// name. The value is inserted as plain text after the line is parsed, so it can neither
-// form tags nor comments nor be replaced again.
-struct Placeholder {
-    std::string word;
-    std::string value;
-};
-
 class ElementParser {
 public:
     // Longest tag text read as a tag; a longer one is shown as letters. It keeps the scan
@@ -29,17 +20,14 @@ public:
     static constexpr std::size_t kMaxTagLength = 2048;
 
     // Appends the elements of one line in line order; the caller sets their line numbers.
-    // Placeholders are replaced in letters, speaker names and attribute values.
-    void ParseLine(std::string_view line, std::vector<Element>& out,
-                   std::span<const Placeholder> placeholders = {}) const;
+    void ParseLine(std::string_view line, std::vector<Element>& out) const;
     // Whether a tag starts at `pos`: "<", then at least one character up to the first ">"
     // outside double quotes, every quoted run holding at least one character. On success
     // `pos` moves past the tag and `tagText` is the text between "<" and ">".
     bool MatchTag(std::string_view line, std::size_t& pos, std::string_view& tagText) const;
     // The element named by the first word of the tag text, with an attribute for every match
     // of \s*(.+?)\s*=\s*"(.+?)" in the rest, left to right; the first of a name stays.
-    Element ParseTag(std::string_view tagText,
-                     std::span<const Placeholder> placeholders = {}) const;
+    Element ParseTag(std::string_view tagText) const;
     // Append a "name" or "letter" element with the attribute "value" to `out`.
     void MakeNameElement(std::string text, std::vector<Element>& out) const;
     void MakeLetterElement(std::string_view text, std::vector<Element>& out) const;

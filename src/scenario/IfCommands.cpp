@@ -24,24 +24,6 @@ const CommandRegistration<EndIfCommand> kEndIfRegistration("/if");
 
 bool IsJoin(char c) { return c == '&' || c == '|'; }
 
-// Every occurrence of `from` that starts on a character boundary, replaced.
-std::string ReplaceText(const std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (HasWordAt(text, pos, from)) {
-            out += to;
-            pos += from.size();
-            continue;
-        }
-        const std::size_t length = CharLengthAt(text, pos);
-        out.append(text, pos, length);
-        pos += length;
-    }
-    return out;
-}
-
 void SetIfResult(ScenarioConductor& conductor, int result) {
     conductor.m_ifResult = result;
     if (Variable::PlayData* play = Variable::PlayData::GetInstance()) play->ifResult = result;
@@ -71,10 +53,10 @@ int IfCommand::EvaluateTerm(const std::string& term) {
     std::string op;
     std::string right;
     parser.Split(term, left, op, right);
-    std::string rewritten =
-        ReplaceText(term, left, std::to_string(FindVariableValue(left).value_or(0)));
+    std::string rewritten = term;
+    ReplaceWord(rewritten, left, std::to_string(FindVariableValue(left).value_or(0)));
     if (const std::optional<int> rightValue = FindVariableValue(right))
-        rewritten = ReplaceText(rewritten, right, std::to_string(*rightValue));
+        ReplaceWord(rewritten, right, std::to_string(*rightValue));
     return parser.Evaluate(rewritten) ? 1 : 0;
 }
 
@@ -116,16 +98,18 @@ int IfCommand::Execute(Scenes::Scene* scene, const Element* element) {
 }
 
 int ElseCommand::Execute(Scenes::Scene* scene, const Element* element) {
-    // Reached only by running through the true branch (a false "if" goes on after its
-    // "else"), so it always leaves for its "/if". The if result cannot tell: a condition
-    // nested in the branch has reset it at its own "/if".
+    // Reached by running through the true branch. A condition nested in that branch has
+    // replaced the result of this one (its "/if" resets it to 0), so then it leaves for its
+    // "/if" whatever the result says.
     auto* play = dynamic_cast<Scenes::ScenarioScene*>(scene);
     if (!play) return kPlaying;
     ScenarioConductor& conductor = play->m_conductor;
     const std::string script = conductor.m_scenarioName;
+    const int line = element ? element->line : 0;
+    if (conductor.m_ifResult == 0 && !BlockSearcher().BranchHoldsCondition(script, line))
+        return kPlaying;
     int endLine = 0;
-    if (BlockSearcher().SearchBranchEnd(script, element ? element->line : 0, "else", false,
-                                        endLine) != 0)
+    if (BlockSearcher().SearchBranchEnd(script, line, "else", false, endLine) != 0)
         conductor.StartAt(script, endLine);
     else
         Debug::DebugManager::Log("</if> is not found.\n");

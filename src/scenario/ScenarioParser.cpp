@@ -13,6 +13,7 @@ namespace Scenario {
 namespace {
 
 constexpr std::string_view kSpeakerMark = "\x81\x97";  // "＠"
+constexpr int kMaxNamePasses = 16;
 
 }  // namespace
 
@@ -87,10 +88,10 @@ bool ScenarioParser::ReadBlock() {
         if (const std::size_t comment = line.find("//"); comment != line.npos)
             line = line.substr(0, comment);
         // A speaker line that begins the line keeps "%name%": the name command shows it.
-        const bool keepsPlaceholders = line.starts_with(kSpeakerMark);
+        std::string text(line);
+        if (!line.starts_with(kSpeakerMark)) SubstituteNames(text);
         const std::size_t first = m_block.size();
-        m_elementParser.ParseLine(line, m_block,
-                                  keepsPlaceholders ? std::span<const Placeholder>() : m_names);
+        m_elementParser.ParseLine(text, m_block);
         bool blockEnds = false;
         for (std::size_t i = first; i < m_block.size(); ++i) {
             m_block[i].line = number;
@@ -100,6 +101,18 @@ bool ScenarioParser::ReadBlock() {
         if (blockEnds) return true;
     }
     return false;
+}
+
+void ScenarioParser::SubstituteNames(std::string& line) const {
+    for (const Placeholder& name : m_names) {
+        // Joined parts may form the word again, so passes repeat; a name holding the word
+        // would form it for ever, and the bound stops any other name that keeps doing so.
+        const bool holdsWord = name.value.find(name.word) != std::string::npos;
+        for (int pass = 0;
+             pass < kMaxNamePasses && ReplaceWord(line, name.word, name.value) && !holdsWord;
+             ++pass) {
+        }
+    }
 }
 
 void ScenarioParser::SkipToLine(int line) {

@@ -34,6 +34,10 @@ public:
     // closed). Throws nothing: a failure (a read error, memory running out) ends the script
     // the same way and is kept for TakeNotices.
     bool ParseBlock(ElementCollector& fillQueue);
+    // Puts the player's names for "%name%" and then "%family%" into the line, before it is
+    // parsed: every occurrence, in passes over the line while a pass still finds one. A name
+    // that holds its own placeholder is put in once.
+    void SubstituteNames(std::string& line) const;
     // Drops lines until the line counter reaches `line` or the file ends.
     void SkipToLine(int line);
     void Close();
@@ -60,6 +64,11 @@ private:
     IO::StdioFileMediator m_file;
     ElementParser m_elementParser;
     std::vector<Element> m_block;  // the block being read; its storage is reused
+    // A word of the script that stands for a name, and the name.
+    struct Placeholder {
+        std::string word;
+        std::string value;
+    };
     std::vector<Placeholder> m_names;
     std::vector<std::string> m_notices;
 };

@@ -236,11 +236,8 @@ Objects::Character* SetCommand::LoadCharacter(Objects::ObjectManager* manager,
     auto* character = dynamic_cast<Objects::Character*>(loaded.get());
     manager = ManagerOrCurrent(manager);
     if (!character || !manager) return nullptr;
-    // A character without its picture would stand there invisible and still take voices.
-    if (!character->m_imageQuad) {
-        LogCommand(kKeyword, "キャラクターの画像を読み込めません。", name);
-        return nullptr;
-    }
+    // Made all the same, invisible: it takes the layer and later commands find it.
+    if (!character->m_imageQuad) LogCommand(kKeyword, "キャラクターの画像を読み込めません。", name);
     character->m_name = name;
     if (!PlaceCharacter(layer, *character, *manager, scene, restore)) return nullptr;
     loaded.release();

@@ -91,7 +91,8 @@ void EventGraphicScene::ReadRegions(const std::string& eventName, int page) {
     m_regions.clear();
     auto rows = EventGraphicTables::ReadRegions(eventName, page);
     if (!rows) return;
-    // The regions are kept to the page's picture: outside it nothing could be clicked.
+    // A region reaching beyond the page's images is most likely an author's slip: a line for
+    // the author, and the region answers where the rows put it.
     Box picture{};
     bool first = true;
     for (const InfoRow& row : m_infoRows) {
@@ -103,20 +104,12 @@ void EventGraphicScene::ReadRegions(const std::string& eventName, int page) {
                         std::max(picture.right, box.right), std::max(picture.bottom, box.bottom)};
         first = false;
     }
-    for (ClickRegion& region : *rows) {
-        const Box clipped{std::max(region.x, picture.left), std::max(region.y, picture.top),
-                          std::min(region.x + region.width, picture.right),
-                          std::min(region.y + region.height, picture.bottom)};
-        if (clipped.left != region.x || clipped.top != region.y ||
-            clipped.right != region.x + region.width || clipped.bottom != region.y + region.height)
+    for (const ClickRegion& region : *rows) {
+        if (region.x < picture.left || region.y < picture.top ||
+            region.x + region.width > picture.right || region.y + region.height > picture.bottom)
             Scenario::LogCommand(kLogTag, "クリック領域が画像の外にあります。", region.sound);
-        if (clipped.right <= clipped.left || clipped.bottom <= clipped.top) continue;
-        region.x = clipped.left;
-        region.y = clipped.top;
-        region.width = clipped.right - clipped.left;
-        region.height = clipped.bottom - clipped.top;
-        m_regions.push_back(std::move(region));
     }
+    m_regions = std::move(*rows);
 }
 
 void EventGraphicScene::ComputeScroll() {

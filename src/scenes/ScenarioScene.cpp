@@ -516,6 +516,8 @@ void ScenarioScene::ResumeFromPlayData() {
             box->ChangeState(Objects::TextBox::kOpening);
     }
     m_conductor.StartAt(play->scriptName, GetResumeLine(play->scriptName, play->scriptLine));
+    // A save made in a true branch keeps that branch's "else" from running.
+    m_conductor.m_ifResult = play->ifResult;
 }
 
 }  // namespace Scenes

@@ -174,7 +174,9 @@ TEST_F(SoundTest, EveryStopInTheIntroLeavesTheLoopToFollowTheNextPlay) {
                                  Slice(reference, 2, kLoopStart, kLoopStart + 100)}));
 }
 
-TEST_F(SoundTest, APauseResumesWhereItStoodInTheIntroAndInTheLoop) {
+// A pause in the intro hands over to the loop part, which the resume starts at the loop
+// start; a pause in the loop part resumes where it stood.
+TEST_F(SoundTest, APauseInTheIntroResumesAtTheLoopStartAndInTheLoopWhereItStood) {
     const Pcm reference = WriteFixture("loop", kLoopComments);
     // `count` frames as heard from file frame `from` on: after the loop end, the loop start.
     const auto heard = [&](std::int64_t from, std::int64_t count) {
@@ -187,32 +189,36 @@ TEST_F(SoundTest, APauseResumesWhereItStoodInTheIntroAndInTheLoop) {
         }
         return out;
     };
-    Audio::Sound sound(0);
-    ASSERT_TRUE(sound.Load(*m_device, PathOf("loop"), false));
-    sound.Play(false);
-    std::int64_t at = 0;  // the file frame that plays next
     const struct {
         const char* where;
         std::int64_t frames;  // played before the pause
-    } pauses[] = {{"in the intro", 3000},
-                  {"as the intro hands over to the loop", kLoopStart + 10 - 3000},
-                  {"in the loop part", 4000},
-                  {"in the loop part, after a turn", 9000}};
-    for (const auto& pause : pauses) {
-        SCOPED_TRACE(pause.where);
-        EXPECT_EQ(Render(pause.frames), heard(at, pause.frames));
-        at += pause.frames;
-        if (at >= kLoopEnd) at -= kLoopEnd - kLoopStart;
-        sound.Pause();
-        EXPECT_TRUE(sound.IsPaused());
-        // Time for the notify worker to act on the stop of the intro.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        EXPECT_EQ(sound.IsLoopPartPending(), at < kLoopStart);
-        EXPECT_EQ(Render(100), Pcm(200, 0));
-        EXPECT_EQ(sound.GetPosition(), at * 4 / kBytesPerMs);
-        sound.Resume(false);
+    } starts[][3] = {{{"in the intro", 3000},
+                      {"in the loop part", 4000},
+                      {"in the loop part, after a turn", 9000}},
+                     {{"as the intro hands over to the loop", kLoopStart + 10}}};
+    for (const auto& pauses : starts) {
+        Audio::Sound sound(0);
+        ASSERT_TRUE(sound.Load(*m_device, PathOf("loop"), false));
+        sound.Play(false);
+        std::int64_t at = 0;  // the file frame that plays next
+        for (const auto& pause : pauses) {
+            if (!pause.where) continue;
+            SCOPED_TRACE(pause.where);
+            EXPECT_EQ(Render(pause.frames), heard(at, pause.frames));
+            at += pause.frames;
+            if (at >= kLoopEnd) at -= kLoopEnd - kLoopStart;
+            sound.Pause();
+            at = std::max(at, kLoopStart);
+            EXPECT_TRUE(sound.IsPaused());
+            EXPECT_FALSE(sound.IsLoopPartPending());
+            // Time for the notify worker to act on the stop of the intro: it changes nothing.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            EXPECT_EQ(Render(100), Pcm(200, 0));
+            EXPECT_EQ(sound.GetPosition(), at * 4 / kBytesPerMs);
+            sound.Resume(false);
+        }
+        EXPECT_EQ(Render(kLoopEnd), heard(at, kLoopEnd));
     }
-    EXPECT_EQ(Render(kLoopEnd), heard(at, kLoopEnd));
 }
 
 TEST_F(SoundTest, LoadDecodesAboutASecondAndTheWorkerTheRest) {

@@ -60,17 +60,18 @@ protected:
     ControlsTest::EventLog m_log;
 };
 
-TEST_F(TextEditTest, TypedCharactersAreKeptAsTypedAndLimitedToFive) {
+TEST_F(TextEditTest, TypedCharactersLoseTheForbiddenOnesAndAreLimitedToFive) {
     struct Case {
         std::string keys;
         std::string value;
         std::size_t letters;
     };
+    const std::string dot = Cp932("・");
     const std::vector<Case> cases{
-        {"a//b", "a//b", 4},      {"<x>", "<x>", 1},       // shown as one token
-        {"%name", "%name", 5},    {"a b\t\x7f", "ab", 2},  // space and unprintables ignored
-        {"abcdef", "abcde", 5},                            // the sixth is dropped
-        {"abcde\bf", "abcdf", 5}, {"\b\ba", "a", 1},       // backspace on an empty value
+        {"a/b", "a" + dot + "b", 3}, {"<x>", dot + "x" + dot, 3},
+        {"%name", "%name", 5},       {"a b\t\x7f", "ab", 2},  // space and unprintables ignored
+        {"abcdef", "abcde", 5},                               // the sixth is dropped
+        {"abcde\bf", "abcdf", 5},    {"\b\ba", "a", 1},       // backspace on an empty value
     };
     for (const Case& c : cases) {
         m_field.m_text.Clear();
@@ -87,24 +88,33 @@ TEST_F(TextEditTest, LimitWalksWholeCharacters) {
     EXPECT_EQ(TextEdit::LimitLength(Cp932("aあbいcう")), Cp932("aあbいc"));
 }
 
-// Text the game's encoding cannot hold is refused whole, with a notice in the field for two
-// seconds; a composition that ends that way adds nothing either.
-TEST_F(TextEditTest, TextWithoutACp932FormIsRefusedWithANotice) {
-    Type("ab");
-    Deliver(Platform::Ime::OnTextInput("c\xF0\x9F\x98\x80"));  // an emoji
-    EXPECT_EQ(Value(), "ab");
-    EXPECT_TRUE(m_field.IsNoticeShown());
-    EXPECT_FALSE(m_field.m_notice.GetLetters().empty());
-    m_clock.Advance(TextEdit::kNoticeMilliseconds + 1);
-    EXPECT_FALSE(m_field.IsNoticeShown());
-
-    Deliver(Platform::Ime::OnTextEditing("ねこ", 0, 2));
-    Deliver(Platform::Ime::OnTextInput("猫\xF0\x9F\x90\x88"));
-    EXPECT_EQ(m_field.m_composing, 0);
-    EXPECT_EQ(Value(), "ab");
-    EXPECT_TRUE(m_field.IsNoticeShown());
-    Type("c");
-    EXPECT_EQ(Value(), "abc") << "typing goes on";
+// "＠", "/", "<" and ">" become "・" in composed text too, and so does a character that the
+// game's encoding cannot hold, where it stood.
+TEST_F(TextEditTest, ForbiddenAndUnencodableCharactersBecomeADot) {
+    const struct {
+        const char* utf8;
+        const char* value;
+    } cases[] = {
+        {"＠a/", "・a・"},
+        {"c\xF0\x9F\x98\x80"
+         "d",
+         "c・d"},  // an emoji
+        {"猫\xF0\x9F\x90\x88", "猫・"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        m_field.m_text.Clear();
+        Deliver(Platform::Ime::OnTextEditing("ねこ", 0, 2));
+        Deliver(Platform::Ime::OnTextInput(c.utf8));
+        EXPECT_EQ(m_field.m_composing, 0);
+        EXPECT_EQ(Value(), Cp932(c.value));
+        m_field.m_text.Clear();
+        Deliver(Platform::Ime::OnTextInput(c.utf8));  // typed, without a composition
+        EXPECT_EQ(Value(), Cp932(c.value));
+    }
+    EXPECT_EQ(TextEdit::ReplaceForbidden(Cp932("ソ＠<>/")), Cp932("ソ・・・・"));
+    // A second byte followed by a first that together read as "＠" is no "＠".
+    EXPECT_EQ(TextEdit::ReplaceForbidden("\x88\x81\x97\x40"), "\x88\x81\x97\x40");
 }
 
 TEST_F(TextEditTest, BackspaceRemovesWholeDoubleByteCharacters) {

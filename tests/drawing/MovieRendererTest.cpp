@@ -1,5 +1,6 @@
 // The movie renderer on the headless device: frames reach the frame texture whole, in both
-// modes; files that cannot be played are refused with the open-failure line; the end of a
+// modes; files that cannot be played, movies held only in the archives among them, are
+// refused with the open-failure line; the end of a
 // movie comes at its length and a rewind plays it again.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "drawing/MovieFiles.h"
 #include "drawing/MovieRenderer.h"
 #include "io/IoTestFiles.h"
+#include "io/PackedFileManager.h"
 #include "platform/files.h"
 
 namespace DrawingTest {
@@ -104,7 +106,18 @@ TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
     std::ofstream(m_folder.Path() / "text.dat") << "not a movie, only words\n";
     ASSERT_TRUE(MakeColorMovie(m_folder.Path() / "wide.dat", Platform::Movie::kMaxFrameSide + 8, 2,
                                0x808080, 0.1, 2));
-    for (const char* name : {"missing.dat", "whole.dat", "text.dat", "wide.dat"}) {
+    // Movies are loose files: one packed in the archives, and only there, is not played.
+    ASSERT_TRUE(MakeColorMovie(m_folder.Path() / "Movie" / "packed.dat", 64, 32, 0x808080, 0.2));
+    IoTest::Pack(m_folder, "Movie", "movie.pkd");
+    std::filesystem::remove(m_folder.Path() / "Movie" / "packed.dat");
+    m_settings.m_systemSetting.pack = 1;
+    IO::PackedFileManager archives;
+    archives.Open(m_folder.EnginePath());
+    std::unique_ptr<unsigned char[]> packed;
+    std::size_t length = 0;
+    ASSERT_TRUE(archives.ReadFile(EnginePath("Movie/packed.dat"), packed, length));
+    for (const char* name :
+         {"missing.dat", "whole.dat", "text.dat", "wide.dat", "Movie/packed.dat"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Open(name));
         EXPECT_FALSE(m_renderer.IsOpen());

@@ -1,5 +1,5 @@
-// The movie service below the renderer: a movie held in memory (an archive entry) plays like
-// a file, and a movie with sound keeps time by the sound the mixer has taken.
+// The movie service below the renderer: FFmpeg is loaded by the first movie, and a movie with
+// sound keeps time by the sound the mixer has taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,37 +40,6 @@ TEST(MovieTest, FfmpegIsLoadedByTheFirstMovieOnly) {
             std::exit(Platform::AreMovieLibrariesLoaded() && Mapped("libavformat") ? 0 : 3);
         },
         testing::ExitedWithCode(0), "");
-}
-
-TEST(MovieTest, AMovieHeldInMemoryPlaysLikeAFile) {
-    IoTest::TempFolder folder;
-    const auto file = folder.Path() / "memory.dat";
-    ASSERT_TRUE(DrawingTest::MakeColorMovie(file, 48, 24, 0x10C0F0, 0.2));
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    std::string error;
-    auto movie = Platform::Movie::OpenMemory(std::move(bytes), false, nullptr, error);
-    ASSERT_TRUE(movie) << error;
-    EXPECT_EQ(movie->GetWidth(), 48);
-    EXPECT_EQ(movie->GetHeight(), 24);
-    EXPECT_FALSE(movie->HasSound());
-    EXPECT_FALSE(movie->SetVolume(0)) << "no sound to set";
-
-    std::mutex lock;
-    std::uint32_t texel = 0;
-    int pictures = 0;
-    movie->SetFrameSink(&lock, [&](const Platform::MovieFrame& frame) {
-        texel = *reinterpret_cast<const std::uint32_t*>(frame.bits);
-        ++pictures;
-    });
-    movie->Run();
-    for (int i = 0; i < 200 && !movie->IsEndOfStream(); ++i) std::this_thread::sleep_for(5ms);
-    ASSERT_TRUE(movie->IsEndOfStream());
-    std::lock_guard held(lock);
-    EXPECT_EQ(texel, 0xFF10C0F0u);
-    EXPECT_GT(pictures, 0);
-
-    EXPECT_FALSE(Platform::Movie::OpenMemory({}, false, nullptr, error));
 }
 
 TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {

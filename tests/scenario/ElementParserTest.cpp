@@ -13,10 +13,9 @@ namespace {
 using ScenarioTest::Render;
 using ScenarioTest::Sjis;
 
-std::string Parse(const std::string& line,
-                  std::span<const Scenario::Placeholder> placeholders = {}) {
+std::string Parse(const std::string& line) {
     std::vector<Scenario::Element> elements;
-    Scenario::ElementParser().ParseLine(line, elements, placeholders);
+    Scenario::ElementParser().ParseLine(line, elements);
     return Render(elements);
 }
 
@@ -95,25 +94,6 @@ TEST(ElementParser, TagsLongerThanTheBoundAreLetters) {
     std::vector<Scenario::Element> elements;
     Scenario::ElementParser().ParseLine(unclosed, elements);
     EXPECT_EQ(elements.size(), unclosed.size() + 1);
-}
-
-TEST(ElementParser, PlaceholdersBecomePlainLettersAfterParsing) {
-    // A name that looks like script stays text: no tag, comment, speaker or second pass.
-    const Scenario::Placeholder names[] = {
-        {"%name%", Sjis("<pb>//＠%family%")},
-        {"%family%", Sjis("ゾ")},
-    };
-    EXPECT_EQ(Parse(Sjis("%name%さん"), names), Sjis("<pb>//＠%family%さん\\n"));
-    EXPECT_EQ(Parse(Sjis("%family%%name%"), names), Sjis("ゾ<pb>//＠%family%\\n"));
-    EXPECT_EQ(Parse(Sjis("あ＠%name%"), names), Sjis("あ{name [value=<pb>//＠%family%],}\\n"));
-    EXPECT_EQ(Parse(Sjis(R"(<case text="%family%へ">)"), names), Sjis("{case [text=ゾへ],}"));
-    // Attribute names are never substituted.
-    EXPECT_EQ(Parse(Sjis(R"(<x %name%="1">)"), names), Sjis("{x [%name%=1],}"));
-
-    // An empty name makes no letters: a line of it alone makes nothing.
-    const Scenario::Placeholder empty[] = {{"%name%", ""}};
-    EXPECT_EQ(Parse("%name%", empty), "");
-    EXPECT_EQ(Parse("%name%a", empty), "a\\n");
 }
 
 // The attributes of a tag are those of the expression \s*(.+?)\s*=\s*"(.+?)" searched left

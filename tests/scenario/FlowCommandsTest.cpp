@@ -144,6 +144,47 @@ TEST_F(FlowCommandsTest, IfElseAndEndIfChooseTheLinesThatRun) {
     }
 }
 
+// A flat condition: an "else" leaves for its "/if" when the if result is not 0 and does nothing
+// when it is 0, so an "if" without a condition (the result stays 0) runs both branches. A game
+// resumed inside a branch (a load puts the conductor at a line) goes on with the saved result.
+TEST_F(FlowCommandsTest, AFlatElseActsOnTheIfResult) {
+    const auto script = [](const char* condition) {
+        return std::string("<if condition=\"") + condition +
+               "\">\n<mark id=\"t\">\n<else>\n<mark id=\"e\">\n</if>\n<mark id=\"after\">\n";
+    };
+    const struct {
+        const char* what;
+        const char* condition;
+        int resumeLine;  // -1: played from the start
+        int savedResult;
+        const char* marks;
+    } cases[] = {
+        {"true", "a == 2", -1, 0, "t after"},
+        {"false", "a == 0", -1, 0, "e after"},
+        {"empty condition", "", -1, 0, "t e after"},
+        {"resumed in the true branch", "a == 2", 1, 1, "t after"},
+        {"resumed in the true branch of an empty condition", "", 1, 0, "t e after"},
+        {"resumed in the else branch", "a == 0", 3, 0, "e after"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.resumeLine < 0) {
+            RunScript(script(c.condition));
+        } else {
+            RunScript("");
+            WriteScript("s", script(c.condition));
+            Variable::PlayData& play = *Variable::PlayData::GetInstance();
+            play.scriptName = "s";
+            play.scriptLine = c.resumeLine;
+            play.ifResult = c.savedResult;
+            Scene().ResumeFromPlayData();
+            for (int i = 0; i < 300 && Conductor().m_stateId != Conductor::kNoState; ++i) Step();
+        }
+        EXPECT_EQ(Marks(), c.marks);
+        StopEngine();
+    }
+}
+
 // Each "else" and "/if" belongs to its own "if", so a nested condition never runs a branch
 // that its conditions exclude.
 TEST_F(FlowCommandsTest, NestedConditionsRunOnlyTheBranchesTheirConditionsAllow) {

@@ -76,6 +76,23 @@ TEST_F(MoveCommandTest, AccessoriesStartAtTheAnchorOrTheGivenPointAndFadeIn) {
     EXPECT_TRUE(LayerObjects("UI").empty());
 }
 
+// Without its picture an accessory is still made: its parts move and draw.
+TEST_F(MoveCommandTest, AnAccessoryWithoutItsPictureIsStillMadeWithALogLine) {
+    WriteCompiled("Resource/Object/Accessory/dim.tsobj",
+                  "accessory\nname dim\nimage none.png\nanchor 0 0\nboard 0 0 64 64\n"
+                  "animation flame 24 -10\npart 4 64 0 16 16\n");
+    NewLines();
+    Play(R"(<accessory object="dim" position="立ち絵１">)");
+    auto* dim = Only<Controls::Accessory>("立ち絵１");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->m_mainQuad, nullptr);
+    EXPECT_NE(NewLines().find(Sjis("<accessory>：アクセサリーの画像を読み込めません。(dim)")),
+              std::string::npos);
+    Frames(20);
+    EXPECT_EQ(dim->m_opacity, 255);
+    Layers().Draw();
+}
+
 TEST_F(MoveCommandTest, PicturesFadeInAtTheirPointAndEventGraphicEndClearsTheEventLayers) {
     Play(R"(<picture name="ev.png" x="30" y="-4" position="エフェクト下">)");
     auto* picture = Only<Objects::EventImage>("エフェクト下");

@@ -29,12 +29,11 @@ constexpr const char* kMainScript =
     "<wait time=\"10\">\n"
     "終わり";
 
-// The player's name looks like script: it must stay letters.
-constexpr const char* kGivenName = "<pb>//＠%name%";
+constexpr const char* kGivenName = "灯";
 
 const std::vector<std::string> kMainBlocks = {
-    "|1|{name [value=灯守],}|2|ようこそ、<pb>//＠%name%さん。\\n|3|{pb }",
-    "|4|<se name=\"a\\n|5|{name [value=<pb>//＠%name%],}|6|{name [value=%name%],}"
+    "|1|{name [value=灯守],}|2|ようこそ、灯さん。\\n|3|{pb }",
+    "|4|<se name=\"a\\n|5|{name [value=灯],}|6|{name [value=%name%],}"
     "|7|あ{pb }い\\n",
     "|8|{wait [time=10],}",
     "|9|終わり\\n|10|{scenarioend }",
@@ -165,6 +164,36 @@ TEST_P(ScenarioReaderTest, ARefillBeforeTheRunQueueIsEmptyKeepsTheOrder) {
 
 INSTANTIATE_TEST_SUITE_P(LooseAndPacked, ScenarioReaderTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Packed" : "Loose"; });
+
+// The names go into the line before it is parsed: "%name%", then "%family%", in passes while
+// a pass finds one; a name that holds its own placeholder goes in once.
+TEST(ScenarioParser, NamesAreSubstitutedInPassesBeforeTheLineIsParsed) {
+    ScenarioTest::ScriptTree tree;
+    tree.Write("s", "");
+    Variable::PlayData play;
+    const struct {
+        const char* first;
+        const char* family;
+        const char* line;
+        const char* substituted;
+    } cases[] = {
+        {"灯", "水守", "%family%%name%は<x a=\"%name%\">", "水守灯は<x a=\"灯\">"},
+        {"%name%", "水守", "a%name%b", "a%name%b"},
+        {"%na", "水守", "%name%me%", "%na"},  // the first pass joins "%na" and "me%"
+        {"%family%", "水守", "%name%", "水守"},
+        {"", "", "%name%%family%x", "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        play.firstName = Sjis(c.first);
+        play.familyName = Sjis(c.family);
+        Scenario::ScenarioParser parser;
+        ASSERT_TRUE(parser.Open("s"));
+        std::string line = Sjis(c.line);
+        parser.SubstituteNames(line);
+        EXPECT_EQ(line, Sjis(c.substituted));
+    }
+}
 
 TEST(ScenarioReadAhead, ALongScriptArrivesInOrderBlockByBlock) {
     ScenarioTest::ScriptTree tree;

@@ -210,13 +210,26 @@ TEST_F(SetCommandTest, WhatCannotBeShownIsLeftOutWithALogLine) {
     }
 }
 
-TEST_F(SetCommandTest, ACharacterWithoutItsPictureIsLeftOut) {
+// Without its picture a character is still made: the layer's earlier one leaves, and it is
+// there for the commands that name it.
+TEST_F(SetCommandTest, ACharacterWithoutItsPictureIsStillMadeWithALogLine) {
     WriteCompiled("Resource/Object/Character/ghost.tsobj",
                   "character\nname ghost\nimage none.png\nanchor 0 0\nbase 0 0 8 8\n");
+    Play(R"(<set position="立ち絵左" object="hero">)");
+    Frames(10);
+    auto* hero = Only<Character>("立ち絵左");
+    ASSERT_NE(hero, nullptr);
+    NewLines();
     Play(R"(<set position="立ち絵左" object="ghost">)");
-    EXPECT_TRUE(LayerObjects("立ち絵左").empty());
+    EXPECT_EQ(hero->m_state, Character::StateLeaving);
+    auto* ghost = dynamic_cast<Character*>(Layers().FindByName("ghost"));
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->m_imageQuad, nullptr);
     EXPECT_NE(NewLines().find(Sjis("<set>：キャラクターの画像を読み込めません。(ghost)")),
               std::string::npos);
+    Frames(40);
+    EXPECT_EQ(Only<Character>("立ち絵左"), ghost);
+    Layers().Draw();  // draws nothing of it
 }
 
 TEST_F(SetCommandTest, SetUpRuleDecidesWhenItActs) {

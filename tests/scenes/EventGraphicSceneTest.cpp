@@ -1,12 +1,16 @@
 // The event-picture screen opened from the play scene's click window: a picture wider than
-// the screen is centred and its regions move with it, regions are kept to the picture, and
-// a click on a region plays its voice in place of the one playing.
+// the screen is centred and its regions move with it, regions answer where the game database
+// puts them (one reaching beyond the picture is logged), and a click on a region plays its
+// voice in place of the one playing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "debug/DebugManager.h"
 #include "drawing/TextureBoard.h"
 #include "platform/image.h"
 #include "scenes/EventGraphicScene.h"
@@ -22,6 +26,7 @@ class EventGraphicSceneTest : public ScenesTest::PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
+        m_settings.m_systemSetting.debugWindow = 1;  // keeps the debug log's lines
         const std::vector<std::uint32_t> picture(64 * 36, 0xFF8090A0);
         std::filesystem::create_directories(m_tree.Path() / "Resource/Texture/Event");
         for (const char* name : {"left.png", "right.png"})
@@ -72,12 +77,24 @@ TEST_F(EventGraphicSceneTest, APictureWiderThanTheScreenIsCentredWithItsRegions)
     EXPECT_EQ(m_screen->FindRegion({1100, 100}), nullptr);
 }
 
-TEST_F(EventGraphicSceneTest, RegionsAreKeptToThePicture) {
-    ASSERT_EQ(m_screen->m_regions.size(), 3u);
-    const EventGraphicScene::ClickRegion& cut = m_screen->m_regions[2];
-    EXPECT_EQ(cut.sound, "mina_c");
-    EXPECT_EQ(cut.width, 48);
-    EXPECT_EQ(cut.height, 76);
+TEST_F(EventGraphicSceneTest, RegionsAnswerWhereTheRowsPutThemBeyondThePictureToo) {
+    ASSERT_EQ(m_screen->m_regions.size(), 4u);
+    const EventGraphicScene::ClickRegion& across = m_screen->m_regions[2];
+    EXPECT_EQ(across.sound, "mina_c");
+    EXPECT_EQ(across.width, 100);
+    EXPECT_EQ(across.height, 100);
+    for (const auto& [x, y, sound] : {std::tuple{2090, 590, "mina_c"}, {3005, 5, "mina_d"}}) {
+        const EventGraphicScene::ClickRegion* region = m_screen->FindRegion({x - 512, y});
+        ASSERT_NE(region, nullptr) << sound;
+        EXPECT_EQ(region->sound, sound);
+    }
+    const Debug::DebugManager* debug = Debug::DebugManager::GetInstance();
+    ASSERT_TRUE(debug && debug->GetDialog());
+    const std::string log = debug->GetDialog()->GetLogText();
+    for (const char* sound : {"mina_a", "mina_b"})
+        EXPECT_EQ(log.find(std::string("(") + sound + ")"), std::string::npos) << log;
+    for (const char* sound : {"mina_c", "mina_d"})
+        EXPECT_NE(log.find(std::string("(") + sound + ")"), std::string::npos) << log;
 }
 
 TEST_F(EventGraphicSceneTest, ASecondRegionStopsTheFirstVoice) {

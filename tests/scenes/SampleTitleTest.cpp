@@ -127,29 +127,28 @@ TEST_F(SampleTitleTest, ANewGameTakesTheDefaultNamesToTheFirstPage) {
     EXPECT_EQ(play.familyName, Sjis("水守"));
 }
 
-// Names are letters only: markup, comment marks, the speaker mark and the placeholders
-// themselves reach the page as typed. Each start offers the names entered last.
-TEST_F(SampleTitleTest, TypedNamesReachThePageAsTypedAndComeBackNextTime) {
+// "＠", "/", "<" and ">" typed in a name become "・", so a name put into the page's line makes
+// no tag, comment or speaker. Each start offers the default names; the title takes the first
+// name entered last into the play data.
+TEST_F(SampleTitleTest, TypedNamesLoseTheForbiddenCharactersAndEachStartOffersTheDefaults) {
     const struct {
         const char* family;
         const char* first;
-    } cases[] = {{"<b>", "a//b"}, {"＠x", "y"}, {"%name", "%"}};
-    std::string lastFamily = Sjis("水守"), lastFirst = Sjis("灯");
+        const char* shown;
+    } cases[] = {{"<b>", "a/b", "・b・a・b"}, {"＠x", "%name", "・x%name"}};
     for (const auto& c : cases) {
         Scenes::NameEntryScene* entry = StartNewGame();
         ASSERT_NE(entry, nullptr) << c.family;
-        EXPECT_EQ(entry->m_familyName.m_text.m_text, lastFamily);
-        EXPECT_EQ(entry->m_firstName.m_text.m_text, lastFirst);
+        EXPECT_EQ(entry->m_familyName.m_text.m_text, Sjis("水守"));
+        EXPECT_EQ(entry->m_firstName.m_text.m_text, Sjis("灯"));
         Type(entry->m_familyName, c.family);
         Type(entry->m_firstName, c.first);
+        const std::string first = entry->m_firstName.m_text.m_text;
         ConfirmNames();
-        lastFamily = Sjis(c.family);
-        lastFirst = Sjis(c.first);
-        EXPECT_NE(ShownText().find(lastFamily + lastFirst + Sjis("は")), std::string::npos)
-            << c.family << c.first;
+        EXPECT_NE(ShownText().find(Sjis(c.shown) + Sjis("は")), std::string::npos) << c.shown;
         Manager().ReturnOrGoToTitle(Play());
         ASSERT_NE(AwaitScene<Scenes::TitleScene>(), nullptr);
-        EXPECT_EQ(Variable::PlayData::GetInstance()->firstName, lastFirst) << "kept by the title";
+        EXPECT_EQ(Variable::PlayData::GetInstance()->firstName, first) << "kept by the title";
         Settle();
     }
 }

@@ -38,11 +38,6 @@ void ShowText(Controls::TextEdit& field, const std::string& text) {
     if (settings) field.m_text.SetText(text, settings->m_textEditSetting.font);
 }
 
-std::string LastName(const char* key) {
-    const Variable::SystemVariableManager* system = Variable::SystemVariableManager::GetInstance();
-    return system ? system->GetString(key) : std::string();
-}
-
 }  // namespace
 
 NameEntryScene::DefaultNames NameEntryScene::LoadDefaultNames() {
@@ -105,15 +100,10 @@ bool NameEntryScene::SetUpField(Controls::TextEdit& field, const char* marker, c
 }
 
 void NameEntryScene::CreateTextEdits() {
-    // The names entered last come back; a first game offers the defaults.
     const DefaultNames defaults = LoadDefaultNames();
-    const std::string lastFirst = LastName(kLastFirstName);
-    const std::string lastFamily = LastName(kLastFamilyName);
-    if (SetUpField(m_firstName, kFirstNameMarker, "firstName",
-                   lastFirst.empty() ? defaults.first : lastFirst))
+    if (SetUpField(m_firstName, kFirstNameMarker, "firstName", defaults.first))
         m_firstName.m_active = 0;
-    if (SetUpField(m_familyName, kFamilyNameMarker, "familyName",
-                   lastFamily.empty() ? defaults.family : lastFamily))
+    if (SetUpField(m_familyName, kFamilyNameMarker, "familyName", defaults.family))
         m_familyName.m_active = 1;
 }
 
@@ -138,7 +128,6 @@ void NameEntryScene::OnDecide(Controls::Control*) {
         OnTextEditClicked(first.empty() ? &m_firstName : &m_familyName);
         return;
     }
-    // The script reader puts the names in after it has read the markup, as plain letters.
     if (Variable::PlayData* play = Variable::PlayData::GetInstance()) {
         play->firstName = first;
         play->familyName = family;

@@ -1,6 +1,6 @@
 // The name entry that starts a new game: the heroine's given and family names are typed (or
-// composed through the input method) into two fields, which offer the names entered last, or
-// the game's default names, and go back to the defaults on reset. OK with both names given
+// composed through the input method) into two fields, which offer the game's default names
+// and go back to them on reset. OK with both names given
 // stores them for the play and for the next title, zooms the confirmation picture in with a
 // sound, and a second later the game's play scene takes the screen and starts the first
 // script. Back (a right click or "!_back") returns to a new title.

@@ -237,12 +237,4 @@ void SpecialGraphicScene::OnMouseMove(const Input::Point& position) {
     ForEachItem([&](EventGraphicItem& item) { item.OnMouseMove(position); });
 }
 
-void SpecialGraphicScene::OnWheel(int delta) {
-    Scene::OnWheel(delta);
-    if (delta > 0)
-        OnPreviousPage(nullptr);
-    else if (delta < 0)
-        OnNextPage(nullptr);
-}
-
 }  // namespace Scenes

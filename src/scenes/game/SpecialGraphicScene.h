@@ -39,8 +39,6 @@ public:
     // The layout first, then every item.
     void OnLeftButtonUp(const Input::Point& position) override;
     void OnMouseMove(const Input::Point& position) override;
-    // Towards the player the next page, away the previous one.
-    void OnWheel(int delta) override;
 
     // "all02" becomes 1 once every picture has been seen at least once.
     void CheckAllUnlocked();

@@ -80,7 +80,8 @@ TEST_F(SpecialGraphicSceneTest, APictureSeenInPlayUnlocksAsNew) {
     EXPECT_NE(thumbnail->m_quad, nullptr);
 }
 
-TEST_F(SpecialGraphicSceneTest, PagesTurnWithButtonsArrowsAndWheel) {
+// The wheel is the base scene's: it turns no page.
+TEST_F(SpecialGraphicSceneTest, PagesTurnWithButtonsAndArrowsButNotTheWheel) {
     OpenGallery();
     struct Turn {
         const char* what;
@@ -89,15 +90,15 @@ TEST_F(SpecialGraphicSceneTest, PagesTurnWithButtonsArrowsAndWheel) {
     };
     const Turn turns[] = {
         {"next arrow", [&] { Press(kNextButton); }, 1},
-        {"wheel towards the player", [&] { Wheel(-1); }, 2},
-        {"wheel past the last page", [&] { Wheel(-1); }, 2},
+        {"wheel towards the player", [&] { Wheel(-1); }, 1},
+        {"wheel away from the player", [&] { Wheel(1); }, 1},
+        {"next arrow again", [&] { Press(kNextButton); }, 2},
         {"next arrow on the last page", [&] { Press(kNextButton); }, 2},
         {"a page button beyond the pages", [&] { Press(PageButton(4)); }, 2},
         {"page button 1", [&] { Press(PageButton(1)); }, 0},
         {"previous arrow on the first page", [&] { Press(kPreviousButton); }, 0},
-        {"wheel before the first page", [&] { Wheel(1); }, 0},
         {"page button 3", [&] { Press(PageButton(3)); }, 2},
-        {"wheel away from the player", [&] { Wheel(1); }, 1},
+        {"previous arrow", [&] { Press(kPreviousButton); }, 1},
     };
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.what);
@@ -134,7 +135,7 @@ TEST_F(SpecialGraphicSceneTest, MoreThanSixtyPicturesStopAtSixPages) {
     Press(PageButton(6));
     EXPECT_EQ(Gallery()->m_page, 5);
     EXPECT_EQ(Gallery()->m_items.size(), 10u);
-    Wheel(-1);
+    Press(kNextButton);
     EXPECT_EQ(Gallery()->m_page, 5);
 }
 
