@@ -177,10 +177,11 @@ void TextBox::Update() {
 
     if (!m_conductor) return;
     // A script stopped where it is (a jump to a missing block) leaves saving and loading as
-    // the player's only ways on.
+    // the player's only ways on; one that ended, or has not begun, does not.
     const bool waitsForPlayer = m_conductor->m_stateId == Scenario::ScenarioConductor::kSelect ||
                                 m_conductor->m_stateId == Scenario::ScenarioConductor::kTextWait ||
-                                m_conductor->m_stateId == Scenario::ScenarioConductor::kNoState;
+                                (m_conductor->m_stateId == Scenario::ScenarioConductor::kNoState &&
+                                 m_conductor->IsStoppedWhereItIs());
     for (const char* name : kSaveLoadButtons)
         if (Controls::Button* button = FindButton(name)) button->m_enabled = waitsForPlayer ? 1 : 0;
 }
