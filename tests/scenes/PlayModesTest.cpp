@@ -10,6 +10,7 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "objects/ColorBoard.h"
+#include "scenario/AlreadyReadTextManager.h"
 #include "scenes/PlayFixture.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -109,6 +110,47 @@ TEST_F(PlayModesTest, TheSkipButtonSkipsReadPagesAndStopsAtTheFirstUnreadOne) {
     EXPECT_EQ(Conductor().m_mode, Conductor::kNormal) << "stopped at the unread page";
     EXPECT_EQ(Held("tbU_SKIP"), 0);
     EXPECT_EQ(ShownParts(), "100 100 ");
+}
+
+TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
+    // A speaker page, a narration page, a monologue's first and later pages, a speaker page.
+    // A page no speaker or "monologue" line opens keeps the read mark of the one before it.
+    WriteScript("pages",
+                "＠灯守\nあいう\n<pb>\n"     // 0: the speaker's page
+                "かきく\n<pb>\n"             // 3: narration, read mark 0
+                "<monologue>\n"              // 5: opens the monologue's first page
+                "さしす\n<pb>\n"             // 6
+                "たちつ\n<pb>\n"             // 8: its second page, read mark 5
+                "</monologue>\n<textbox>\n"  // 10
+                "＠灯守\nなにぬ\n<pb>\n");   // 12
+    // Turns the page shown; the page turned is read from then on.
+    const auto turn = [this] {
+        const int resume = Box().m_resumeLine, readMark = Box().m_line;
+        Click({500, 300});
+        for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
+        EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", readMark))
+            << "the page at " << resume;
+        AwaitPage();
+    };
+    struct Case {
+        int pagesRead;  // turned before the skip, from the first; the marks only grow
+        int stop;       // the resume line of the page the skip from the first page stops at
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 5}, Case{2, 5}, Case{3, 12}, Case{4, 12}}) {
+        SCOPED_TRACE(c.pagesRead);
+        Play("pages");
+        Options().messagespeed = 0;
+        AwaitPage();
+        for (int page = 0; page < c.pagesRead; ++page) turn();
+        ASSERT_TRUE(Conductor().Start("pages"));
+        AwaitPage();
+        Scene().ToggleSkip();
+        EXPECT_EQ(Conductor().m_mode, c.stop ? Conductor::kSkipRead : Conductor::kNormal);
+        for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
+        EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+        EXPECT_EQ(Box().m_resumeLine, c.stop);
+        StopEngine();
+    }
 }
 
 TEST_F(PlayModesTest, SkipDependsOnTheOptionAndTheReadMarkAndSilencesTheVoiceOnlyOnEntry) {
