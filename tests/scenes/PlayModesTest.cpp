@@ -10,6 +10,7 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "objects/ColorBoard.h"
+#include "platform/input.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/PlayFixture.h"
 #include "variable/PlayData.h"
@@ -151,6 +152,32 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
         EXPECT_EQ(Box().m_resumeLine, c.stop);
         StopEngine();
     }
+}
+
+TEST_F(PlayModesTest, ATapEndsThePageInItsOwnFrameAndOnlyStopsAutoMode) {
+    // A tap: pressed and let go between two frames, as a touchpad or a synthetic click sends.
+    const auto tap = [this] {
+        Platform::InjectPointer(*m_window, 500, 300);
+        Platform::InjectButton(*m_window, 0, true);
+        Platform::InjectButton(*m_window, 0, false);
+        Step();
+    };
+    PlayPages();
+    ASSERT_EQ(Conductor().m_stateId, Conductor::kTextWait);
+    tap();
+    EXPECT_EQ(Conductor().m_stateId, Conductor::kPlaying) << "the page wait ended in the frame";
+    Step();
+    EXPECT_EQ(Box().m_line, 3) << "and the next page began in the frame after";
+
+    AwaitPage();
+    Options().automodespeed = 2;  // the page would turn by itself only after 1.8 s
+    PressButton(kAuto);
+    ASSERT_EQ(Conductor().m_mode, Conductor::kAuto);
+    tap();
+    EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+    Step(5);
+    EXPECT_EQ(Conductor().m_stateId, Conductor::kTextWait) << "the tap only stopped auto mode";
+    EXPECT_EQ(Box().m_line, 3);
 }
 
 TEST_F(PlayModesTest, SkipDependsOnTheOptionAndTheReadMarkAndSilencesTheVoiceOnlyOnEntry) {
