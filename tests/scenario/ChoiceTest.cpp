@@ -159,6 +159,7 @@ TEST_F(ChoiceTest, OnlyAClickTheShownListTookPicksAChoice) {
         Platform::InjectButton(*m_window, 0, false);
         Step();
         for (int i = 0; i < 60 && Conductor().m_stateId != Conductor::kPlaying; ++i) Step();
+        Step();  // the chosen block's first step
         if (c.picks) {
             EXPECT_EQ(Var("好感度_ミナ"), 8);
             EXPECT_EQ(Marks(), "[id=start], [code=2],[id=hill],");

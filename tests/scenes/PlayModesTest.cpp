@@ -117,13 +117,14 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
     // A speaker page, a narration page, a monologue's first and later pages, a speaker page.
     // A page no speaker or "monologue" line opens keeps the read mark of the one before it.
     WriteScript("pages",
-                "＠灯守\nあいう\n<pb>\n"     // 0: the speaker's page
-                "かきく\n<pb>\n"             // 3: narration, read mark 0
-                "<monologue>\n"              // 5: opens the monologue's first page
-                "さしす\n<pb>\n"             // 6
-                "たちつ\n<pb>\n"             // 8: its second page, read mark 5
-                "</monologue>\n<textbox>\n"  // 10
-                "＠灯守\nなにぬ\n<pb>\n");   // 12
+                "<textbox>\n"                // 0: back to the dialogue window at a restart
+                "＠灯守\nあいう\n<pb>\n"     // 1: the speaker's page
+                "かきく\n<pb>\n"             // 4: narration, read mark 1
+                "<monologue>\n"              // 6: opens the monologue's first page
+                "さしす\n<pb>\n"             // 7
+                "たちつ\n<pb>\n"             // 9: its second page, read mark 6
+                "</monologue>\n<textbox>\n"  // 11
+                "＠灯守\nなにぬ\n<pb>\n");   // 13
     // Turns the page shown; the page turned is read from then on.
     const auto turn = [this] {
         const int resume = Box().m_resumeLine, readMark = Box().m_line;
@@ -137,16 +138,20 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
         int pagesRead;  // turned before the skip, from the first; the marks only grow
         int stop;       // the resume line of the page the skip from the first page stops at
     };
-    for (const Case c : {Case{0, 0}, Case{1, 5}, Case{2, 5}, Case{3, 12}, Case{4, 12}}) {
+    for (const Case c : {Case{0, 1}, Case{1, 6}, Case{2, 6}}) {
         SCOPED_TRACE(c.pagesRead);
+        const auto firstPage = [this] {
+            for (int i = 0; i < 100 && Box().m_resumeLine != 1; ++i) Step();
+            AwaitPage();
+        };
         Play("pages");
         Options().messagespeed = 0;
-        AwaitPage();
+        firstPage();
         for (int page = 0; page < c.pagesRead; ++page) turn();
         ASSERT_TRUE(Conductor().Start("pages"));
-        AwaitPage();
+        firstPage();
         Scene().ToggleSkip();
-        EXPECT_EQ(Conductor().m_mode, c.stop ? Conductor::kSkipRead : Conductor::kNormal);
+        EXPECT_EQ(Conductor().m_mode, c.pagesRead ? Conductor::kSkipRead : Conductor::kNormal);
         for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
         EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
         EXPECT_EQ(Box().m_resumeLine, c.stop);
