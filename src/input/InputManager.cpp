@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "debug/DebugManager.h"
 #include "drawing/DirectXGraphics.h"
@@ -18,7 +19,7 @@
 namespace Input {
 namespace {
 
-constexpr std::uint8_t kDown = 0x80;
+constexpr std::uint8_t kDown = Platform::InputDevice::kDown;
 enum Button { kLeft, kRight };
 
 bool Pressed(std::uint8_t before, std::uint8_t now) { return !(before & kDown) && (now & kDown); }
@@ -79,6 +80,7 @@ void InputManager::Poll() {
     std::memcpy(m_previousKeys, m_currentKeys, sizeof m_currentKeys);
     std::memcpy(m_previousButtons, m_currentButtons, sizeof m_currentButtons);
     m_previousPosition = m_currentPosition;
+    std::fill(std::begin(m_tapped), std::end(m_tapped), false);
     // Without the focus the states stay, so that nothing is dispatched; keys let go meanwhile
     // read as up in the first frame with the focus back.
     if (!m_device->IsFocused()) {
@@ -87,6 +89,13 @@ void InputManager::Poll() {
     }
     m_device->ReadKeyboard(m_currentKeys);
     m_device->ReadButtons(m_currentButtons);
+    // A press let go since the last frame reads as up from here on: a tap is read whole in
+    // this frame, its press and its release both sent now.
+    for (int button = 0; button < 3; ++button) {
+        if (!(m_currentButtons[button] & Platform::InputDevice::kLetGo)) continue;
+        m_tapped[button] = !(m_previousButtons[button] & kDown);
+        m_currentButtons[button] = 0;
+    }
     m_wheelDelta = m_device->TakeWheelDelta();
     m_currentPosition = GetCursorPosition();
 }
@@ -148,14 +157,16 @@ void InputManager::DispatchMouse() {
     const auto send = [this](void (IMouseListener::*event)(const Point&), const Point& at) {
         Dispatch(m_mouseListeners, [&](IMouseListener& l) { (l.*event)(at); });
     };
-    if (Pressed(m_previousButtons[kLeft], m_currentButtons[kLeft]))
-        send(&IMouseListener::OnLeftButtonDown, position);
-    if (Released(m_previousButtons[kLeft], m_currentButtons[kLeft]))
-        send(&IMouseListener::OnLeftButtonUp, position);
-    if (Pressed(m_previousButtons[kRight], m_currentButtons[kRight]))
-        send(&IMouseListener::OnRightButtonDown, position);
-    if (Released(m_previousButtons[kRight], m_currentButtons[kRight]))
-        send(&IMouseListener::OnRightButtonUp, position);
+    const auto pressed = [this](int button) {
+        return m_tapped[button] || Pressed(m_previousButtons[button], m_currentButtons[button]);
+    };
+    const auto released = [this](int button) {
+        return m_tapped[button] || Released(m_previousButtons[button], m_currentButtons[button]);
+    };
+    if (pressed(kLeft)) send(&IMouseListener::OnLeftButtonDown, position);
+    if (released(kLeft)) send(&IMouseListener::OnLeftButtonUp, position);
+    if (pressed(kRight)) send(&IMouseListener::OnRightButtonDown, position);
+    if (released(kRight)) send(&IMouseListener::OnRightButtonUp, position);
     if (m_currentPosition != m_previousPosition) send(&IMouseListener::OnMouseMove, position);
     if (m_wheelDelta != 0) {
         const int delta = m_wheelDelta;

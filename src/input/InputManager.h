@@ -1,5 +1,7 @@
 // Reads the keyboard and the mouse once per frame and turns the changes since the previous
 // frame into calls on two ordered listener lists (the scene manager and the layer managers).
+// A mouse button pressed and let go since the previous frame (a tap) sends its press and its
+// release in the one frame, as a click does over two.
 //
 // It also holds the engine's one-input-per-frame flag, maps the pointer between window and
 // game coordinates in both screen modes, and saves a screen capture into Module\Capture\ when
@@ -66,6 +68,7 @@ private:
     std::uint8_t m_currentKeys[256] = {};
     std::uint8_t m_previousButtons[3] = {};
     std::uint8_t m_currentButtons[3] = {};
+    bool m_tapped[3] = {};  // pressed and let go since the previous frame
     std::vector<IMouseListener*> m_mouseListeners;
     std::vector<IKeyboardListener*> m_keyboardListeners;
     int m_dispatchDepth = 0;  // removals inside a walk leave a null, swept afterwards

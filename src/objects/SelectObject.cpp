@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
@@ -147,6 +148,7 @@ void SelectObject::Show(const std::vector<std::string>& texts, int style,
     m_opacity = 0;
     m_state = FadingIn;
     m_closeRequested = 0;
+    m_pressTaken = false;
     m_focus = -1;
     // A missing style falls back to the first one, so that the list can always finish.
     if (!LoadLayout(style) && !LoadLayout(1))
@@ -269,18 +271,15 @@ void SelectObject::OnKeyDown(int key) {
 }
 
 void SelectObject::OnLeftButtonDown(const Input::Point& position) {
-    // A press while the list fades in ends the fade, so that the click counts: players click
-    // a choice as soon as it shows, and a list that drops that click seems not to listen.
-    if (m_state == FadingIn) {
-        m_opacity = 255;
-        m_state = Waiting;
-    }
-    if (m_state != Waiting) return;
+    m_pressTaken = m_state == Waiting;
+    if (!m_pressTaken) return;
     for (const auto& box : m_boxes) box->OnLeftButtonDown(position);
 }
 
 void SelectObject::OnLeftButtonUp(const Input::Point& position) {
-    if (m_state != Waiting) return;
+    // A release picks only after a press the shown list took: the second click of a double
+    // click that lands while the list fades in must not choose what the player never saw.
+    if (m_state != Waiting || !std::exchange(m_pressTaken, false)) return;
     for (const auto& box : m_boxes) box->OnLeftButtonUp(position);
 }
 

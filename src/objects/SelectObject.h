@@ -86,6 +86,9 @@ private:
     // Moves the focus to the box `step` positions away (wrapping), when that box is enabled.
     void MoveFocus(int step);
     void UpdateHighlight();
+
+    // The last press came while the list was shown and waiting; its release may pick.
+    bool m_pressTaken = false;
 };
 
 }  // namespace Objects

@@ -80,6 +80,7 @@ void TextBox::LoadLayout(const std::string& boxLayout, const std::string& clickW
     m_speakerName.clear();
     m_tipName.clear();
     m_line = 0;
+    m_resumeLine = 0;
     m_tipLinks.clear();
 
     LayoutLoader loader;
@@ -177,10 +178,11 @@ void TextBox::Update() {
 
     if (!m_conductor) return;
     // A script stopped where it is (a jump to a missing block) leaves saving and loading as
-    // the player's only ways on.
+    // the player's only ways on; one that ended, or has not begun, does not.
     const bool waitsForPlayer = m_conductor->m_stateId == Scenario::ScenarioConductor::kSelect ||
                                 m_conductor->m_stateId == Scenario::ScenarioConductor::kTextWait ||
-                                m_conductor->m_stateId == Scenario::ScenarioConductor::kNoState;
+                                (m_conductor->m_stateId == Scenario::ScenarioConductor::kNoState &&
+                                 m_conductor->IsStoppedWhereItIs());
     for (const char* name : kSaveLoadButtons)
         if (Controls::Button* button = FindButton(name)) button->m_enabled = waitsForPlayer ? 1 : 0;
 }
@@ -234,7 +236,7 @@ void TextBox::Clear() {
 void TextBox::RecordHistory() {
     if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance()) {
         const int snapshotId = history->AddEntry(m_message.m_text, GetHistoryVoice(),
-                                                 GetHistoryName(), m_scriptName, m_line);
+                                                 GetHistoryName(), m_scriptName, m_resumeLine);
         if (snapshotId >= 0 && m_saveHistory) m_saveHistory(snapshotId);
     }
     m_playerSpeaks = 0;

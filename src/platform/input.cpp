@@ -183,13 +183,14 @@ namespace {
 
 // Keys or buttons as the snapshots show them. Every press made with the focus is seen by at
 // least one snapshot, even when it is let go before the next one is read (a quick tap, a
-// touchpad click): the release then shows in the snapshot after. Without the focus nothing is
-// read, and a press then only counts while it lasts.
+// touchpad click): that snapshot shows it down and let go, and the release shows in the
+// snapshot after. Without the focus nothing is read, and a press then only counts while it
+// lasts.
 template <std::size_t N>
 class Switches {
 public:
     void Press(std::size_t index, bool focused) {
-        m_down[index] = 0x80;
+        m_down[index] = InputDevice::kDown;
         m_unseen[index] = focused;
         m_releaseLater[index] = false;
     }
@@ -203,7 +204,10 @@ public:
         std::memcpy(snapshot, m_down, N);
         for (std::size_t index = 0; index < N; ++index) {
             m_unseen[index] = false;
-            if (std::exchange(m_releaseLater[index], false)) m_down[index] = 0;
+            if (std::exchange(m_releaseLater[index], false)) {
+                snapshot[index] |= InputDevice::kLetGo;
+                m_down[index] = 0;
+            }
         }
     }
 

@@ -1,7 +1,8 @@
 // Keyboard and mouse of the game window, read as snapshots.
 //
 // Keys are DirectInput key codes (0..255), mapped from SDL scancodes by one table; a byte of
-// the keyboard snapshot has bit 0x80 set while its key is down. Mouse buttons are 0 left,
+// the keyboard snapshot has bit 0x80 set while its key is down, and also bit 0x01 when the
+// press was let go before the snapshot read it (a tap). Mouse buttons are 0 left,
 // 1 right, 2 middle; the wheel counts 120 per notch, positive away from the user. Pointer
 // positions are client pixels of the window.
 //
@@ -37,7 +38,10 @@ public:
 
     // False while the window lacks the input focus; nothing can be read then.
     bool IsFocused() const;
-    // A press let go before it was read reads as down once, then as up.
+    static constexpr std::uint8_t kDown = 0x80;
+    static constexpr std::uint8_t kLetGo = 0x01;
+
+    // A press let go before it was read reads once as down and let go, then as up.
     void ReadKeyboard(std::uint8_t (&keys)[256]);
     void ReadButtons(std::uint8_t (&buttons)[kButtonCount]);
     // Wheel movement since the last call.

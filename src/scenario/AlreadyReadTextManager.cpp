@@ -1,5 +1,6 @@
 #include "scenario/AlreadyReadTextManager.h"
 
+#include <iterator>
 #include <limits>
 
 #include "debug/DebugManager.h"
@@ -51,6 +52,14 @@ bool AlreadyReadTextManager::IsRead(const std::string& scriptName, int line) con
     if (script == m_marks.end()) return false;
     const auto mark = script->second.find(line);
     return mark != script->second.end() && mark->second == 1;
+}
+
+int AlreadyReadTextManager::FindPageLine(const std::string& scriptName, int line) {
+    ScanScript(scriptName);
+    const auto script = m_marks.find(scriptName);
+    if (script == m_marks.end()) return -1;
+    auto after = script->second.upper_bound(line);
+    return after == script->second.begin() ? -1 : std::prev(after)->first;
 }
 
 void AlreadyReadTextManager::SetState(const std::string& scriptName, int line, int value) {

@@ -36,6 +36,10 @@ public:
     void MarkRead(const std::string& scriptName, int line);
     // True only for a registered line marked read.
     bool IsRead(const std::string& scriptName, int line) const;
+    // The last registered line at or before `line` (the script scanned first), or -1: the
+    // read mark of a page resumed at `line`, for a page that no page line opens marks the
+    // line of the page before it.
+    int FindPageLine(const std::string& scriptName, int line);
     // Scans the script, then stores the value's low byte for a registered line.
     void SetState(const std::string& scriptName, int line, int value);
     void Clear();

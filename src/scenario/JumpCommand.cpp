@@ -33,7 +33,7 @@ int JumpCommand::Execute(Scenes::Scene* scene, const Element* element) {
     // A script outside the scenario folder is no target: the play stops here, as at one that
     // is missing.
     if (!file.empty() && !IsAcceptedFileName(kJump, file)) {
-        conductor.Stop();
+        conductor.StopWhereItIs();
         return kWaitNone;
     }
     int line = 0;
@@ -41,7 +41,7 @@ int JumpCommand::Execute(Scenes::Scene* scene, const Element* element) {
                                      : BlockSearcher().Search(script, block, line, "block", 0) != 0;
     if (!found || !conductor.StartAt(script, line)) {
         LogCommand(kJump, "ジャンプ先が見つかりません。", script + " " + block);
-        conductor.Stop();
+        conductor.StopWhereItIs();
         return kWaitNone;
     }
     if (Variable::PlayData* data = Variable::PlayData::GetInstance()) data->scriptLine = line;

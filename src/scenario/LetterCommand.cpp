@@ -30,9 +30,10 @@ int LetterCommand::Execute(Scenes::Scene* scene, const Element* element) {
     m_missingWindowLogged = false;
     if (box->m_pageLineSet == 0) {
         // A page that no speaker line opened begins at its first letter: a save or a backlog
-        // entry made on it resumes there.
+        // entry made on it resumes there. Its read mark stays the line that opened the page
+        // before it, as only opening lines have marks.
         box->m_pageLineSet = 1;
-        box->m_line = element->line;
+        box->m_resumeLine = element->line;
         if (Variable::PlayData* data = Variable::PlayData::GetInstance())
             data->scriptLine = element->line;
     }

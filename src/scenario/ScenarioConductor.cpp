@@ -26,10 +26,11 @@ void LoadIndicator(Objects::LayoutObject& indicator, const std::string& layoutNa
     indicator.ResetAccessories();
 }
 
-// With no state (a script stopped where it is, such as by a jump to a missing block) the
+// A script stopped where it is (such as by a jump to a missing block) has no state, but its
 // window still takes the mouse, so that its save and load buttons can be pressed.
 Objects::TextBox* StoppedWindow(const ScenarioConductor& conductor) {
-    return conductor.m_stateId == ScenarioConductor::kNoState && conductor.m_scene
+    return conductor.m_stateId == ScenarioConductor::kNoState && conductor.IsStoppedWhereItIs() &&
+                   conductor.m_scene
                ? BoxInputState::InputBox(*conductor.m_scene)
                : nullptr;
 }
@@ -92,16 +93,7 @@ void ScenarioConductor::Update() {
         return;
     }
     m_executor.UpdateWaitCommands();
-    const int stepped = m_stateId;
     Step(*state);
-    // A page that the player's click ended goes on in the same update: the player sees the
-    // answer a frame sooner. Nothing else moves: no delayed command is left to run between
-    // the two steps (the page end runs them all), and what the next page starts counts its
-    // frames from there as it would a frame later. Other waits keep one step a frame (a time
-    // wait, or skipping, would end a frame early).
-    if (stepped == kTextWait && m_stateId == kPlaying && m_mode == kNormal && m_scene &&
-        m_executor.GetWaitCommands().empty())
-        if (IScenarioState* playing = GetState(kPlaying)) Step(*playing);
     EndStrandedJump();
 }
 
@@ -173,6 +165,12 @@ void ScenarioConductor::Stop() {
     m_stateId = kNoState;
     m_inSelectItem = 0;
     m_ifResult = 0;
+    m_stoppedWhereItIs = false;
+}
+
+void ScenarioConductor::StopWhereItIs() {
+    Stop();
+    m_stoppedWhereItIs = true;
 }
 
 void ScenarioConductor::StartParseThread() { m_readAhead.StartParseThread(); }

@@ -71,8 +71,8 @@ public:
     IScenarioState* GetState(int id) const;
 
     // One frame: the due delayed commands, then the current state's step in the variant of
-    // the mode (and, after a page the player ended, the next page's step); nothing while no
-    // state is current.
+    // the mode; nothing while no state is current. One step a frame: a wait code returned in
+    // the step takes effect from the next frame (the new state's Enter runs in this one).
     void Update();
     // The indicator of the mode, while the play scene is the current scene.
     void DrawModeIndicator();
@@ -87,6 +87,10 @@ public:
     // select-item block, if result 0. The mode, the current state's Exit and the delayed
     // commands are left alone.
     void Stop();
+    // Stop, for a script that cannot go on (a jump or a choice to a missing target): the play
+    // stays on its page, and saving and loading remain the player's ways on.
+    void StopWhereItIs();
+    bool IsStoppedWhereItIs() const { return m_stoppedWhereItIs; }
     // Swaps in the block read ahead and starts reading the next one.
     void StartParseThread();
 
@@ -139,6 +143,8 @@ private:
     // The current state with the play scene, when there are both.
     template <typename Call>
     void Forward(Call call);
+
+    bool m_stoppedWhereItIs = false;
 };
 
 }  // namespace Scenario

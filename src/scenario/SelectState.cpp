@@ -110,7 +110,7 @@ void SelectState::ApplyChoice(Scenes::ScenarioScene& scene) {
         LogCommand("select", "ジャンプ先が見つかりません。", script + " " + item.block);
         if (Objects::TextBox* box = scene.GetCurrentTextBox()) box->Clear();
         Exit(scene);
-        conductor.Stop();
+        conductor.StopWhereItIs();
         if (play) play->inSelectItem = 0;
         return;
     }

@@ -66,6 +66,7 @@ int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     }
     play->m_currentTextBoxName = type;
     found->second->m_line = element->line;
+    found->second->m_resumeLine = element->line;
     found->second->m_pageLineSet = 1;
     // A page of this window resumes here, so that the window opens again for it.
     if (Variable::PlayData* data = Variable::PlayData::GetInstance())

@@ -16,6 +16,7 @@
 #include "objects/BoardObject.h"
 #include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
+#include "scenario/AlreadyReadTextManager.h"
 #include "scenario/ElementParser.h"
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
@@ -514,6 +515,9 @@ void ScenarioScene::ResumeFromPlayData() {
         if (box && box->m_state != Objects::TextBox::kShown &&
             box->m_state != Objects::TextBox::kOpening)
             box->ChangeState(Objects::TextBox::kOpening);
+        // No line opens the page: its read mark is the opening line before it, as in play.
+        Scenario::AlreadyReadTextManager* marks = Scenario::AlreadyReadTextManager::GetInstance();
+        if (box) box->m_line = marks ? marks->FindPageLine(play->scriptName, play->scriptLine) : -1;
     }
     m_conductor.StartAt(play->scriptName, GetResumeLine(play->scriptName, play->scriptLine));
     // A save made in a true branch keeps that branch's "else" from running.

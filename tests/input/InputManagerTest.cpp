@@ -112,13 +112,25 @@ TEST_F(InputManagerTest, MouseEventsOfAFrameComeInOrderAtThePointer) {
     Update();
     EXPECT_EQ(Heard(), (Calls{"left up 100,50", "right up 100,50", "wheel -240"}));
 
-    // Pressed and let go between two frames (a tap): the press in one frame, the release in
-    // the next, so that the click is not lost. The middle button is never sent.
+    // Pressed and let go between two frames (a tap): the press and the release in that one
+    // frame, as a click held over two sends them, and nothing after. The middle button is
+    // never sent.
     Platform::InjectButton(*m_window, 0, true);
     Platform::InjectButton(*m_window, 0, false);
+    Platform::InjectButton(*m_window, 1, true);
+    Platform::InjectButton(*m_window, 1, false);
     Platform::InjectButton(*m_window, 2, true);
     Update();
-    EXPECT_EQ(Heard(), Calls{"left down 100,50"});
+    EXPECT_EQ(Heard(), (Calls{"left down 100,50", "left up 100,50", "right down 100,50",
+                              "right up 100,50"}));
+    Update();
+    EXPECT_EQ(Heard(), Calls{});
+    // Let go and tapped again within a frame: read as the release of the held press.
+    Platform::InjectButton(*m_window, 0, true);
+    Update();
+    Platform::InjectButton(*m_window, 0, false);
+    Platform::InjectButton(*m_window, 0, true);
+    Platform::InjectButton(*m_window, 0, false);
     Update();
     EXPECT_EQ(Heard(), Calls{"left up 100,50"});
 }

@@ -263,8 +263,10 @@ TEST_F(TextBoxTest, SkippingOpensAndClosesAtOnceExceptDuringAChoice) {
     }
 }
 
-// A stopped script (a jump to a missing block) leaves saving and loading as the ways on.
-TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyWhileTheScenarioWaitsForThePlayerOrHasStopped) {
+// Saving and loading while the scenario waits at a page end or a choice; with no state only
+// when a jump to a missing block stopped the script where it is, not once "scenarioend" or
+// "test" ended it, nor before it began.
+TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyAtAPageEndAChoiceOrAScriptStoppedWhereItIs) {
     ScenarioConductor conductor;
     auto window = Make<TextBox>("dialogue");
     window->ShowNow();
@@ -272,16 +274,22 @@ TEST_F(TextBoxTest, SaveAndLoadAreOfferedOnlyWhileTheScenarioWaitsForThePlayerOr
     EXPECT_EQ(Button(*window, "tbD_SAVE")->m_enabled, 1);
 
     window->m_conductor = &conductor;
+    const auto expectOffered = [&](int offered, const std::string& what) {
+        window->Update();
+        for (const char* name : {"tbD_SAVE", "tbU_QSAVE", "tbD_LOAD", "tbU_QLOAD"})
+            EXPECT_EQ(Button(*window, name)->m_enabled, offered) << name << " " << what;
+        EXPECT_EQ(Button(*window, "tbD_HISTORY")->m_enabled, 1) << what;
+    };
     for (int state = ScenarioConductor::kNoState; state <= ScenarioConductor::kSceneWait; ++state) {
         conductor.m_stateId = state;
-        window->Update();
-        const int offered = state == ScenarioConductor::kSelect ||
-                            state == ScenarioConductor::kTextWait ||
-                            state == ScenarioConductor::kNoState;
-        for (const char* name : {"tbD_SAVE", "tbU_QSAVE", "tbD_LOAD", "tbU_QLOAD"})
-            EXPECT_EQ(Button(*window, name)->m_enabled, offered) << name << " state " << state;
-        EXPECT_EQ(Button(*window, "tbD_HISTORY")->m_enabled, 1) << state;
+        expectOffered(
+            state == ScenarioConductor::kSelect || state == ScenarioConductor::kTextWait ? 1 : 0,
+            "state " + std::to_string(state));
     }
+    conductor.StopWhereItIs();
+    expectOffered(1, "stopped where it is");
+    conductor.Stop();
+    expectOffered(0, "stopped");
 }
 
 TEST_F(TextBoxTest, TheJumpButtonFollowsTheOptionAndThePlayDataWhateverTheFlag) {
@@ -447,7 +455,7 @@ TEST_F(TextBoxTest, EachRecordedPageBecomesAHistoryEntryWithItsSnapshot) {
         window->m_playerSpeaks = c.playerSpeaks;
         window->m_voiceName = c.voice;
         window->m_scriptName = "day1.ts";
-        window->m_line = 12;
+        window->m_resumeLine = 12;
         AddLetters(*window, c.window);
         window->RecordHistory();
         EXPECT_EQ(window->m_playerSpeaks, 0);

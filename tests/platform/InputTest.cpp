@@ -53,8 +53,10 @@ TEST_F(InputDeviceTest, KeysReadAsDownUntilLetGoInTheSnapshot) {
     EXPECT_EQ(m_events.back().key, 0x44);
 }
 
-// A tap shorter than a frame, with the focus: pressed and let go between two snapshots.
+// A tap shorter than a frame, with the focus: pressed and let go between two snapshots, it
+// shows down and let go in one snapshot and up in the next.
 TEST_F(InputDeviceTest, APressLetGoBeforeItIsReadShowsInOneSnapshot) {
+    constexpr std::uint8_t kTapped = Platform::InputDevice::kDown | Platform::InputDevice::kLetGo;
     std::uint8_t keys[256];
     std::uint8_t buttons[3];
     Platform::InjectFocus(*m_window, true);
@@ -64,8 +66,8 @@ TEST_F(InputDeviceTest, APressLetGoBeforeItIsReadShowsInOneSnapshot) {
     Platform::InjectButton(*m_window, 0, false);
     m_device->ReadKeyboard(keys);
     m_device->ReadButtons(buttons);
-    EXPECT_EQ(keys[0x1C], 0x80);
-    EXPECT_EQ(buttons[0], 0x80);
+    EXPECT_EQ(keys[0x1C], kTapped);
+    EXPECT_EQ(buttons[0], kTapped);
     m_device->ReadKeyboard(keys);
     m_device->ReadButtons(buttons);
     EXPECT_EQ(keys[0x1C], 0);

@@ -10,6 +10,7 @@
 #include "debug/DebugManager.h"
 #include "io/SaveManager.h"
 #include "objects/SelectObject.h"
+#include "platform/input.h"
 #include "scenario/ScenarioTestText.h"
 #include "scenes/PlayFixture.h"
 #include "variable/PlayData.h"
@@ -124,24 +125,50 @@ TEST_F(ChoiceTest, TheChosenItemAddsItsPointsAndTheScriptGoesOnAtItsBlock) {
     EXPECT_EQ(Box().FindButton("tbU_AUTO")->m_enabled, 1);
 }
 
-TEST_F(ChoiceTest, AClickWhileTheListFadesInPicksTheChoiceUnderIt) {
-    // A player clicks a choice as soon as it shows: that first click counts, whenever in the
-    // fade-in it lands.
-    for (const int fadeFrames : {1, 12, 24}) {
-        SCOPED_TRACE(fadeFrames);
+TEST_F(ChoiceTest, OnlyAClickTheShownListTookPicksAChoice) {
+    // The list ignores the pointer while it fades in (26 frames): a press made then picks
+    // nothing, nor does its release, even one that comes once the list is shown. A quick
+    // double click on the question puts its second click there.
+    struct Case {
+        const char* what;
+        int press;    // frames into the fade-in
+        int release;  // frames after the press; 0 for a tap, let go within the frame
+        bool picks;
+    };
+    const Case cases[] = {
+        {"a double click's second click, as the list shows", 0, 1, false},
+        {"pressed and let go during the fade", 12, 1, false},
+        {"pressed during the fade, let go once shown", 20, 10, false},
+        {"tapped during the fade", 12, 0, false},
+        {"clicked once shown", 30, 1, true},
+        {"tapped once shown", 30, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteScript("s", kChoice);
         Play("s");
         Variable::Preference::GetInstance()->messagespeed = 0;
         AwaitPage();
-        Click({500, 300});
+        const Input::Point hill{310, 188};  // the third box: "山へ"
+        Click(hill);
         for (int i = 0; i < 100 && Conductor().m_stateId != Conductor::kSelect; ++i) Step();
-        Step(fadeFrames);
-        ASSERT_EQ(List().m_state, Objects::SelectObject::FadingIn);
-        Click({310, 188});  // the third box: "山へ"
-        for (int i = 0; i < 100 && Conductor().m_stateId == Conductor::kSelect; ++i) Step();
+        Step(c.press);
+        Platform::InjectPointer(*m_window, hill.x, hill.y);
+        Platform::InjectButton(*m_window, 0, true);
+        if (c.release > 0) Step(c.release);
+        Platform::InjectButton(*m_window, 0, false);
         Step();
-        EXPECT_EQ(Var("好感度_ミナ"), 8);
-        EXPECT_EQ(Marks(), "[id=start], [code=2],[id=hill],");
+        for (int i = 0; i < 60 && Conductor().m_stateId != Conductor::kPlaying; ++i) Step();
+        Step();  // the chosen block's first step
+        if (c.picks) {
+            EXPECT_EQ(Var("好感度_ミナ"), 8);
+            EXPECT_EQ(Marks(), "[id=start], [code=2],[id=hill],");
+        } else {
+            EXPECT_EQ(Conductor().m_stateId, Conductor::kSelect);
+            EXPECT_EQ(List().m_state, Objects::SelectObject::Waiting) << "the list stays up";
+            EXPECT_EQ(Var("好感度_ミナ"), 10);
+            EXPECT_EQ(Marks(), "[id=start],");
+        }
         StopEngine();
     }
 }

@@ -1,6 +1,7 @@
 // When the commands of a page run, frame by frame: a page that a click starts runs its
 // commands in the order and at the frames (counted from its first command) of a page that
-// the script's start begins, and its first command runs in the frame that reads the click.
+// the script's start begins. Each frame runs at most one state step, so the page's first
+// command runs in the frame after the one whose step read the click.
 // The page mixes commands that run at once, commands delayed by a time and time waits.
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
     std::unique_ptr<Scenes::ScenarioScene> m_scene;
 };
 
-TEST_F(PageTimingTest, APageAClickStartsRunsInTheClicksFrameWithTheFramesOfAnyPage) {
+TEST_F(PageTimingTest, APageAClickStartsRunsAFrameAfterTheClickWithTheFramesOfAnyPage) {
     // Two pages of one shape: at once, delayed by a time, a time wait, and a page break.
     std::string script;
     for (const char page : {'1', '2'}) {
@@ -108,7 +109,8 @@ TEST_F(PageTimingTest, APageAClickStartsRunsInTheClicksFrameWithTheFramesOfAnyPa
     const int clickFrame = m_frame + 1;
     RunToClick();
     EXPECT_EQ(PageFrames('2'), shape);
-    EXPECT_EQ(Frames().at("a2"), clickFrame) << "the next page starts in the click's frame";
+    EXPECT_EQ(Frames().at("a2"), clickFrame + 1)
+        << "the click's frame ends the page wait; the next page starts a step later";
 }
 
 }  // namespace

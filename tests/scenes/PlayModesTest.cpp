@@ -10,6 +10,8 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
 #include "objects/ColorBoard.h"
+#include "platform/input.h"
+#include "scenario/AlreadyReadTextManager.h"
 #include "scenes/PlayFixture.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
@@ -109,6 +111,78 @@ TEST_F(PlayModesTest, TheSkipButtonSkipsReadPagesAndStopsAtTheFirstUnreadOne) {
     EXPECT_EQ(Conductor().m_mode, Conductor::kNormal) << "stopped at the unread page";
     EXPECT_EQ(Held("tbU_SKIP"), 0);
     EXPECT_EQ(ShownParts(), "100 100 ");
+}
+
+TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
+    // A speaker page, a narration page, a monologue's first and later pages, a speaker page.
+    // A page no speaker or "monologue" line opens keeps the read mark of the one before it.
+    WriteScript("pages",
+                "<textbox>\n"                // 0: back to the dialogue window at a restart
+                "＠灯守\nあいう\n<pb>\n"     // 1: the speaker's page
+                "かきく\n<pb>\n"             // 4: narration, read mark 1
+                "<monologue>\n"              // 6: opens the monologue's first page
+                "さしす\n<pb>\n"             // 7
+                "たちつ\n<pb>\n"             // 9: its second page, read mark 6
+                "</monologue>\n<textbox>\n"  // 11
+                "＠灯守\nなにぬ\n<pb>\n");   // 13
+    // Turns the page shown; the page turned is read from then on.
+    const auto turn = [this] {
+        const int resume = Box().m_resumeLine, readMark = Box().m_line;
+        Click({500, 300});
+        for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
+        EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", readMark))
+            << "the page at " << resume;
+        AwaitPage();
+    };
+    struct Case {
+        int pagesRead;  // turned before the skip, from the first; the marks only grow
+        int stop;       // the resume line of the page the skip from the first page stops at
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 6}, Case{2, 6}}) {
+        SCOPED_TRACE(c.pagesRead);
+        const auto firstPage = [this] {
+            for (int i = 0; i < 100 && Box().m_resumeLine != 1; ++i) Step();
+            AwaitPage();
+        };
+        Play("pages");
+        Options().messagespeed = 0;
+        firstPage();
+        for (int page = 0; page < c.pagesRead; ++page) turn();
+        ASSERT_TRUE(Conductor().Start("pages"));
+        firstPage();
+        Scene().ToggleSkip();
+        EXPECT_EQ(Conductor().m_mode, c.pagesRead ? Conductor::kSkipRead : Conductor::kNormal);
+        for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
+        EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+        EXPECT_EQ(Box().m_resumeLine, c.stop);
+        StopEngine();
+    }
+}
+
+TEST_F(PlayModesTest, ATapEndsThePageInItsOwnFrameAndOnlyStopsAutoMode) {
+    // A tap: pressed and let go between two frames, as a touchpad or a synthetic click sends.
+    const auto tap = [this] {
+        Platform::InjectPointer(*m_window, 500, 300);
+        Platform::InjectButton(*m_window, 0, true);
+        Platform::InjectButton(*m_window, 0, false);
+        Step();
+    };
+    PlayPages();
+    ASSERT_EQ(Conductor().m_stateId, Conductor::kTextWait);
+    tap();
+    EXPECT_EQ(Conductor().m_stateId, Conductor::kPlaying) << "the page wait ended in the frame";
+    Step();
+    EXPECT_EQ(Box().m_line, 3) << "and the next page began in the frame after";
+
+    AwaitPage();
+    Options().automodespeed = 2;  // the page would turn by itself only after 1.8 s
+    PressButton(kAuto);
+    ASSERT_EQ(Conductor().m_mode, Conductor::kAuto);
+    tap();
+    EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
+    Step(5);
+    EXPECT_EQ(Conductor().m_stateId, Conductor::kTextWait) << "the tap only stopped auto mode";
+    EXPECT_EQ(Box().m_line, 3);
 }
 
 TEST_F(PlayModesTest, SkipDependsOnTheOptionAndTheReadMarkAndSilencesTheVoiceOnlyOnEntry) {

@@ -311,21 +311,22 @@ TEST_F(PlaySceneTest, ASaveOrABacklogEntryOnAPageWithoutASpeakerResumesOnThatPag
     };
     // Clicks on, through the windows' changes, until the page of `line` begins.
     const auto reach = [this](int line) {
-        for (int i = 0; i < 100 && Box().m_line != line; ++i) {
+        for (int i = 0; i < 100 && Box().m_resumeLine != line; ++i) {
             Click({500, 300});
             Step(3);
         }
-        ASSERT_EQ(Box().m_line, line);
+        ASSERT_EQ(Box().m_resumeLine, line);
         AwaitWindow();
         AwaitPage();
     };
     struct Page {
         int line;
+        int readLine;  // the line that opened the page: its read mark
         const char* window;
         const char* text;
         std::vector<std::uint32_t> pixels;
     };
-    Page pages[] = {{3, "dialogue", "かきく<br>", {}}, {9, "monologue", "たちつ<br>", {}}};
+    Page pages[] = {{3, 0, "dialogue", "かきく<br>", {}}, {9, 6, "monologue", "たちつ<br>", {}}};
     AwaitPage();
     for (Page& page : pages) {
         reach(page.line);
@@ -356,7 +357,10 @@ TEST_F(PlaySceneTest, ASaveOrABacklogEntryOnAPageWithoutASpeakerResumesOnThatPag
             AwaitWindow();
             AwaitPage();
             EXPECT_EQ(Scene().m_currentTextBoxName, page.window);
-            EXPECT_EQ(Box().m_line, page.line);
+            EXPECT_EQ(Box().m_resumeLine, page.line);
+            EXPECT_EQ(Box().m_line, page.readLine);
+            EXPECT_TRUE(
+                Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", page.readLine));
             EXPECT_EQ(PageText(), Sjis(page.text));
             EXPECT_EQ(Box().GetSpeakerName(), "");
             const std::vector<std::uint32_t> pixels = frame();
