@@ -54,7 +54,7 @@ measure() {
     sleep 1
     SDL_AUDIODRIVER=pulseaudio "$@" "$movie" >"$work/player.log" 2>&1 || true
     sleep 1
-    kill -INT "$recorder"
+    kill -TERM "$recorder"  # SIGINT is ignored by background jobs of a script
     wait "$recorder" || true
     python3 "$here/analyse.py" "$capture" "$label" || true
 }
