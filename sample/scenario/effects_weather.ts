@@ -1,8 +1,9 @@
 // Fogs, rain, speed streaks, the gate movie, lamps and smoke: each effect once, with a caption
 // that names it. The room sets its own stage (the town alone on the lower background layer;
-// from the first faint drops on the dark river, whose lamps the lamp effect lights), and each
-// effect starts alone: the one before it is cleared first, except the sand fog, which is
-// switched off on the page after it.
+// the first drops, three faint streaks a second apart, on a moonless night and for as long as
+// a page is read; then the dark river, whose lamps the lamp effect lights), and each effect
+// starts alone: the one before it is cleared first, except the sand fog, which is switched
+// off on the page after it.
 <clear target="all">
 <set position="背景下" object="town.png">
 <textbox>
@@ -32,11 +33,12 @@
 【雨 斜め】風が出て、雨が斜めに降る。
 <pb>
 <clear target="effect">
-<set position="背景下" object="river.png">
-<effect name="雨ふりはじめ" argument="3000">
+<set position="背景下" object="rainnight.png">
+<effect name="雨ふりはじめ" argument="12000">
 【雨ふりはじめ】ぽつり、ぽつりと降りはじめる。
 <pb>
 <clear target="effect">
+<set position="背景下" object="river.png">
 <effect name="疾走">
 【疾走】風を切って駆けぬける。
 <pb>

@@ -2,11 +2,14 @@
 // a loop point), sound effects, a volume change, every scene transition (the slow black-out,
 // coloured fades out and in, the sweep from the left and the frozen frame), the opening
 // movie and a stop where the player may save. Mina's dream of the night unlocks its replay.
+// The room sets its own stage under the black-out: what the night left (the moon picture,
+// the river, the heroine's face) is cleared whole, as only a full clear takes a picture.
 <bgm name="bgm02_daily">
 <se name="se_loveup">
 <effect name="ゆっくり暗転">
-<clear target="object" argument="上フェイス下">
+<clear target="all">
 <set position="背景上" object="room.png">
+<textbox>
 <effect name="ゆっくり暗転終了">
 夜が明けて、部屋に朝の光が差しこんでいる。
 <pb>

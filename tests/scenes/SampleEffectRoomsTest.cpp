@@ -3,9 +3,11 @@
 // without characters, and each room sets its own stage, so that every effect it starts is
 // seen running (an effect that finds no picture on the layer it acts on ends at once) with no
 // full-screen background or event picture in front of the layer it acts on, and with no
-// character standing twice.
+// character standing twice. The dawn room after the night and the first drops of the rain
+// start are looked at as a player meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "objects/EventImage.h"
 #include "objects/ObjectManager.h"
 #include "platform/input.h"
+#include "scenario/PictureCommands.h"
 #include "scenario/ScenarioReadAhead.h"
 #include "scenario/SetCommand.h"
 #include "scenes/SampleGameFixture.h"
@@ -116,6 +119,24 @@ protected:
         for (const std::string& name : standing)
             EXPECT_EQ(standing.count(name), 1u) << name << " stands twice";
     }
+    // One frame of a reader: the button goes down on a page that waits and up on the next frame.
+    void ReadFrame(bool& pressed) {
+        if (pressed || PageWaits()) {
+            Platform::InjectPointer(*m_window, 512, 120);
+            Platform::InjectButton(*m_window, 0, !pressed);
+            pressed = !pressed;
+        }
+        Frame();
+    }
+    // The running effect of that script name, null when there is none.
+    Effects::Effect* FindEffect(const std::string& name) {
+        Effects::Effect* found = nullptr;
+        ForEachObject([&](int, Objects::Object& object) {
+            auto* effect = dynamic_cast<Effects::Effect*>(&object);
+            if (effect && effect->m_name == name) found = effect;
+        });
+        return found;
+    }
     // Plays a room from its first line to its way back to the menu, pressing and letting go
     // of the button on each page that waits; the names of the effects seen running, looked
     // at after every frame.
@@ -125,12 +146,7 @@ protected:
         EXPECT_TRUE(Conductor().Start(room));
         bool pressed = false;
         for (int i = 0; i < 20000 && Conductor().m_scenarioName == room; ++i) {
-            if (pressed || PageWaits()) {
-                Platform::InjectPointer(*m_window, 512, 120);
-                Platform::InjectButton(*m_window, 0, !pressed);
-                pressed = !pressed;
-            }
-            Frame();
+            ReadFrame(pressed);
             ForEachObject([&](int, Objects::Object& object) {
                 const auto* effect = dynamic_cast<Effects::Effect*>(&object);
                 if (!effect || !looked.insert(effect->GetSerial()).second) return;
@@ -171,6 +187,52 @@ TEST_F(SampleEffectRoomsTest, EveryRoomShowsEachOfItsEffectsUncovered) {
         for (const std::string& name : started)
             EXPECT_EQ(seen.count(name), 1u) << Utility::ToUtf8(name) << " never ran";
     }
+}
+
+// The night's first page puts the moon picture on the effects' lower layer, where only a full
+// clear reaches: the dawn room sets its own stage, so its first page shows the room alone.
+TEST_F(SampleEffectRoomsTest, TheDawnRoomShowsOnlyItsOwnStage) {
+    LeaveTheStoryStage();
+    Scenario::Element moon("picture", 1);
+    moon.SetAttribute("name", "moon.png");
+    moon.SetAttribute("x", "0");
+    moon.SetAttribute("y", "0");
+    moon.SetAttribute("position", Sjis("エフェクト下"));
+    Scenario::PictureCommand().Execute(Play(), &moon);
+    ASSERT_TRUE(Conductor().Start("yoake"));
+    for (int i = 0; i < 600 && !PageWaits(); ++i) Frame();
+    ASSERT_TRUE(PageWaits());
+    std::vector<std::string> stage;
+    ForEachObject([&](int layer, Objects::Object& object) {
+        if (layer <= kEventUpperLayer) stage.push_back(object.m_name);
+    });
+    EXPECT_EQ(stage, std::vector<std::string>{"room.png"});
+}
+
+// The rain start drops three faint streaks, each falling again a second after it left the
+// screen: its room gives it a page's time and a night dark enough for them to show. A suite
+// of its own, so that its room is read from a fresh start.
+using SampleRainStartTest = SampleEffectRoomsTest;
+
+TEST_F(SampleRainStartTest, FallsForAPageOnADarkNight) {
+    const std::string name = Sjis("雨ふりはじめ");
+    ASSERT_TRUE(Conductor().Start("effects_weather"));
+    bool pressed = false;
+    for (int i = 0; i < 20000 && !FindEffect(name); ++i) ReadFrame(pressed);
+    const Effects::Effect* rain = FindEffect(name);
+    ASSERT_NE(rain, nullptr);
+    const std::uint64_t serial = rain->GetSerial();
+    Frames(210);  // three and a half seconds
+    rain = FindEffect(name);
+    EXPECT_TRUE(rain && rain->GetSerial() == serial) << "still falling";
+    // The sky the drops cross, at five places: the median is the night, whatever drop passes.
+    std::vector<int> sky;
+    for (const int x : {100, 300, 500, 700, 900}) {
+        const std::uint32_t rgb = Rgb(x, 200);
+        sky.push_back(std::max({R(rgb), G(rgb), B(rgb)}));
+    }
+    std::sort(sky.begin(), sky.end());
+    EXPECT_LT(sky[2], 24) << "the drops' white at a seventh of full strength shows on it";
 }
 
 }  // namespace

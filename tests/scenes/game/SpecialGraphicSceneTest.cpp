@@ -66,6 +66,10 @@ TEST_F(SpecialGraphicSceneTest, ItemsShowTheirStateAndOnlyUnlockedOnesOpen) {
     ASSERT_NE(Viewer(), nullptr);
     EXPECT_EQ(Viewer()->m_pageCount, 3);
     EXPECT_EQ(Viewer()->m_returnScene, gallery);
+    Click({512, 300}, 1);
+    Step(5);
+    ASSERT_EQ(Gallery(), gallery) << "a right click returns from the viewer";
+    EXPECT_EQ(PartVisible(*Item("P02"), "new"), 0) << "back from the viewer, no longer new";
 }
 
 TEST_F(SpecialGraphicSceneTest, APictureSeenInPlayUnlocksAsNew) {
@@ -186,6 +190,8 @@ TEST_F(SpecialGraphicSceneTest, AMoviePlaysThroughTheMovieSceneAndReturns) {
     }
     EXPECT_EQ(Gallery(), &gallery);
     EXPECT_EQ(SystemInt("QV_OP"), Scenes::EventGraphicItem::kSeen) << "the movie keeps it seen";
+    ASSERT_NE(Item("QV_OP"), nullptr);
+    EXPECT_EQ(PartVisible(*Item("QV_OP"), "new"), 0) << "back from the movie, no longer new";
     EXPECT_FALSE(Audio::SoundManager::GetInstance()->HasEnded("m")) << "the music comes back";
     Click(Inside(MoviePlace(2)));
     Step(2);
