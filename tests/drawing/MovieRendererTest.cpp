@@ -115,7 +115,7 @@ TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
     archives.Open(m_folder.EnginePath());
     std::unique_ptr<unsigned char[]> packed;
     std::size_t length = 0;
-    ASSERT_TRUE(archives.ReadFile(EnginePath("Movie/packed.dat"), packed, length));
+    ASSERT_TRUE(archives.ReadFile(m_folder.EnginePath() + "Movie\\packed.dat", packed, length));
     for (const char* name :
          {"missing.dat", "whole.dat", "text.dat", "wide.dat", "Movie/packed.dat"}) {
         SCOPED_TRACE(name);
