@@ -1,6 +1,6 @@
 // The play scene's camera over its picture layers: pans to a point and zooms about the screen
 // centre, each over a number of frames along an ease-in curve. Moves change only the view,
-// zooms only the projection; both run independently. Saves keep where they come to rest.
+// zooms only the projection; both run independently and are not saved.
 #pragma once
 
 #include "drawing/Camera.h"
@@ -31,10 +31,6 @@ public:
     float GetX() const { return m_currentX; }
     float GetY() const { return m_currentY; }
     float GetZoom() const { return m_currentZoom; }
-    // Where the running move and zoom end; what is shown while none runs.
-    float GetRestingX() const { return m_moveCounter >= 0 ? m_targetX : m_currentX; }
-    float GetRestingY() const { return m_moveCounter >= 0 ? m_targetY : m_currentY; }
-    float GetRestingZoom() const { return m_zoomCounter >= 0 ? m_zoomTarget : m_currentZoom; }
 
 private:
     Utility::IncrementCalculator m_moveX;

@@ -243,10 +243,8 @@ void TextBox::RecordHistory() {
 }
 
 std::string TextBox::GetHistoryName() const {
-    if (m_name == "monologue") return "__monologue__";
+    if (m_name == "monologue" || m_name == "mobilephone") return "__monologue__";
     if (m_playerSpeaks == 1) return "%name%";
-    // A phone message has a sender: only one without a name reads as a monologue.
-    if (m_name == "mobilephone" && m_speakerName.empty()) return "__monologue__";
     return m_speakerName;
 }
 

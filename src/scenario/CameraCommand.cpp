@@ -43,7 +43,6 @@ int CameraCommand::Execute(Scenes::Scene* scene, const Element* element) {
         // Tagged "<action>", not "<camera>".
         LogCommand("action", "不明なactionです。", action);
     }
-    play->StoreCameraView();
     return kPlaying;
 }
 

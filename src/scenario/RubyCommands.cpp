@@ -18,7 +18,8 @@ const CommandRegistration<RubyEndCommand> kEndRegistration(kEndKeyword);
 
 constexpr int kReadingSize = 12;
 // The reading's letters fill its em box, which ends at the pen line of its run: the run's
-// letters start on that line, so a reading any lower stands on their tops.
+// letters start on that line (the font's ascent ends at the top of its ideographs), so a
+// reading any lower stands on their tops.
 constexpr int kReadingRise = kReadingSize;
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "scenes/ScenarioScene.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -37,8 +35,6 @@ constexpr int kMusicChannel = 0;
 constexpr int kVoiceChannel = 2;
 constexpr const char* kHistoryTextBox = "history";
 constexpr const char* kTextBoxNameKey = "textboxname";
-// A saved zoom is kept in thousandths in a 32-bit integer: capped far inside its range.
-constexpr float kMaxStoredZoom = 1000.0f;
 
 [[maybe_unused]] const bool kRegistered =
     RegisterSceneClass(ScenarioScene::kClassName, [] { return std::make_unique<ScenarioScene>(); });
@@ -107,7 +103,6 @@ ScenarioScene::~ScenarioScene() = default;
 void ScenarioScene::Initialize() {
     Scene::Initialize();
     m_movableCamera.Reset();
-    StoreCameraView();
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
         sounds->UnloadChannel(kMusicChannel);
     if (GameData::AchievementManager* achievements = GameData::AchievementManager::GetInstance())
@@ -482,28 +477,13 @@ bool ScenarioScene::IsPageTextLine(const std::string& scriptName, int line) {
     return letters;
 }
 
-void ScenarioScene::StoreCameraView() {
-    Variable::PlayData* play = Variable::PlayData::GetInstance();
-    if (!play) return;
-    play->cameraX = static_cast<int>(m_movableCamera.GetRestingX());
-    play->cameraY = static_cast<int>(m_movableCamera.GetRestingY());
-    play->cameraZoom = static_cast<int>(
-        std::lround(std::clamp(m_movableCamera.GetRestingZoom(), 0.0f, kMaxStoredZoom) * 1000.0f));
-}
-
 void ScenarioScene::ResumeFromPlayData() {
+    // Saves keep no camera: the view starts from its default, whatever the save holds.
     m_movableCamera.Reset();
-    const Variable::PlayData* play = Variable::PlayData::GetInstance();
-    if (play) {
-        // Shown at once: the saved page stood on the camera's resting view.
-        m_movableCamera.MoveTo(play->cameraX, play->cameraY, 0);
-        const float zoom =
-            play->cameraZoom > 0 ? static_cast<float>(play->cameraZoom) / 1000.0f : 1.0f;
-        m_movableCamera.ZoomTo(std::min(zoom, kMaxStoredZoom), 0);
-    }
     m_movableCamera.UpdateMove();
     m_movableCamera.UpdateZoom();
     m_conductor.Stop();
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
     if (!play) return;
     if (IsPageTextLine(play->scriptName, play->scriptLine)) {
         // The window the save was made in; the next update makes it current.

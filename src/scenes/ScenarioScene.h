@@ -131,14 +131,12 @@ public:
 
     // Before a save is loaded: no wait state, empty message windows, normal play.
     void ResetPlayState();
-    // After a save is loaded: the camera as the save left it, then the saved script from
+    // After a save is loaded: the camera back to its default view, then the saved script from
     // the saved line (one line earlier when that line follows a "<voice" line, so the voice
     // of the resumed page plays again). A saved line of page text, where a page without a
     // speaker begins, opens the saved window as a speaker line would. The conductor stays
     // stopped when the script cannot be opened.
     void ResumeFromPlayData();
-    // Where the picture layers' camera comes to rest, into the play data that saves take.
-    void StoreCameraView();
 
     // The line to resume `scriptName` at for the saved `line`.
     static int GetResumeLine(const std::string& scriptName, int line);

@@ -48,7 +48,7 @@ void PlayData::Reset() {
     eventGraphicName.clear();
     saveDate.clear();
     scriptLine = 0;
-    cameraX = cameraY = cameraZoom = reservedD = 0;
+    reservedA = reservedB = reservedC = reservedD = 0;
     jumpOff = 0;
     ifResult = 0;
 }
@@ -102,13 +102,14 @@ bool PlayData::Save(SQLite::Connection& connection, int id, const std::string& m
     const bool saved =
         DeleteRow(connection, id) && insert && insert->BindInt(1, id) && insert->BindInt(2, 0) &&
         insert->BindText(3, scriptName) && insert->BindInt(4, scriptLine) &&
-        insert->BindText(5, date) && insert->BindInt(6, cameraX) && insert->BindInt(7, cameraY) &&
-        insert->BindText(8, familyName) && insert->BindText(9, firstName) &&
-        insert->BindInt(10, cameraZoom) && insert->BindInt(11, reservedD) &&
-        insert->BindText(12, eventGraphicName) && insert->BindInt(13, jumpOff) &&
-        insert->BindInt(14, ifResult) && insert->BindInt(15, day) && insert->BindInt(16, route) &&
-        insert->BindText(17, messageWindowName) && insert->BindInt(18, clickableEventGraphic) &&
-        insert->BindInt(19, inSelectItem) && insert->Execute() && transaction.Commit();
+        insert->BindText(5, date) && insert->BindInt(6, reservedA) &&
+        insert->BindInt(7, reservedB) && insert->BindText(8, familyName) &&
+        insert->BindText(9, firstName) && insert->BindInt(10, reservedC) &&
+        insert->BindInt(11, reservedD) && insert->BindText(12, eventGraphicName) &&
+        insert->BindInt(13, jumpOff) && insert->BindInt(14, ifResult) && insert->BindInt(15, day) &&
+        insert->BindInt(16, route) && insert->BindText(17, messageWindowName) &&
+        insert->BindInt(18, clickableEventGraphic) && insert->BindInt(19, inSelectItem) &&
+        insert->Execute() && transaction.Commit();
     if (!saved) {
         LogWithId("playdata serialize error", id);
         return false;
@@ -141,11 +142,11 @@ bool PlayData::Load(SQLite::Connection& connection, int id) {
     scriptName = std::move(texts[0]);
     scriptLine = query->ColumnInt(3);
     saveDate = std::move(texts[1]);
-    cameraX = query->ColumnInt(5);
-    cameraY = query->ColumnInt(6);
+    reservedA = query->ColumnInt(5);
+    reservedB = query->ColumnInt(6);
     familyName = std::move(texts[2]);
     firstName = std::move(texts[3]);
-    cameraZoom = query->ColumnInt(9);
+    reservedC = query->ColumnInt(9);
     reservedD = query->ColumnInt(10);
     eventGraphicName = std::move(texts[4]);
     jumpOff = query->ColumnInt(12);

@@ -43,17 +43,17 @@ public:
 
     std::string scriptName;
     int scriptLine = 0;
-    // The picture layers' camera where it comes to rest: its offset, and its zoom in
-    // thousandths, 0 (what saves made before the camera was kept hold) meaning none.
-    int cameraY = 0;
+    // Reserved integers: 0 after a reset, carried through save and load as they are. Some
+    // older saves hold a camera view in A, B and C; nothing reads it.
+    int reservedB = 0;
     std::string familyName;
     std::string firstName;
-    int cameraX = 0;
+    int reservedA = 0;
     std::string eventGraphicName;
     int clickableEventGraphic = 0;
     int jumpOff = 0;
     int ifResult = 0;
-    int cameraZoom = 0;
+    int reservedC = 0;
     int reservedD = 0;
     std::string saveDate;
     std::map<std::string, int> flagValues;            // "day", "route"

@@ -1,7 +1,7 @@
 // Saves taken right after each stage command load to the same picture: the script's stage
 // is rebuilt step by step, saved, loaded into another play scene, and both are played on
-// until every fade and move has ended, then drawn through their cameras and compared pixel
-// for pixel.
+// until every fade and move has ended, then drawn and compared pixel for pixel. The camera is
+// not saved: a load shows the default view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,12 +45,10 @@ constexpr const char* kSteps[] = {
     R"(<clear target="object" argument="立ち絵左" fadetime="600">)",
     R"(<clear target="accessory" argument="all" fadetime="300">)",
     R"(<clear target="object" argument="背景上">)",
-    // Two characters and two free pictures on one layer each, under a zoomed, moved camera.
+    // Two characters and two free pictures on one layer each.
     R"(<set position="立ち絵左" object="mina">)",
     R"(<move source="立ち絵左" destination="立ち絵中" speed="0">)",
     R"(<picture name="ev.png" x="500" y="260" position="エフェクト下">)",
-    R"(<camera action="zoom" scale="1.5" speed="30">)",
-    R"(<camera action="move" x="700" y="330" speed="20">)",
 };
 
 class StageSaveTest : public ObjectsTest::WithStageFiles<ObjectsTest::ObjectsFixture>,
@@ -81,14 +79,16 @@ protected:
         scene->m_conductor.m_mode = GetParam();
         scene->m_movableCamera.Reset();
         Objects::ObjectManager::SetCurrent(&scene->m_objectManager);
-        for (std::size_t step = 0; step < count; ++step) {
-            std::vector<Scenario::Element> elements;
-            Scenario::ElementParser().ParseLine(ScenarioTest::Sjis(kSteps[step]), elements);
-            for (const Scenario::Element& element : elements)
-                if (Scenario::ScriptCommand* command = m_commands.GetCommand(element.name))
-                    command->Execute(scene.get(), &element);
-        }
+        for (std::size_t step = 0; step < count; ++step) Run(*scene, kSteps[step]);
         return scene;
+    }
+
+    void Run(Scenes::ScenarioScene& scene, const char* line) {
+        std::vector<Scenario::Element> elements;
+        Scenario::ElementParser().ParseLine(ScenarioTest::Sjis(line), elements);
+        for (const Scenario::Element& element : elements)
+            if (Scenario::ScriptCommand* command = m_commands.GetCommand(element.name))
+                command->Execute(&scene, &element);
     }
 
     // Long enough for every fade and move of the steps to end.
@@ -146,6 +146,50 @@ TEST_P(StageSaveTest, ASaveAfterEachCommandLoadsToTheSamePicture) {
         EXPECT_EQ(differing, 0u);
         played.reset();
     }
+}
+
+TEST_P(StageSaveTest, ALoadShowsTheDefaultViewAndCarriesTheReservedIntegersAsRead) {
+    // A save from a zoomed, moved camera, holding camera values in the reserved integers as
+    // saves once did: the camera's offset and zoom are not saved and always start from the
+    // default view, and the reserved integers are carried unchanged.
+    std::unique_ptr<Scenes::ScenarioScene> played = Build(1);
+    Run(*played, R"(<camera action="zoom" scale="1.5" speed="0">)");
+    Run(*played, R"(<camera action="move" x="700" y="330" speed="0">)");
+    played->m_movableCamera.UpdateMove();
+    played->m_movableCamera.UpdateZoom();
+    ASSERT_FLOAT_EQ(played->m_movableCamera.GetZoom(), 1.5f);
+    m_world.m_play.reservedA = 188;
+    m_world.m_play.reservedB = 42;
+    m_world.m_play.reservedC = 1500;
+    m_world.m_play.reservedD = 7;
+    ASSERT_TRUE(m_world.m_saves.Save(1, *played));
+    m_world.m_play.Reset();
+
+    // Loaded into the same scene, camera still zoomed: a load resets it.
+    Objects::ObjectManager::SetCurrent(&played->m_objectManager);
+    ASSERT_TRUE(m_world.m_saves.Load(1, m_world.Save(), *played));
+    for (int frame = 0; frame < 3; ++frame) {
+        played->m_movableCamera.UpdateMove();
+        played->m_movableCamera.UpdateZoom();
+    }
+    EXPECT_FLOAT_EQ(played->m_movableCamera.GetX(), 0.0f);
+    EXPECT_FLOAT_EQ(played->m_movableCamera.GetY(), 0.0f);
+    EXPECT_FLOAT_EQ(played->m_movableCamera.GetZoom(), 1.0f);
+    EXPECT_EQ(m_world.m_play.reservedA, 188);
+    EXPECT_EQ(m_world.m_play.reservedB, 42);
+    EXPECT_EQ(m_world.m_play.reservedC, 1500);
+    EXPECT_EQ(m_world.m_play.reservedD, 7);
+
+    // A camera command after the load writes nothing into them either.
+    Run(*played, R"(<camera action="zoom" scale="2" speed="0">)");
+    ASSERT_TRUE(m_world.m_saves.Save(2, *played));
+    const auto stored =
+        m_world.Save().Prepare("SELECT c6, c7, c10, c11 FROM playdata WHERE id = 2");
+    ASSERT_TRUE(stored && stored->Step());
+    EXPECT_EQ(stored->ColumnInt(0), 188);
+    EXPECT_EQ(stored->ColumnInt(1), 42);
+    EXPECT_EQ(stored->ColumnInt(2), 1500);
+    EXPECT_EQ(stored->ColumnInt(3), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, StageSaveTest,

@@ -442,8 +442,9 @@ TEST_F(TextBoxTest, EachRecordedPageBecomesAHistoryEntryWithItsSnapshot) {
         {"dialogue", 0, "Akari", "a001", "Akari", "a001"},
         {"dialogue", 1, "%name%", "h001", "__heroine__", "h001"},
         {"monologue", 0, "", "m001", "__monologue__", ""},
-        {"mobilephone", 0, "Sumika", "s001", "Sumika", ""},
-        {"mobilephone", 1, "%name%", "s002", "__heroine__", ""},
+        // The phone's entry carries the speaker "__monologue__" and no voice, whoever sent it.
+        {"mobilephone", 0, "Sumika", "s001", "__monologue__", ""},
+        {"mobilephone", 1, "%name%", "s002", "__monologue__", ""},
         {"mobilephone", 0, "", "s003", "__monologue__", ""},
     };
     std::vector<int> snapshots;

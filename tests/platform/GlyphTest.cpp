@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/glyph.h"
@@ -101,6 +102,42 @@ TEST(Glyph, SmallSizesHaveNoShadowOffset) {
         if ((without.pixels[i] >> 24) == 0) {
             EXPECT_EQ(withShadow.pixels[i] >> 24, 0u) << i;
         }
+}
+
+TEST(Glyph, ALettersBaselineLiesOneAscentBelowTheTopOfItsCell) {
+    // The path is drawn as text laid out from the cell's top-left corner: its baseline one
+    // ascent down. IPAGothic's ascent ends where its ideographs do, so their ink starts at the
+    // top of the cell: nothing above a letter is left free for a ruby reading.
+    constexpr const char* kBasket = "\xe2\x64";  // "籠", one of the tallest ideographs
+    Platform::LetterStyle style;
+    style.withShadow = false;
+    style.withOutline = false;
+    style.textColor = 0xFFFFFFFF;
+    for (const int size : {12, 18, 22}) {
+        SCOPED_TRACE(size);
+        auto font = Platform::GlyphFont::Open("IPAGothic", size);
+        ASSERT_NE(font, nullptr);
+        const auto inkRows = [](const std::vector<std::uint32_t>& pixels, int& top, int& bottom) {
+            top = 48;
+            bottom = -1;
+            for (int i = 0; i < 48 * 48; ++i)
+                if ((pixels[i] >> 24) >= 0x80) {
+                    top = std::min(top, i / 48);
+                    bottom = std::max(bottom, i / 48);
+                }
+        };
+        std::vector<std::uint32_t> letter(48 * 48, 0), text(48 * 48, 0);
+        font->DrawLetterPath({letter.data(), 48, 48}, kBasket, style);
+        font->DrawText({text.data(), 48, 48}, 0, font->GetAscent(), kBasket, 0xFFFFFFFF);
+        int letterTop = 0, letterBottom = 0, textTop = 0, textBottom = 0;
+        inkRows(letter, letterTop, letterBottom);
+        inkRows(text, textTop, textBottom);
+        // The bold path with its pen is about a pixel wider on each side than the plain,
+        // hinted text.
+        EXPECT_LE(std::abs(letterTop - textTop), 2);
+        EXPECT_LE(std::abs(letterBottom - textBottom), 2);
+        EXPECT_LE(letterTop, 1) << "the ink starts at the top of the cell";
+    }
 }
 
 }  // namespace

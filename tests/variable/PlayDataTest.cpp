@@ -92,11 +92,11 @@ protected:
 TEST_F(PlayDataTest, EveryFieldRoundTripsByColumnPosition) {
     m_data.scriptName = Sjis("第一話_川辺");
     m_data.scriptLine = 120;
-    m_data.cameraX = 1;
-    m_data.cameraY = 2;
+    m_data.reservedA = 1;
+    m_data.reservedB = 2;
     m_data.familyName = Sjis("灯野");
     m_data.firstName = Sjis("ソウタ");
-    m_data.cameraZoom = 3;
+    m_data.reservedC = 3;
     m_data.reservedD = 4;
     m_data.eventGraphicName = "EV01";
     m_data.jumpOff = 1;
@@ -124,7 +124,7 @@ TEST_F(PlayDataTest, EveryFieldRoundTripsByColumnPosition) {
     EXPECT_EQ(m_data.scriptLine, 120);
     EXPECT_EQ(m_data.saveDate, date);
     EXPECT_EQ(
-        m_data.cameraX + m_data.cameraY * 10 + m_data.cameraZoom * 100 + m_data.reservedD * 1000,
+        m_data.reservedA + m_data.reservedB * 10 + m_data.reservedC * 100 + m_data.reservedD * 1000,
         4321);
     EXPECT_EQ(m_data.firstName, Sjis("ソウタ"));
     EXPECT_EQ(m_data.eventGraphicName, "EV01");

@@ -103,7 +103,6 @@ constexpr const char* kHelpBoard = "textbox";
 constexpr int kHelpCaptionTop = 60;
 constexpr int kHelpCaptionPitch = 32;
 constexpr int kCharacterRows = 7;
-constexpr int kOn = 0;  // option 0 of every switch group is "on"
 
 std::string LabelName(int i) { return Utility::AppendTwoDigits("config_menu", i); }
 
@@ -322,8 +321,6 @@ void ConfigScene::OnDialogResult(const std::string& id, int result) {
         } else if (id == kResetDialog) {
             if (Preference* preference = Preference::GetInstance()) preference->Reset();
             LoadFromPreference();
-            // Every voice is heard by default; like the other switches, stored on leaving.
-            for (int n = 1; n <= m_characterCount; ++n) m_voiceGroups[n - 1].Select(kOn);
             ApplyVolumes();
             return;
         }

@@ -207,8 +207,8 @@ TEST_F(ConfigSceneTest, AnsweringNoRestoresTheLevelAndVolumeFromBeforeTheScreen)
 }
 
 TEST_F(ConfigSceneTest, ResetShowsTheDefaultsAndNoAtTheExitBringsBackTheOldValues) {
-    // The defaults: normal message speed, the middle volume step, every voice on. (A second
-    // Preference would take over the process-wide one.)
+    // The defaults: normal message speed, the middle volume step; a voice switched off stays
+    // off. (A second Preference would take over the process-wide one.)
     constexpr int kDefaultSpeed = 2, kDefaultStep = 3;
     ConfigScene& screen = Open();
     Options().messagespeed = 0;
@@ -226,8 +226,8 @@ TEST_F(ConfigSceneTest, ResetShowsTheDefaultsAndNoAtTheExitBringsBackTheOldValue
     EXPECT_EQ(screen.m_levels[ConfigScene::kBgm].m_level, kDefaultStep);
     EXPECT_DOUBLE_EQ(BgmVolume(), Variable::Preference::GetVolumeLevel(kDefaultStep));
     EXPECT_EQ(screen.m_voiceGroups[0].GetSelected(), 0);
-    EXPECT_EQ(screen.m_voiceGroups[1].GetSelected(), 0) << "the voice switched off is on again";
-    EXPECT_EQ(Options().characterVoices[1]->play, 0) << "stored only when leaving";
+    EXPECT_EQ(screen.m_voiceGroups[1].GetSelected(), 1) << "the voice switched off stays off";
+    EXPECT_EQ(Options().characterVoices[1]->play, 0);
 
     Press(kBack);
     ASSERT_NE(Manager().GetDialog(), nullptr) << "a reset is a change";
@@ -237,8 +237,9 @@ TEST_F(ConfigSceneTest, ResetShowsTheDefaultsAndNoAtTheExitBringsBackTheOldValue
     EXPECT_EQ(Options().characterVoices[1]->play, 0);
 }
 
-TEST_F(ConfigSceneTest, AResetKeptOnLeavingStoresEveryVoiceOn) {
+TEST_F(ConfigSceneTest, AResetKeptOnLeavingKeepsTheVoicesSwitchedOff) {
     ConfigScene& screen = Open();
+    Options().messagespeed = 0;
     Options().characterVoices[0]->play = 0;
     Options().characterVoices[1]->play = 0;
     screen.LoadFromPreference();
@@ -247,11 +248,13 @@ TEST_F(ConfigSceneTest, AResetKeptOnLeavingStoresEveryVoiceOn) {
     Press(kReset);
     Answer(kYesButton);
     Press(kBack);
+    ASSERT_NE(Manager().GetDialog(), nullptr);
     Answer(kYesButton);
-    EXPECT_EQ(Options().characterVoices[0]->play, 1);
-    EXPECT_EQ(Options().characterVoices[1]->play, 1);
+    EXPECT_EQ(Options().messagespeed, 2) << "the reset was kept";
+    EXPECT_EQ(Options().characterVoices[0]->play, 0);
+    EXPECT_EQ(Options().characterVoices[1]->play, 0);
     const auto stored = IO::DataBaseManager::GetInstance()->m_saveData.Prepare(
-        "SELECT COUNT(*) FROM charactervoicedata WHERE play = 1 AND name IN ('mina', 'yui')");
+        "SELECT COUNT(*) FROM charactervoicedata WHERE play = 0 AND name IN ('mina', 'yui')");
     ASSERT_TRUE(stored && stored->Step());
     EXPECT_EQ(stored->ColumnInt(0), 2);
 }
