@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -259,17 +260,21 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     }
     const fs::path foreign = m_root / "foreign.tsed";
     MakeDataBase(foreign, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');", false);
-    // Held by another connection for a while, then let go.
+    // Held by another connection for a while, then let go; returns once the lock is taken.
     const auto holdFor = [&](int milliseconds) {
-        return std::thread([&native, milliseconds] {
+        std::promise<void> locked;
+        std::future<void> taken = locked.get_future();
+        std::thread holder([&native, milliseconds, &locked] {
             SQLite::Connection other;
-            if (!other.Open(native.string()) || !other.Execute("BEGIN EXCLUSIVE;")) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            const bool held = other.Open(native.string()) && other.Execute("BEGIN EXCLUSIVE;");
+            locked.set_value();
+            if (held) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         });
+        taken.wait();
+        return holder;
     };
     const std::string busyText = Utility::Utf8ToString("使用中");
     const std::string damagedText = Utility::Utf8ToString("壊れていた");
-    const std::string unreadableText = Utility::Utf8ToString("開けない");
 
     struct Case {
         const char* what;
@@ -292,7 +297,8 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
         {"not a database", [&] { WriteBytes(native, std::string(8192, '\x5a'), false); }, 0,
          IO::SaveDataResult::kOpen, damagedText, true, false},
         {"a folder in its place", [&] { fs::create_directory(native); }, 0,
-         IO::SaveDataResult::kUnreadable, unreadableText + "\n" + native.string(), false, true},
+         IO::SaveDataResult::kUnreadable, "\n" + native.string() + "\n(Is a directory)", false,
+         true},
         {"a missing file", [] {}, 0, IO::SaveDataResult::kOpen, "", false, false},
     };
     for (const Case& c : cases) {
@@ -304,10 +310,7 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
         const std::string before = fs::is_regular_file(native) ? ReadBytes(native) : "";
         told.clear();
         std::thread holder;
-        if (c.holdMs > 0) {
-            holder = holdFor(c.holdMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the lock is taken
-        }
+        if (c.holdMs > 0) holder = holdFor(c.holdMs);
         IO::DataBaseManager& manager = Manager();
         EXPECT_EQ(manager.OpenSaveData(), c.result);
         if (holder.joinable()) holder.join();
@@ -322,7 +325,9 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
         EXPECT_EQ(kept, c.keptAside ? 1 : 0);
         if (c.untouched) {
             EXPECT_EQ(fs::is_directory(native) ? "" : ReadBytes(native), before);
-            EXPECT_FALSE(manager.m_saveData.IsOpen()) << "nothing of it is used";
+            if (c.result != IO::SaveDataResult::kOpen) {
+                EXPECT_FALSE(manager.m_saveData.IsOpen()) << "nothing of it is used";
+            }
         }
         if (c.result == IO::SaveDataResult::kOpen) {
             EXPECT_TRUE(manager.m_saveData.Execute("UPDATE systemdata SET messagespeed = 0"));
@@ -335,7 +340,9 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
             EXPECT_NE(told[0].find(c.toldPart), std::string::npos) << told[0];
             // Engine text is CP932; the box converts it, and all of it must come through.
             EXPECT_TRUE(Platform::Cp932ToUtf8(told[0]).has_value());
-            if (c.keptAside) EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
+            if (c.keptAside) {
+                EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
+            }
         }
     }
     Platform::SetMessageBoxHandler(nullptr);

@@ -149,17 +149,14 @@ TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
     struct Case {
         const char* what;
         bool committed;
-        const char* picture;  // the slot's picture after the start
     };
-    const Case cases[] = {
-        {"killed after the commit", true, "new picture"},
-        {"killed before the commit", false, "old picture"},
-    };
+    const Case cases[] = {{"killed after the commit", true}, {"killed before the commit", false}};
     m_world.Populate(1);
     WriteCurrentThumbnail("old picture");
     ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string before = IoTest::ReadBytes(m_world.ThumbnailFile(4));
         m_world.Populate(c.committed ? 2 : 3);
         WriteCurrentThumbnail("new picture");
         std::string staged;
@@ -167,7 +164,9 @@ TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
             SQLite::Transaction transaction(m_world.Save());
             ASSERT_TRUE(Saves().StageThumbnail(4, m_world.Save(), staged));
             ASSERT_FALSE(staged.empty());
-            if (c.committed) ASSERT_TRUE(transaction.Commit());
+            if (c.committed) {
+                ASSERT_TRUE(transaction.Commit());
+            }
         }
         // Leftovers of frames and of earlier versions' saves.
         WriteCurrentThumbnail("frame");
@@ -177,7 +176,8 @@ TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
                       m_world.ThumbnailFile(5).string() + ".tmp");
 
         IO::SaveManager::SettleThumbnails(m_world.Save());
-        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)), c.picture);
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)),
+                  c.committed ? "new picture" : before);
         EXPECT_FALSE(SaveFolderHolds(".tmp"));
         if (c.committed) {
             // The picture found its rows: the next save of the slot stages under a new token.
