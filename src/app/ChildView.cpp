@@ -54,15 +54,18 @@ bool CChildView::StartEngine(CMainFrame& frame) {
         width = CMainFrame::kClientWidth;
         height = CMainFrame::kClientHeight;
     }
-    // Without a device every frame would be a blank window; the caller tells the player.
+    // Without a device every frame would be a blank window.
     m_graphics = std::make_unique<Drawing::DirectXGraphics>();
-    if (m_graphics->Initialize(frame.GetWindow(), width, height) != 1) return false;
+    if (m_graphics->Initialize(frame.GetWindow(), width, height) != 1) {
+        CMainFrame::TellNoGameScreen(frame.GetTitle());
+        return false;
+    }
     // Start-up goes on whatever input reports: a device that failed gives no events.
     m_inputManager = std::make_unique<Input::InputManager>();
     m_inputManager->Initialize(frame.GetWindow());
 
     m_sceneManager = std::make_unique<Scenes::SceneManager>();
-    m_sceneManager->Initialize();
+    if (!m_sceneManager->Initialize()) return false;  // the player has been told why
 
     // Started after the scene manager, so that its start-up is not counted against the
     // first frame.

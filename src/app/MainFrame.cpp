@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "drawing/DirectXGraphics.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "scenes/SceneManager.h"
+#include "utility/TextConversion.h"
 #include "variable/Preference.h"
 
 CMainFrame::CMainFrame() = default;
@@ -13,11 +15,21 @@ CMainFrame::~CMainFrame() { Destroy(); }
 
 bool CMainFrame::Create(const std::string& title) {
     m_window = Platform::Window::Create(title, kClientWidth, kClientHeight);
-    if (!m_window) return false;
+    if (!m_window) {
+        TellNoGameScreen(title);
+        return false;
+    }
     m_window->SetEventHandler([this](const Platform::WindowEvent& event) { HandleEvent(event); });
     if (m_view.OnCreate(*this)) return true;
     Destroy();  // stops what the view started
     return false;
+}
+
+void CMainFrame::TellNoGameScreen(const std::string& title) {
+    Platform::ShowMessageBox(title,
+                             Utility::Utf8ToString("ゲーム画面を作成できませんでした。OpenGL 3.3 "
+                                                   "に対応したグラフィックス環境が必要です。"),
+                             Platform::MessageBoxIcon::Stop);
 }
 
 void CMainFrame::Show() {

@@ -38,6 +38,9 @@ public:
     // Creates the window (hidden) and the view inside it, which starts the engine; false,
     // with no window left, when either cannot be made.
     bool Create(const std::string& title);
+    // Tells the player that the game screen cannot be made (no window, no OpenGL 3.3); the
+    // window system can still show a box then.
+    static void TellNoGameScreen(const std::string& title);
     void Show();
     // True until the window has been destroyed.
     bool IsAlive() const { return m_window != nullptr; }

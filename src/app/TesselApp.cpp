@@ -3,16 +3,10 @@
 #include "debug/DebugManager.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "utility/TextConversion.h"
 
 namespace {
 
 CTesselApp* g_app = nullptr;
-
-std::string NoWindowText() {
-    return Utility::Utf8ToString(
-        "ゲーム画面を作成できませんでした。OpenGL 3.3 に対応したグラフィックス環境が必要です。");
-}
 
 }  // namespace
 
@@ -39,8 +33,7 @@ bool CTesselApp::CreateMainFrame() {
     // creation and already finds it.
     m_mainFrame = std::make_unique<CMainFrame>();
     if (!m_mainFrame->Create(kTitle)) {
-        // The window system can still show a box when no OpenGL context can be made.
-        Platform::ShowMessageBox(kTitle, NoWindowText(), Platform::MessageBoxIcon::Stop);
+        // The player has been told why, by whatever stopped the start.
         m_exitCode = 1;
         return false;
     }

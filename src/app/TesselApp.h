@@ -24,8 +24,8 @@ public:
 
     // False when the process is to end at once (another instance runs, no window).
     bool InitInstance();
-    // Creates and shows the main window, which starts the engine; false, after telling the
-    // player, without a window or a graphics device.
+    // Creates and shows the main window, which starts the engine; false, after the player
+    // was told, without a window or a graphics device or when the save data cannot be used.
     bool CreateMainFrame();
     // The frame loop: handles window events, waiting for them only until the next frame is
     // due, and runs frames; returns when the main window has closed.

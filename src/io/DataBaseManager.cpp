@@ -13,7 +13,6 @@
 #include "platform/text.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
-#include "utility/TextConversion.h"
 
 namespace IO {
 namespace {
@@ -41,22 +40,44 @@ std::string GetExecutableFolder() {
     return FileManager::GetInstance()->GetPath(FileManager::Executable);
 }
 
-// A database that can serve as the save database: it holds every table and the options row.
-bool IsUsableSaveData(SQLite::Connection& connection) {
-    for (const char* table : kSaveTables) {
-        if (!connection.HasTable(table)) {
-            Debug::DebugManager::Log(std::string("save db lacks table ") + table + "\n");
-            return false;
-        }
-    }
+// The integrity check's share of the start: a save database of a few megabytes takes a
+// fraction of it, and a check cut short counts as passed.
+constexpr int kIntegrityBudgetMs = 2000;
+
+enum class Usability { kUsable, kDamaged, kBusy };
+
+// Whether a database can serve as the save database: it holds every table and the options
+// row, and its pages pass the library's check. A failure because the file is locked
+// elsewhere says nothing about its content.
+Usability CheckSaveData(SQLite::Connection& connection) {
+    connection.TakeBusy();
+    const auto failed = [&connection](const std::string& what) {
+        if (connection.TakeBusy()) return Usability::kBusy;
+        Debug::DebugManager::Log("save db " + what + "\n");
+        return Usability::kDamaged;
+    };
+    for (const char* table : kSaveTables)
+        if (!connection.HasTable(table)) return failed(std::string("lacks table ") + table);
     const auto options = connection.Prepare("SELECT id FROM systemdata WHERE id = 0");
-    return options && options->Step();
+    if (!options || !options->Step()) return failed("lacks the options row");
+    switch (connection.CheckIntegrity(kIntegrityBudgetMs)) {
+        case SQLite::Connection::Integrity::kSound:
+            break;
+        case SQLite::Connection::Integrity::kUnfinished:
+            Debug::DebugManager::Log("save db integrity check cut short\n");
+            break;
+        case SQLite::Connection::Integrity::kBusy:
+            return Usability::kBusy;
+        case SQLite::Connection::Integrity::kDamaged:
+            return failed("fails the integrity check");
+    }
+    return Usability::kUsable;
 }
 
 bool IsUsableSaveDataFile(const std::string& native) {
     SQLite::Connection connection;
     return connection.Open(native, SQLite::Connection::Access::ReadOnly) &&
-           IsUsableSaveData(connection);
+           CheckSaveData(connection) == Usability::kUsable;
 }
 
 // Moves an unusable save database (with the journals the library keeps beside it) to a new
@@ -81,14 +102,20 @@ std::string SetAside(const std::string& path) {
     return {};
 }
 
-void TellDamagedSaveData(const std::string& kept) {
-    const std::string native = Platform::ToNativePath(kept).value_or(kept);
-    Platform::ShowMessageBox(
-        GetSystemSetting().window.title,
-        Utility::Utf8ToString("セーブデータが壊れていたため、新しく作り直しました。\n"
-                              "壊れたファイルは次の名前で残してあります。\n") +
-            Platform::Utf8ToCp932Replacing(native),
-        Platform::MessageBoxIcon::Warning);
+// Tells the player about the save database: one of the settings' texts (its "\\n" as line
+// breaks), the file's name and the system's reason when there is one.
+void TellSaveData(const std::string Setting::DialogueSetting::Messages::*text,
+                  const std::string& native, const std::string& reason,
+                  Platform::MessageBoxIcon icon) {
+    const Setting::DialogueSetting::Messages& messages =
+        Setting::SettingManager::GetInstance()->m_dialogueSetting.messages;
+    std::string utf8 = Platform::Cp932ToUtf8(messages.*text).value_or(std::string());
+    for (std::size_t at = utf8.find("\\n"); at != std::string::npos; at = utf8.find("\\n", at))
+        utf8.replace(at, 2, "\n");
+    utf8 += "\n" + native;
+    if (!reason.empty()) utf8 += "\n(" + reason + ")";
+    Platform::ShowMessageBox(GetSystemSetting().window.title, Platform::Utf8ToCp932Replacing(utf8),
+                             icon);
 }
 
 // The decoded copy of a scrambled file beside the executable, written to `target` (engine).
@@ -161,31 +188,55 @@ bool DataBaseManager::OpenGameData() {
     return opened;
 }
 
-bool DataBaseManager::OpenSaveData() {
+SaveDataResult DataBaseManager::OpenSaveData() {
     const std::string path = GetSaveDataPath();
     const auto native = Platform::ToNativePath(path);
-    if (native && Platform::FileExists(*native)) {
+    if (native && (Platform::FileExists(*native) || Platform::FolderExists(*native))) {
+        // A file the player may not open (or a folder in its place) is no damage: nothing of
+        // it is moved, and the player learns what stands in the way.
+        std::string reason = Platform::GetReadWriteError(*native);
         // Read-write, so that a journal left by a crash in the middle of a store is rolled
         // back before the check rather than taken for damage.
-        if (m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite) &&
-            IsUsableSaveData(m_saveData))
-            return true;
+        if (reason.empty() && !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite))
+            reason = "cannot be opened";
+        if (!reason.empty()) {
+            Debug::DebugManager::Log("open save db error: " + path + ": " + reason + "\n");
+            TellSaveData(&Setting::DialogueSetting::Messages::saveDataUnreadable, *native, reason,
+                         Platform::MessageBoxIcon::Stop);
+            return SaveDataResult::kUnreadable;
+        }
+        switch (CheckSaveData(m_saveData)) {
+            case Usability::kUsable:
+                return SaveDataResult::kOpen;
+            case Usability::kBusy:
+                // In use by another program (a second copy of the game, a backup tool): it is
+                // the player's data, whole as far as anyone knows.
+                m_saveData.Close();
+                Debug::DebugManager::Log("open save db error: " + path + " is in use\n");
+                TellSaveData(&Setting::DialogueSetting::Messages::saveDataBusy, *native, {},
+                             Platform::MessageBoxIcon::Stop);
+                return SaveDataResult::kBusy;
+            case Usability::kDamaged:
+                break;
+        }
         m_saveData.Close();
         const std::string kept = SetAside(path);
         if (kept.empty()) {
             Debug::DebugManager::Log("open save db error: " + path + " is damaged\n");
-            return false;
+            return SaveDataResult::kFailed;
         }
         Debug::DebugManager::Log("save db damaged: kept as " + kept + "\n");
-        TellDamagedSaveData(kept);
+        TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamaged,
+                     Platform::ToNativePath(kept).value_or(kept), {},
+                     Platform::MessageBoxIcon::Warning);
     }
     // Never with create: a save database that vanished must not come back empty.
     if (!native || !CreateSaveData(path) ||
         !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
         Debug::DebugManager::Log("open save db error\n");
-        return false;
+        return SaveDataResult::kFailed;
     }
-    return true;
+    return SaveDataResult::kOpen;
 }
 
 bool DataBaseManager::OpenHistory() {

@@ -15,6 +15,12 @@
 
 namespace IO {
 
+// What became of the save database at the start. kFailed: there is none (logged), and the
+// game goes on without one. kBusy and kUnreadable: the player has been told, the file is
+// untouched, and the start must end: playing on would store nothing, or store the
+// defaults over the player's data once the file is free.
+enum class SaveDataResult { kOpen, kFailed, kBusy, kUnreadable };
+
 class DataBaseManager : public Utility::Singleton<DataBaseManager> {
 public:
     DataBaseManager() = default;
@@ -30,9 +36,11 @@ public:
     // Opens the game database read-only; a missing or unreadable file is reported.
     bool OpenGameData();
     // Opens the save database, first creating it from the template when it does not exist.
-    // An existing one that fails the template's check is kept beside it under a new name and
-    // made again from the template, and the player is told.
-    bool OpenSaveData();
+    // An existing one that fails the template's check or the library's integrity check is
+    // kept beside it under a new name and made again from the template, and the player is
+    // told. One that another program holds locked beyond the busy timeout, or that cannot
+    // be opened for reading and writing, is left as it is and the player is told why.
+    SaveDataResult OpenSaveData();
     // Opens the history database and copies the save database into it.
     bool OpenHistory();
     void CloseAll();

@@ -74,14 +74,14 @@ bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
         // The picture is written before the rows commit, so that one that cannot be written
         // (a full disk) fails the save while the previous rows and picture still stand.
         SQLite::Transaction transaction(connection);
-        if (!WriteTables(connection, id, scene) || !StageThumbnail(id, staged) ||
+        if (!WriteTables(connection, id, scene) || !StageThumbnail(id, connection, staged) ||
             !transaction.Commit()) {
             DropThumbnail(staged);
             LogWithId("save error", id);
             return false;
         }
     }
-    // The rows are durable; a rename that fails after them only leaves the older picture.
+    // The rows are durable; a picture that cannot be put in place now is at the next start.
     PlaceThumbnail(id, staged);
     UpdateLastIds(id);
     return true;

@@ -66,16 +66,24 @@ public:
     // Keeps the last drawn frame, at the settings' thumbnail size, as "thumbnail.tse"; false,
     // the previous picture kept, when there is no frame to take.
     bool CreateThumbnail();
-    // Copies "thumbnail.tse" to the id's picture; a missing source leaves the target as it was.
-    bool CopyThumbnail(int id);
-    // The copy in two steps: StageThumbnail writes it beside the id's picture (`staged` stays
-    // empty without a source, which is no failure), PlaceThumbnail renames it over the picture
-    // and DropThumbnail deletes it.
-    bool StageThumbnail(int id, std::string& staged);
+    // Copies "thumbnail.tse" to the id's picture in two steps. StageThumbnail writes it beside
+    // the picture under the next token and sets the database's user version to that token
+    // inside the caller's transaction (`staged` stays empty without a source, which is no
+    // failure); PlaceThumbnail renames it over the picture once the rows are committed, and
+    // DropThumbnail deletes it when they are not.
+    bool StageThumbnail(int id, SQLite::Connection& connection, std::string& staged);
     bool PlaceThumbnail(int id, const std::string& staged);
     static void DropThumbnail(const std::string& staged);
-    // The id's picture, "%02x.tsei" in the save folder, and the last frame's picture.
+    // At the start: each staged picture of the ids in the range is put in place when the
+    // database's user version is its token, and deleted otherwise; with the whole range, the
+    // other temporary pictures of the save folder go too. Nothing happens when the database
+    // cannot be read.
+    static void SettleThumbnails(SQLite::Connection& connection, int firstId = 0,
+                                 int lastId = kLastQuickSaveId);
+    // The id's picture, "%02x.tsei" in the save folder, its staged copy under a token, and
+    // the last frame's picture.
     static std::string GetThumbnailPath(int id);
+    static std::string GetStagedThumbnailPath(const std::string& nativePicture, int token);
     static std::string GetCurrentThumbnailPath();
 
     int GetNextHistoryId() const { return m_nextHistoryId; }
@@ -85,6 +93,7 @@ private:
     // The writers of one save inside the caller's transaction; true when every table is whole.
     bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
     void UpdateLastIds(int id);
+    static std::string FormatThumbnailName(int id);
     // Reads the id's variables and play data over the running ones: both, or neither and false.
     bool ReadPlayRecords(int id, SQLite::Connection& connection);
 

@@ -1,9 +1,20 @@
 // The thumbnails of the save manager: the last drawn frame kept small in "thumbnail.tse", and
 // one copy of it per slot and quick save. Each file is written beside its final name and
 // renamed over it, so a crash never leaves half a picture under a save.
+//
+// A slot's copy is staged as "<picture>.<token>.tmp" while the save's transaction sets the
+// database's user version to the same token, and renamed after the commit. A process killed
+// between the two leaves the staged file: at the next start it is put in place when the
+// database holds its token (the rows committed) and deleted otherwise, so a slot's rows and
+// picture always belong to the same save.
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "debug/DebugManager.h"
@@ -14,6 +25,8 @@
 #include "platform/gpu.h"
 #include "platform/image.h"
 #include "setting/SettingManager.h"
+#include "sqlite/Connection.h"
+#include "sqlite/PreparedStatement.h"
 
 namespace IO {
 namespace {
@@ -66,13 +79,43 @@ std::string SaveFolder() {
     return files ? files->GetPath(FileManager::Save) : std::string();
 }
 
+std::optional<int> ReadToken(SQLite::Connection& connection) {
+    const auto query = connection.Prepare("PRAGMA user_version");
+    if (!query || !query->Step()) return std::nullopt;
+    return query->ColumnInt(0);
+}
+
+std::optional<int> ParseNumber(std::string_view text, int base) {
+    int value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// A staged slot picture's save id and token, from "%02x.tsei.<token>.tmp".
+std::optional<std::pair<int, int>> ParseStagedName(std::string_view name) {
+    constexpr std::string_view kMiddle = ".tsei.";
+    const std::size_t middle = name.find(kMiddle);
+    if (middle == std::string_view::npos || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+    const std::size_t tokenStart = middle + kMiddle.size();
+    const std::size_t tokenEnd = name.size() - std::string_view(kTemporarySuffix).size();
+    if (tokenEnd <= tokenStart) return std::nullopt;
+    const auto id = ParseNumber(name.substr(0, middle), 16);
+    const auto token = ParseNumber(name.substr(tokenStart, tokenEnd - tokenStart), 10);
+    if (!id || !token) return std::nullopt;
+    return std::pair(*id, *token);
+}
+
 }  // namespace
 
-std::string SaveManager::GetThumbnailPath(int id) {
+std::string SaveManager::FormatThumbnailName(int id) {
     char name[16];
     std::snprintf(name, sizeof name, "%02x.tsei", static_cast<unsigned>(id));
-    return SaveFolder() + name;
+    return name;
 }
+
+std::string SaveManager::GetThumbnailPath(int id) { return SaveFolder() + FormatThumbnailName(id); }
 
 std::string SaveManager::GetCurrentThumbnailPath() { return SaveFolder() + "thumbnail.tse"; }
 
@@ -100,19 +143,17 @@ bool SaveManager::CreateThumbnail() {
     });
 }
 
-bool SaveManager::CopyThumbnail(int id) {
-    std::string staged;
-    return StageThumbnail(id, staged) && !staged.empty() && PlaceThumbnail(id, staged);
-}
-
-bool SaveManager::StageThumbnail(int id, std::string& staged) {
+bool SaveManager::StageThumbnail(int id, SQLite::Connection& connection, std::string& staged) {
     staged.clear();
     const auto source = Platform::ToNativePath(GetCurrentThumbnailPath());
     if (!source || !Platform::FileExists(*source)) return true;
     const auto target = Platform::ToNativePath(GetThumbnailPath(id));
-    if (target) {
-        const std::string temporary = *target + kTemporarySuffix;
-        if (Platform::CopyFile(*source, temporary)) {
+    const std::optional<int> last = ReadToken(connection);
+    if (target && last) {
+        const int token = *last > 0 && *last < INT_MAX ? *last + 1 : 1;
+        const std::string temporary = GetStagedThumbnailPath(*target, token);
+        if (Platform::CopyFile(*source, temporary) &&
+            connection.Execute(("PRAGMA user_version = " + std::to_string(token)).c_str())) {
             staged = temporary;
             return true;
         }
@@ -122,17 +163,48 @@ bool SaveManager::StageThumbnail(int id, std::string& staged) {
     return false;
 }
 
+std::string SaveManager::GetStagedThumbnailPath(const std::string& nativePicture, int token) {
+    return nativePicture + "." + std::to_string(token) + kTemporarySuffix;
+}
+
 bool SaveManager::PlaceThumbnail(int id, const std::string& staged) {
     if (staged.empty()) return true;
     const auto target = Platform::ToNativePath(GetThumbnailPath(id));
     if (target && Platform::ReplaceFile(staged, *target)) return true;
-    DropThumbnail(staged);
+    // Kept: the rows are committed, and the next start puts it in place.
     Debug::DebugManager::Log("thumbnail write error(" + std::to_string(id) + ")");
     return false;
 }
 
 void SaveManager::DropThumbnail(const std::string& staged) {
     if (!staged.empty()) Platform::DeleteFile(staged);
+}
+
+void SaveManager::SettleThumbnails(SQLite::Connection& connection, int firstId, int lastId) {
+    // Without the database's word nothing is decided: a staged picture may be the newest.
+    const std::optional<int> committed = ReadToken(connection);
+    if (!committed) return;
+    const auto folder = Platform::ToNativePath(SaveFolder());
+    if (!folder) return;
+    for (const std::string& name : Platform::ListFiles(*folder)) {
+        const auto native = Platform::ToNativePath(SaveFolder() + name);
+        if (!native) continue;
+        if (const auto staged = ParseStagedName(name)) {
+            const auto [id, token] = *staged;
+            if (id < firstId || id > lastId) continue;
+            const auto picture = Platform::ToNativePath(GetThumbnailPath(id));
+            if (token == *committed && picture && name.starts_with(FormatThumbnailName(id)) &&
+                Platform::ReplaceFile(*native, *picture)) {
+                Debug::DebugManager::Log("thumbnail of save " + std::to_string(id) +
+                                         " put in place after an interrupted save\n");
+                continue;
+            }
+            Platform::DeleteFile(*native);
+        } else if (firstId == 0 && lastId == kLastQuickSaveId && name.ends_with(kTemporarySuffix) &&
+                   (name.starts_with("thumbnail.tse") || name.find(".tsei") != std::string::npos)) {
+            Platform::DeleteFile(*native);  // a frame, or an earlier version's staged picture
+        }
+    }
 }
 
 }  // namespace IO

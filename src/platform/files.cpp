@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -147,6 +148,24 @@ bool FileExists(const std::string& native) {
 bool FolderExists(const std::string& native) {
     struct stat st;
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string GetReadWriteError(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
+std::vector<std::string> ListFiles(const std::string& folderNative) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folderNative.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (FileExists(folderNative + "/" + entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool CreateFolder(const std::string& native) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -37,6 +38,11 @@ std::string GetTempFolder();
 
 bool FileExists(const std::string& native);
 bool FolderExists(const std::string& native);
+// Why the file cannot be opened for reading and writing, in the system's words (ASCII), or
+// empty when it can.
+std::string GetReadWriteError(const std::string& native);
+// The names of the regular files in a folder (none when it cannot be read).
+std::vector<std::string> ListFiles(const std::string& folderNative);
 // Creates one folder level; true when it exists afterwards.
 bool CreateFolder(const std::string& native);
 // Creates every missing level of the path; true when it exists afterwards.

@@ -41,6 +41,7 @@ void PlayDataParts::Refresh() {
     ShowNewMark(m_new);
     ShowThumbnail();
     ShowRoute();
+    ShowAvailability();
 }
 
 void PlayDataParts::ShowThumbnail() {

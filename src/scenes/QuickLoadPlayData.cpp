@@ -25,6 +25,7 @@ void QuickLoadPlayData::Refresh() {
     // The list index itself: id 100 shows 000.
     ShowNumber(m_listIndex, kNumberParts);
     ShowNewMark(m_newest);
+    ShowAvailability();
 }
 
 bool QuickLoadPlayData::IsInside(const Input::Point& position) {

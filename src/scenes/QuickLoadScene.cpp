@@ -134,21 +134,27 @@ void QuickLoadScene::RefreshSlots() {
     const auto query = databases ? databases->m_saveData.Prepare(
                                        "SELECT savedate, day, route FROM playdata WHERE id = ? ")
                                  : nullptr;
+    // After one failure the other rows are not asked: each would wait out the lock.
+    bool readable = query != nullptr;
     for (int i = 0; i < m_rowCount; ++i) {
         QuickLoadPlayData& row = *m_rows[static_cast<std::size_t>(i)];
         row.m_listIndex = m_first + i;
-        ReadSlotRow(query.get(), row);
+        readable = ReadSlotRow(readable ? query.get() : nullptr, row);
         row.Refresh();
     }
 }
 
-void QuickLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row) {
+bool QuickLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row) {
     const int id = kFirstId + row.m_listIndex;
     row.m_saveTime = 0;
     row.m_newest = 0;
     row.m_route = 0;
     row.m_saved = 0;
-    if (!query || !query->Reset() || !query->BindInt(1, id) || !query->Step()) return;
+    row.m_unavailable = 0;
+    if (!query || !query->Reset() || !query->BindInt(1, id) || !query->Step()) {
+        row.m_unavailable = query && query->IsDone() ? 0 : 1;
+        return !row.m_unavailable;
+    }
     std::string date;
     query->ColumnText(0, date);
     // A date that does not read shows blank; the row keeps its save and the list goes on.
@@ -157,6 +163,7 @@ void QuickLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlay
     row.m_saved = 1;
     row.m_newest = IsNewest(id, LastQuickSaveId()) ? 1 : 0;
     row.m_route = query->ColumnInt(2);
+    return true;
 }
 
 // ---- Scrolling -------------------------------------------------------------------------------
@@ -202,6 +209,7 @@ void QuickLoadScene::OnSlotButton(Controls::Control* sender) {
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     if (!saves || !databases) return;
+    ForgetSaveDataBusy();
     const IO::SaveState state = saves->ValidateSlot(id, databases->m_saveData);
     if (state == IO::SaveState::kPresent)
         AskAboutSave(id, &Setting::DialogueSetting::Messages::load);

@@ -64,7 +64,8 @@ private:
     // The largest first index.
     int LastFirst() const { return kListSize - m_rowCount; }
     void ScrollTo(int first);
-    void ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row);
+    // Fills the row from its save; false, the row unavailable, when the query failed.
+    bool ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row);
 };
 
 }  // namespace Scenes

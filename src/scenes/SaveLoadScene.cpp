@@ -52,15 +52,29 @@ Controls::Button* FindButton(Objects::LayoutObject& layout, const std::string& n
 }
 
 IO::SaveState CheckSave(int id) {
+    ForgetSaveDataBusy();
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     return saves && databases ? saves->ValidateSlot(id, databases->m_saveData)
                               : IO::SaveState::kError;
 }
 
-void TellFailure(const char* id, const char* utf8Text) {
-    if (SceneManager* scenes = SceneManager::GetInstance())
-        scenes->ShowDialog(id, Utility::Utf8ToString(utf8Text));
+using Messages = Setting::DialogueSetting::Messages;
+
+struct Failure {
+    const char* id;
+    const std::string Messages::*text;
+};
+
+// The busy text when the save database was found locked by another program since the
+// operation began, the usual one otherwise.
+void TellFailure(const Failure& failed, const Failure& busy) {
+    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
+    const Failure& told = databases && databases->m_saveData.TakeBusy() ? busy : failed;
+    SceneManager* scenes = SceneManager::GetInstance();
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (scenes && settings)
+        scenes->ShowDialog(told.id, settings->m_dialogueSetting.messages.*told.text);
 }
 
 }  // namespace
@@ -76,12 +90,17 @@ int ParseSaveName(const std::string& name, const char* format) {
     return std::sscanf(name.c_str(), format, &value) == 1 ? value : -1;
 }
 
+void ForgetSaveDataBusy() {
+    if (IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance())
+        databases->m_saveData.TakeBusy();
+}
+
 void TellSaveFailed() {
-    TellFailure("SaveFailed", "セーブできませんでした。\\n元のセーブデータはそのままです。");
+    TellFailure({"SaveFailed", &Messages::saveFailed}, {"SaveBusy", &Messages::saveBusy});
 }
 
 void TellLoadFailed() {
-    TellFailure("LoadFailed", "ロードできませんでした。\\nこのセーブデータは読み込めません。");
+    TellFailure({"LoadFailed", &Messages::loadFailed}, {"LoadBusy", &Messages::loadBusy});
 }
 
 void AskAboutSave(int id, const std::string Setting::DialogueSetting::Messages::*text) {
@@ -191,20 +210,26 @@ void SaveLoadScene::ShowPage(int page) {
 
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     const auto query = databases ? databases->m_saveData.Prepare(kSlotRowQuery) : nullptr;
+    // After one failure the rest of the page is not asked: each would wait out the lock.
+    bool readable = query != nullptr;
     for (int j = 0; j < kSlotsPerPage; ++j) {
         PlayDataParts& slot = *m_slots[static_cast<std::size_t>(j)];
         slot.m_slotId = page * kSlotsPerPage + j;
-        ReadSlotRow(query.get(), slot);
+        readable = ReadSlotRow(readable ? query.get() : nullptr, slot);
         slot.Refresh();
     }
 }
 
-void SaveLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot) {
+bool SaveLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot) {
     slot.m_saveTime = 0;
     slot.m_new = 0;
     slot.m_thumbnailPath.clear();
     slot.m_route = 0;
-    if (!query || !query->Reset() || !query->BindInt(1, slot.m_slotId) || !query->Step()) return;
+    slot.m_unavailable = 0;
+    if (!query || !query->Reset() || !query->BindInt(1, slot.m_slotId) || !query->Step()) {
+        slot.m_unavailable = query && query->IsDone() ? 0 : 1;
+        return !slot.m_unavailable;
+    }
     std::string date;
     query->ColumnText(0, date);
     // A date that does not read shows blank; the slot keeps its save and the page goes on.
@@ -215,6 +240,7 @@ void SaveLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts&
     const Variable::Preference* options = Variable::Preference::GetInstance();
     slot.m_new = options && options->lastsaveid == slot.m_slotId ? 1 : 0;
     slot.m_route = query->ColumnInt(2);
+    return true;
 }
 
 void SaveLoadScene::OnPageButton(Controls::Control* sender) {
@@ -278,6 +304,7 @@ void SaveLoadScene::OnDialogResult(const std::string& id, int result) {
 }
 
 bool SaveLoadScene::SaveGame(int id) {
+    ForgetSaveDataBusy();
     auto* play = dynamic_cast<ScenarioScene*>(m_returnScene);
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
@@ -335,6 +362,7 @@ bool LoadSavedGame(Scene& screen, int id) {
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     if (!scenes || !saves || !databases) return false;
+    ForgetSaveDataBusy();
     // Whatever can refuse the load does so before a play scene is made for it: making one
     // stops the music of the screen below.
     if (saves->PrepareLoad(id, databases->m_saveData) != IO::SaveState::kPresent) {

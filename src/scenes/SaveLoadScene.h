@@ -70,7 +70,8 @@ private:
     void BindSlots();
     void CreatePageButtons();
     int StartPage();
-    void ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot);
+    // Fills the slot from its row; false, the slot unavailable, when the query failed.
+    bool ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot);
 };
 
 // Resumes the save under `id` in a play scene: the one `screen` was opened over, or a new
@@ -80,10 +81,14 @@ private:
 // its script is missing.
 bool LoadSavedGame(Scene& screen, int id);
 
-// Tells the player in the yes/no dialog that a save or a load did not happen; either answer
-// only closes it. The dialog ids are no save ids, so the save screens ignore the answer.
+// Tells the player in the yes/no dialog that a save or a load did not happen, with the
+// settings' text for a save database locked by another program when a statement found it
+// so since the last ForgetSaveDataBusy; either answer only closes the dialog. The dialog ids
+// are no save ids, so the save screens ignore the answer.
 void TellSaveFailed();
 void TellLoadFailed();
+// Called where a save, a load or a slot check begins.
+void ForgetSaveDataBusy();
 
 // The names of the save screens' controls and questions ("%03d" of a save id, ...): the name
 // of the number, and the number read back from a name, or -1.

@@ -20,6 +20,7 @@ public:
     using DateParts = const char* const[12];
     using NumberParts = const char* const[3];
     static constexpr const char* kNewMark = "save_box01_new";
+    static constexpr int kUnavailableOpacity = 96;
 
     // The row's own size is its layout's business: the hit areas are parts.
     int GetWidth() override { return 0; }
@@ -34,6 +35,9 @@ public:
     // that a damaged date shows blank instead of stopping the page.
     static std::string FormatDate(std::time_t time);
 
+    // 1 when the row's query failed (the save database locked by another program): whether
+    // it holds a save is unknown, and it is shown dimmed rather than as empty.
+    int m_unavailable = 0;
     Objects::LayoutObject m_layout;
     SaveLoadUVData m_numberCells;
     SaveLoadUVData m_dateCells;
@@ -51,6 +55,8 @@ protected:
     // The three number parts the digits of "%03d" of the number.
     void ShowNumber(int number, NumberParts& parts);
     void ShowNewMark(int shown);
+    // The whole row at full opacity, or dimmed while it is unavailable.
+    void ShowAvailability() { m_layout.m_opacity = m_unavailable ? kUnavailableOpacity : 255; }
     // Whether the point is inside the part's box placed at `left`, `top`.
     bool IsInsidePart(const char* part, float left, float top, const Input::Point& position);
 };

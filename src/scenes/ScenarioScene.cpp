@@ -302,6 +302,7 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     if (IsTipsBoxOpen()) return;
     if (buttonName == "tbU_QSAVE") {
         IO::SaveManager* saves = IO::SaveManager::GetInstance();
+        ForgetSaveDataBusy();
         if (!saves || !saves->QuickSave(*this)) TellSaveFailed();
     } else if (buttonName == kAutoButton) {
         ToggleAuto();

@@ -80,14 +80,14 @@ void SceneManager::Stop(std::unique_ptr<Service>& slot, const char* name) {
     m_serviceLog.push_back(std::string("-") + name);
 }
 
-void SceneManager::Initialize() {
+bool SceneManager::Initialize() {
     // The random command, the effects' placements and the blink pauses draw on it.
     Utility::SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     m_deviceReady = 1;
     for (auto& [name, factory] : Utility::FirstOfEachName(SceneRegistry::TakeRecords()))
         m_sceneFactories.emplace(name, std::move(factory));
 
-    CreateServices();
+    if (!CreateServices()) return false;
 
     const Setting::SystemSetting* system = SystemSettings();
     const std::string firstScene = system ? system->startSceneName : std::string();
@@ -110,21 +110,33 @@ void SceneManager::Initialize() {
     if (Drawing::DirectXGraphics* graphics = Drawing::DirectXGraphics::GetInstance())
         graphics->SetParametersChangedHandler([this] { m_deviceReady = 0; });
     LoadParrySe();
+    return true;
 }
 
-void SceneManager::CreateServices() {
+bool SceneManager::CreateServices() {
     const Setting::SystemSetting* system = SystemSettings();
 
     Start(m_commandManager, "CommandManager").Initialize();
 
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
     databases.OpenGameData();
-    databases.OpenSaveData();
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (settings && settings->m_loadFailed) {
+        // The save folder is named by the settings: without them it would be another folder,
+        // and the player's saves would seem gone.
+        Debug::DebugManager::Log("no save data: the settings did not load\n");
+    } else {
+        const IO::SaveDataResult saveData = databases.OpenSaveData();
+        if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
+            return false;
+    }
     databases.OpenHistory();
     SQLite::Connection& game = databases.m_gameData;
     SQLite::Connection& save = databases.m_saveData;
 
     Start(m_saveManager, "SaveManager");
+    // A save killed between its commit and its picture's rename is finished, or undone.
+    IO::SaveManager::SettleThumbnails(save);
     Start(m_preference, "Preference");
     Start(m_playData, "PlayData").Reset();
     if (system && system->pack != 0) {
@@ -169,6 +181,7 @@ void SceneManager::CreateServices() {
     Start(m_effectManager, "EffectManager").Initialize();
     Start(m_tipsManager, "TipsManager").Load(game);
     Start(m_eventGraphicManager, "EventGraphicManager");
+    return true;
 }
 
 void SceneManager::Shutdown() {

@@ -91,7 +91,10 @@ public:
     void OnKeyDown(int key) override;
     void OnKeyUp(int key) override;
 
-    void Initialize();
+    // Starts the services and the first scene; false when the save database can be neither
+    // used nor replaced (locked by another program, or not to be opened): the player has
+    // been told, and the start must end with nothing of the player's data touched.
+    bool Initialize();
     void Shutdown();
     void Update();
     void Draw();
@@ -154,7 +157,7 @@ private:
     void PlaySceneMusic(const std::string& className);
     void FeedGain();
     void SetCurrentScene(Scene* scene);
-    void CreateServices();
+    bool CreateServices();
     void DestroyServices();
 
     template <typename Service, typename... Args>

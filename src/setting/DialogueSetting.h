@@ -1,10 +1,13 @@
-// The confirmation dialog: its layout, question position and font, and the seven standard
-// questions ("\n" written as backslash and n becomes a line break when shown).
+// The confirmation dialog: its layout, question position and font, the seven standard
+// questions, and the texts that tell the player a save or load failed or that the save
+// database cannot be used ("\n" written as backslash and n becomes a line break when shown).
+// Those texts came later: a settings file without them keeps the texts given here.
 #pragma once
 
 #include <string>
 
 #include "setting/SettingRecords.h"
+#include "utility/TextConversion.h"
 
 namespace Setting {
 
@@ -17,6 +20,28 @@ struct DialogueSetting {
         std::string configSave;
         std::string configReset;
         std::string overWrite;
+        // In the play: a save or a load that did not happen, for any cause or because the
+        // save database was locked by another program.
+        std::string saveFailed =
+            Utility::Utf8ToString("セーブできませんでした。\\n元のセーブデータはそのままです。");
+        std::string loadFailed =
+            Utility::Utf8ToString("ロードできませんでした。\\nこのセーブデータは読み込めません。");
+        std::string saveBusy = Utility::Utf8ToString(
+            "セーブできませんでした。\\nセーブデータを他のプログラムが使用中です。\\n"
+            "元のセーブデータはそのままです。");
+        std::string loadBusy = Utility::Utf8ToString(
+            "ロードできませんでした。\\nセーブデータを他のプログラムが使用中です。");
+        // At the start, in a message box followed by the save database's name (and, when it
+        // cannot be opened, the system's reason).
+        std::string saveDataBusy = Utility::Utf8ToString(
+            "セーブデータを他のプログラムが使用中のため、起動できません。\\n"
+            "そのプログラムを終了してから再度起動してください。");
+        std::string saveDataDamaged = Utility::Utf8ToString(
+            "セーブデータが壊れていたため、新しく作り直しました。\\n"
+            "壊れたファイルは次の名前で残してあります。");
+        std::string saveDataUnreadable = Utility::Utf8ToString(
+            "セーブデータを開けないため、起動できません。\\n"
+            "ファイルを確認してから再度起動してください。");
     };
 
     std::string object;  // layout of the dialog

@@ -18,12 +18,51 @@ namespace {
 constexpr const char kPackedName[] = "pf.dat";
 constexpr const char kPlainName[] = "Preference.xml";
 
+// The archive's error with a message that names the file and what is wrong in it; the
+// archive's own message for a stream error repeats whatever the system's last error was
+// ("No such file or directory" for a file that is there).
+class SettingFileError : public boost::archive::archive_exception {
+public:
+    SettingFileError(exception_code code, std::string message)
+        : archive_exception(code), m_message(std::move(message)) {}
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+};
+
+[[noreturn]] void Fail(const char* name, boost::archive::archive_exception::exception_code code,
+                       const std::string& reason) {
+    const std::string message = std::string(name) + ": " + reason;
+    Debug::DebugManager::Log("Settings: " + message + "\n");
+    throw SettingFileError(code, message);
+}
+
 // A settings file that cannot be read at all fails the way a malformed one does, so the
 // start-up shows the same error box with the file's name.
 [[noreturn]] void FailToOpen(const char* name, const std::string& reason) {
-    Debug::DebugManager::Log(std::string("Settings: ") + name + ": " + reason + "\n");
-    throw boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error,
-                                            name);
+    Fail(name, boost::archive::archive_exception::input_stream_error, reason);
+}
+
+// The line (from 1) on which the reading stopped, or 0 when the stream cannot tell.
+int LineReached(std::istream& document) {
+    document.clear();
+    const std::streamoff reached = document.tellg();
+    if (reached < 0 || !document.seekg(0)) return 0;
+    int line = 1;
+    for (std::streamoff at = 0; at < reached; ++at) {
+        const int c = document.get();
+        if (c == std::char_traits<char>::eof()) break;
+        if (c == '\n') ++line;
+    }
+    return line;
+}
+
+// What the archive found wrong, without the system's last error that a stream error adds.
+std::string DescribeParseError(const boost::archive::archive_exception& e) {
+    if (e.code == boost::archive::archive_exception::input_stream_error)
+        return "an element or value does not read, or the file ends early";
+    return e.what();
 }
 
 // The decoded plaintext of pf.dat (and the scrambled copy that IO::DecodeFile normally
@@ -46,6 +85,7 @@ private:
 }  // namespace
 
 void SettingManager::Load() {
+    m_loadFailed = true;  // until the whole file has been read
     const std::string folder = IO::FileManager::GetInstance()->GetPath(IO::FileManager::Executable);
     const char* name = kPlainName;
     std::optional<std::string> path;
@@ -70,12 +110,19 @@ void SettingManager::Load() {
     try {
         Read(document);
     } catch (const boost::archive::archive_exception& e) {
-        Debug::DebugManager::Log(std::string("Settings: ") + name + ": " + e.what() + "\n");
-        throw;
+        const int line = LineReached(document);
+        Fail(name, e.code,
+             (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
+                 DescribeParseError(e));
     }
+    m_loadFailed = false;
 }
 
 void SettingManager::Read(std::istream& document) {
+    struct Reading {
+        explicit Reading(std::istream& document) { Serialization::t_document = &document; }
+        ~Reading() { Serialization::t_document = nullptr; }
+    } reading(document);
     boost::archive::xml_iarchive archive(document);
     SerializeItems(archive, *this);
 }

@@ -35,6 +35,10 @@ public:
     // Throws boost::archive::archive_exception like Load.
     void Read(std::istream& document);
 
+    // Set by a Load that threw: the records then do not name the game's save folder, and
+    // no save data may be opened or made.
+    bool m_loadFailed = false;
+
     SystemSetting m_systemSetting;
     PositionSetting m_positionSetting;
     SelectSetting m_selectSetting;

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -137,6 +138,39 @@ void Field(Archive& ar, T& value) {
     }
 }
 
+// The document being read, for the fields that an older file may leave out; set by
+// SettingManager::Read for the length of the read.
+inline thread_local std::istream* t_document = nullptr;
+
+// Whether the next element of the document is `element` (its start tag, not an end tag);
+// the document is left where it was. True when there is no document to look into.
+inline bool NextElementIs(const char* element) {
+    std::istream* document = t_document;
+    if (!document) return true;
+    const std::istream::pos_type start = document->tellg();
+    if (start == std::istream::pos_type(-1)) return true;
+    char text[64] = {};
+    *document >> std::ws;
+    document->read(text, sizeof text - 1);
+    document->clear();
+    document->seekg(start);
+    // The archive may have taken the "<" already.
+    std::string_view next(text);
+    if (next.starts_with('<')) next.remove_prefix(1);
+    const std::string_view name(element);
+    return next.starts_with(name) && next.size() > name.size() &&
+           std::string_view(">/ \t\r\n").find(next[name.size()]) != std::string_view::npos;
+}
+
+// A field added to the file's shape after files were made without it: such a file leaves
+// it as it was (its default). Written always.
+template <ElementName Name, class Archive, class T>
+void LaterField(Archive& ar, T& value) {
+    if constexpr (Archive::is_loading::value)
+        if (!NextElementIs(Name.text)) return;
+    Field<Name>(ar, value);
+}
+
 template <ElementName Name, class Archive>
 void Color(Archive& ar, std::uint32_t& color) {
     if constexpr (Archive::is_loading::value) {
@@ -153,6 +187,7 @@ void Color(Archive& ar, std::uint32_t& color) {
 
 #define SETTING_FIELD(key) ::Setting::Serialization::Field<#key>(ar, r.key)
 #define SETTING_COLOR(key) ::Setting::Serialization::Color<#key>(ar, r.key)
+#define SETTING_LATER_FIELD(key) ::Setting::Serialization::LaterField<#key>(ar, r.key)
 
 namespace Setting {
 
@@ -281,6 +316,13 @@ void serialize(Archive& ar, DialogueSetting::Messages& r, unsigned) {
     SETTING_FIELD(configSave);
     SETTING_FIELD(configReset);
     SETTING_FIELD(overWrite);
+    SETTING_LATER_FIELD(saveFailed);
+    SETTING_LATER_FIELD(loadFailed);
+    SETTING_LATER_FIELD(saveBusy);
+    SETTING_LATER_FIELD(loadBusy);
+    SETTING_LATER_FIELD(saveDataBusy);
+    SETTING_LATER_FIELD(saveDataDamaged);
+    SETTING_LATER_FIELD(saveDataUnreadable);
 }
 
 template <class Archive>
@@ -409,3 +451,4 @@ void SerializeItems(Archive& ar, SettingManager& settings) {
 
 #undef SETTING_FIELD
 #undef SETTING_COLOR
+#undef SETTING_LATER_FIELD

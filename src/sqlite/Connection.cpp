@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <utility>
+
 #include "debug/DebugManager.h"
 #include "sqlite/PreparedStatement.h"
 #include "utility/TextConversion.h"
@@ -42,6 +45,7 @@ bool Connection::Open(const std::string& utf8Name, Access access) {
         return false;
     }
     m_handle = handle;
+    sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
     return true;
 }
 
@@ -56,6 +60,7 @@ void Connection::Close() {
     }
     m_handle = nullptr;
     m_depth = 0;
+    m_busySeen = false;
 }
 
 void Connection::FinalizeAll() {
@@ -69,9 +74,10 @@ std::unique_ptr<PreparedStatement> Connection::Prepare(const std::string& sql) {
     if (!m_handle) return nullptr;
     const std::string text = Utility::ToUtf8(sql);
     sqlite3_stmt* handle = nullptr;
-    if (sqlite3_prepare_v2(m_handle, text.c_str(), static_cast<int>(text.size()), &handle,
-                           nullptr) != SQLITE_OK ||
-        !handle) {
+    const int result =
+        sqlite3_prepare_v2(m_handle, text.c_str(), static_cast<int>(text.size()), &handle, nullptr);
+    if (result != SQLITE_OK || !handle) {
+        NoteResult(result);
         sqlite3_finalize(handle);
         return nullptr;
     }
@@ -79,8 +85,18 @@ std::unique_ptr<PreparedStatement> Connection::Prepare(const std::string& sql) {
 }
 
 bool Connection::Execute(const char* sql) {
-    return m_handle && sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!m_handle) return false;
+    const int result = sqlite3_exec(m_handle, sql, nullptr, nullptr, nullptr);
+    NoteResult(result);
+    return result == SQLITE_OK;
 }
+
+void Connection::NoteResult(int result) {
+    const int primary = result & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) m_busySeen = true;
+}
+
+bool Connection::TakeBusy() { return std::exchange(m_busySeen, false); }
 
 bool Connection::Begin() {
     if (!m_handle) return false;
@@ -137,6 +153,36 @@ std::int64_t Connection::GetLastInsertRowId() const {
 bool Connection::HasTable(const std::string& name) {
     const auto statement = Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     return statement && statement->BindText(1, name) && statement->Step();
+}
+
+Connection::Integrity Connection::CheckIntegrity(int budgetMs) {
+    if (!m_handle) return Integrity::kDamaged;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+    // Asked every few thousand steps of the check; a true answer interrupts it.
+    sqlite3_progress_handler(
+        m_handle, 4096,
+        [](void* end) {
+            return std::chrono::steady_clock::now() >
+                           *static_cast<std::chrono::steady_clock::time_point*>(end)
+                       ? 1
+                       : 0;
+        },
+        &deadline);
+    Integrity verdict = Integrity::kSound;
+    const auto check = Prepare("PRAGMA quick_check(1)");
+    std::string answer;
+    if (check && check->Step() && check->ColumnText(0, answer)) {
+        if (answer != "ok") verdict = Integrity::kDamaged;
+    } else {
+        const int result = check ? check->GetLastResult() : sqlite3_errcode(m_handle);
+        NoteResult(result);
+        const int primary = result & 0xff;
+        verdict = primary == SQLITE_INTERRUPT                          ? Integrity::kUnfinished
+                  : primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Integrity::kBusy
+                                                                       : Integrity::kDamaged;
+    }
+    sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    return verdict;
 }
 
 }  // namespace SQLite

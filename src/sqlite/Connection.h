@@ -4,7 +4,9 @@
 // an in-memory database. Statements made by Prepare stay tied to the connection: closing it
 // finalises the ones still alive and leaves them inert, so a statement deleted after the
 // close does no harm. Writes go through SQLite::Transaction, which nests with savepoints.
-// Main thread only.
+// Every connection waits a few seconds for a database that another connection or process
+// holds locked before a statement fails; such a failure is remembered (TakeBusy), so that a
+// failed save can say the file was in use rather than damaged. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,11 @@ public:
         ReadWrite,        // an existing file only
         ReadOnly,         // an existing file only, never written
     };
+
+    // How long a statement waits for a lock held elsewhere before it fails.
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    enum class Integrity { kSound, kDamaged, kBusy, kUnfinished };
 
     Connection() = default;
     virtual ~Connection();
@@ -56,6 +63,13 @@ public:
     std::int64_t GetLastInsertRowId() const;
     // True when the table exists in the main database.
     bool HasTable(const std::string& name);
+    // The library's integrity check without its index comparisons ("PRAGMA quick_check"),
+    // given up after `budgetMs` so that a large file cannot hold the start: kUnfinished then.
+    Integrity CheckIntegrity(int budgetMs);
+
+    // Whether a statement, prepare or execute has failed on a database locked elsewhere
+    // since the last call; the call forgets it.
+    bool TakeBusy();
 
     // For the library calls that users make directly (the online backup).
     sqlite3* GetHandle() const { return m_handle; }
@@ -64,11 +78,14 @@ private:
     friend class PreparedStatement;
 
     void FinalizeAll();
+    // Remembers a result that says the database was locked elsewhere.
+    void NoteResult(int result);
     // Undoes what is left of the open transaction after a failed commit or rollback.
     void AbandonTransaction();
 
     sqlite3* m_handle = nullptr;
     int m_depth = 0;  // open Begin levels
+    bool m_busySeen = false;
     std::unordered_set<PreparedStatement*> m_statements;
 };
 

@@ -52,6 +52,7 @@ bool PreparedStatement::Step() {
         return false;
     }
     m_lastResult = sqlite3_step(m_handle);
+    if (m_connection) m_connection->NoteResult(m_lastResult);
     return m_lastResult == SQLITE_ROW;
 }
 

@@ -32,6 +32,8 @@ public:
     // the end of the rows from a failure.
     bool Step();
     bool IsDone() const { return m_lastResult == kDone; }
+    // The library's result of the last step (0 before the first and after a reset).
+    int GetLastResult() const { return m_lastResult; }
     // Runs a statement that yields no rows (insert, update, delete): true when it completes.
     bool Execute();
     // Rewinds the statement for another run; the bindings stay.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/MainFrame.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "platform/window.h"
 #include "scenes/SceneManager.h"
 
@@ -13,7 +18,12 @@ namespace {
 
 TEST(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
     // No settings file lies beside the test executable: the error box is shown, and the
-    // window opens all the same with every setting at its default.
+    // window opens all the same with every setting at its default, but without save data:
+    // the settings name the save folder, and another folder would hide the player's saves.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tessel-frame-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::vector<std::string> boxes;
     Platform::SetMessageBoxHandler(
         [&](const std::string&, const std::string& text, Platform::MessageBoxIcon icon) {
@@ -24,8 +34,12 @@ TEST(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
     ASSERT_TRUE(frame.Create("QUENVALE -HOLLOW LANTERNS-"));
     Platform::SetMessageBoxHandler({});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("\nError Message:"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\nError Message:Preference.xml: "), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("\nError Code:"), std::string::npos);
+    EXPECT_TRUE(Platform::Cp932ToUtf8(boxes[0]).has_value()) << "shown whole as UTF-8";
+    EXPECT_TRUE(std::filesystem::is_empty(data)) << "no save folder";
+    unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(data);
 
     frame.Show();
     int width = 0, height = 0;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "io/DataBaseManager.h"
@@ -12,8 +18,10 @@
 #include "io/FileManager.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "platform/text.h"
 #include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
+#include "utility/TextConversion.h"
 
 namespace {
 
@@ -147,7 +155,7 @@ TEST_F(DataBaseManagerTest, FirstRunCopiesTheTemplateOnceInPlainAndCryptModes) {
         ASSERT_FALSE(fs::exists(native));
 
         IO::DataBaseManager& manager = Restart();
-        ASSERT_TRUE(manager.OpenSaveData()) << crypt;
+        ASSERT_EQ(manager.OpenSaveData(), IO::SaveDataResult::kOpen) << crypt;
         // The save folder's copy is always plain, and nothing temporary stays beside it.
         EXPECT_EQ(ReadBytes(native).substr(0, 15), "SQLite format 3");
         EXPECT_EQ(CountFiles(m_save, ".cpt") + CountFiles(m_save, ".part"), 0);
@@ -157,7 +165,7 @@ TEST_F(DataBaseManagerTest, FirstRunCopiesTheTemplateOnceInPlainAndCryptModes) {
         MakeTemplate(std::string(TestSupport::kSaveSchema) + "UPDATE systemdata SET id = 1;",
                      crypt != 0);
         IO::DataBaseManager& next = Restart();
-        ASSERT_TRUE(next.OpenSaveData());
+        ASSERT_EQ(next.OpenSaveData(), IO::SaveDataResult::kOpen);
         const auto query = next.m_saveData.Prepare("SELECT messagespeed FROM systemdata");
         ASSERT_TRUE(query->Step());
         EXPECT_EQ(query->ColumnInt(0), 0);
@@ -198,14 +206,15 @@ TEST_F(DataBaseManagerTest, ABrokenTemplateLeavesNoSaveDataAndIsRetriedNextStart
                     sql += "DELETE FROM systemdata;";
                 MakeTemplate(sql, crypt != 0);
             }
-            EXPECT_FALSE(Restart().OpenSaveData()) << c.what << " crypt " << crypt;
+            EXPECT_EQ(Restart().OpenSaveData(), IO::SaveDataResult::kFailed)
+                << c.what << " crypt " << crypt;
             EXPECT_FALSE(Manager().m_saveData.IsOpen());
             EXPECT_FALSE(fs::exists(native)) << c.what;
             EXPECT_EQ(CountFiles(m_save), 0) << c.what;
         }
         // Mended template: the next start makes the save database after all.
         MakeTemplate(TestSupport::kSaveSchema, crypt != 0);
-        EXPECT_TRUE(Restart().OpenSaveData());
+        EXPECT_EQ(Restart().OpenSaveData(), IO::SaveDataResult::kOpen);
         Restart();
         fs::remove(native);
     }
@@ -221,41 +230,142 @@ TEST_F(DataBaseManagerTest, AnExistingSaveDataIsNeverReplaced) {
     EXPECT_EQ(ReadBytes(*Platform::ToNativePath(path)), "player data");
 }
 
-TEST_F(DataBaseManagerTest, ADamagedSaveDataIsKeptAsideMadeAgainAndThePlayerIsTold) {
+// The save database as the start finds it: what the player is told, whether the file is kept
+// aside (and a new one made), and that a busy or readable file is never renamed or changed.
+TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     MakeTemplate(TestSupport::kSaveSchema, false);
     std::vector<std::string> told;
     Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
                                        Platform::MessageBoxIcon) { told.push_back(text); });
     const fs::path native = *Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
-    const fs::path tableShort = m_root / "short.tsed";
-    MakeDataBase(tableShort, "CREATE TABLE systemdata (id INTEGER PRIMARY KEY);", false);
-    const std::string damaged[] = {std::string(8192, '\x5a'), ReadBytes(tableShort)};
-    for (const std::string& bytes : damaged) {
+    const std::string sound = ReadBytes(m_bin / "savedata.tsed");
+    // The template with a few saves, and one page of their table overwritten.
+    std::string damagedPage;
+    {
+        const fs::path made = m_root / "made.tsed";
+        fs::copy_file(m_bin / "savedata.tsed", made);
+        SQLite::Connection db;
+        ASSERT_TRUE(db.Open(made.string()));
+        Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a'), (1, 'b'), (2, 'c');");
+        const auto root = db.Prepare(
+            "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+            "WHERE name = 'playdata'");
+        ASSERT_TRUE(root && root->Step());
+        const std::size_t at =
+            static_cast<std::size_t>(root->ColumnInt(0) - 1) * root->ColumnInt(1);
+        db.Close();
+        damagedPage = ReadBytes(made);
+        ASSERT_GT(damagedPage.size(), at + 512);
+        std::fill_n(damagedPage.begin() + static_cast<std::ptrdiff_t>(at), 512, '\x5a');
+    }
+    const fs::path foreign = m_root / "foreign.tsed";
+    MakeDataBase(foreign, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');", false);
+    // Held by another connection for a while, then let go; returns once the lock is taken.
+    const auto holdFor = [&](int milliseconds) {
+        std::promise<void> locked;
+        std::future<void> taken = locked.get_future();
+        std::thread holder([&native, milliseconds, &locked] {
+            SQLite::Connection other;
+            const bool held = other.Open(native.string()) && other.Execute("BEGIN EXCLUSIVE;");
+            locked.set_value();
+            if (held) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        });
+        taken.wait();
+        return holder;
+    };
+    const std::string busyText = Utility::Utf8ToString("使用中");
+    const std::string damagedText = Utility::Utf8ToString("壊れていた");
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // leaves the save folder as the start finds it
+        int holdMs;                  // how long another connection holds the file locked
+        IO::SaveDataResult result;
+        std::string toldPart;  // in the one message box, or empty for none
+        bool keptAside;
+        bool untouched;  // the file is as it was, under its name
+    };
+    const Case cases[] = {
+        {"busy for 6 s", [&] { WriteBytes(native, sound, false); }, 6000, IO::SaveDataResult::kBusy,
+         busyText, false, true},
+        {"busy for a moment", [&] { WriteBytes(native, sound, false); }, 500,
+         IO::SaveDataResult::kOpen, "", false, true},
+        {"one damaged table page", [&] { WriteBytes(native, damagedPage, false); }, 0,
+         IO::SaveDataResult::kOpen, damagedText, true, false},
+        {"a foreign database", [&] { fs::copy_file(foreign, native); }, 0,
+         IO::SaveDataResult::kOpen, damagedText, true, false},
+        {"not a database", [&] { WriteBytes(native, std::string(8192, '\x5a'), false); }, 0,
+         IO::SaveDataResult::kOpen, damagedText, true, false},
+        {"a folder in its place", [&] { fs::create_directory(native); }, 0,
+         IO::SaveDataResult::kUnreadable, "\n" + native.string() + "\n(Is a directory)", false,
+         true},
+        {"a missing file", [] {}, 0, IO::SaveDataResult::kOpen, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
         fs::remove_all(m_save);
         fs::create_directories(m_save);
-        WriteBytes(native, bytes, false);
+        c.make();
+        const std::string before = fs::is_regular_file(native) ? ReadBytes(native) : "";
         told.clear();
+        std::thread holder;
+        if (c.holdMs > 0) holder = holdFor(c.holdMs);
+        IO::DataBaseManager& manager = Manager();
+        EXPECT_EQ(manager.OpenSaveData(), c.result);
+        if (holder.joinable()) holder.join();
 
-        IO::DataBaseManager& manager = Restart();
-        ASSERT_TRUE(manager.OpenSaveData());
-        EXPECT_TRUE(manager.m_saveData.Execute("UPDATE systemdata SET messagespeed = 0"));
-        EXPECT_EQ(manager.m_saveData.GetChanges(), 1) << "stores work again";
         int kept = 0;
         for (const auto& entry : fs::directory_iterator(m_save)) {
             if (entry.path().filename().string().starts_with("savedata.tsed.damaged-")) {
                 ++kept;
-                EXPECT_EQ(ReadBytes(entry.path()), bytes);
+                EXPECT_EQ(ReadBytes(entry.path()), before) << "kept as it was";
             }
         }
-        EXPECT_EQ(kept, 1);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
+        EXPECT_EQ(kept, c.keptAside ? 1 : 0);
+        if (c.untouched) {
+            EXPECT_EQ(fs::is_directory(native) ? "" : ReadBytes(native), before);
+            if (c.result != IO::SaveDataResult::kOpen) {
+                EXPECT_FALSE(manager.m_saveData.IsOpen()) << "nothing of it is used";
+            }
+        }
+        if (c.result == IO::SaveDataResult::kOpen) {
+            EXPECT_TRUE(manager.m_saveData.Execute("UPDATE systemdata SET messagespeed = 0"));
+            EXPECT_EQ(manager.m_saveData.GetChanges(), 1) << "stores work";
+        }
+        if (c.toldPart.empty()) {
+            EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0]);
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told[0].find(c.toldPart), std::string::npos) << told[0];
+            // Engine text is CP932; the box converts it, and all of it must come through.
+            EXPECT_TRUE(Platform::Cp932ToUtf8(told[0]).has_value());
+            if (c.keptAside) {
+                EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
+            }
+        }
     }
-    // A sound one is opened as it is, without a word.
-    told.clear();
-    ASSERT_TRUE(Restart().OpenSaveData());
-    EXPECT_TRUE(told.empty());
     Platform::SetMessageBoxHandler(nullptr);
+}
+
+// A file the player may not open is left as it is and named with the system's reason. Under
+// root, which may open any file, there is nothing to test.
+TEST_F(DataBaseManagerTest, ASaveDataThePlayerMayNotOpenIsNamedWithTheReason) {
+    MakeTemplate(TestSupport::kSaveSchema, false);
+    const fs::path native = *Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
+    fs::copy_file(m_bin / "savedata.tsed", native);
+    fs::permissions(native, fs::perms::none);
+    if (access(native.c_str(), R_OK | W_OK) == 0) GTEST_SKIP() << "permissions do not apply";
+    std::vector<std::string> told;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { told.push_back(text); });
+    EXPECT_EQ(Manager().OpenSaveData(), IO::SaveDataResult::kUnreadable);
+    Platform::SetMessageBoxHandler(nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(native.string() + "\n(Permission denied)"), std::string::npos)
+        << told[0];
+    EXPECT_EQ(CountFiles(m_save), 1);
+    fs::permissions(native, fs::perms::owner_all);
 }
 
 TEST_F(DataBaseManagerTest, HistoryStartsAsACopyOfTheSaveData) {
@@ -263,7 +373,7 @@ TEST_F(DataBaseManagerTest, HistoryStartsAsACopyOfTheSaveData) {
         std::string(TestSupport::kSaveSchema) + "INSERT INTO playvariable VALUES (3, '好感度', 5);",
         false);
     IO::DataBaseManager& manager = Manager();
-    ASSERT_TRUE(manager.OpenSaveData());
+    ASSERT_EQ(manager.OpenSaveData(), IO::SaveDataResult::kOpen);
     ASSERT_TRUE(manager.OpenHistory());
     EXPECT_EQ(CountRows(manager.m_history, "playvariable"), 1);
     EXPECT_EQ(CountRows(manager.m_history, "systemdata"), 1);

@@ -1,7 +1,7 @@
 // A process killed at any moment of a save: children save different plays in a loop and are
 // killed at a random point of a save, timed from the child's own pace, a few hundred times;
-// after every kill each slot must hold one whole save (or none, before its first) and each
-// slot picture one whole picture.
+// after every kill and the next start's settling of the pictures, each slot must hold one
+// whole save (or none, before its first) and each slot picture one whole picture.
 //
 // Forking the test process costs several milliseconds (it copies the page tables of all that
 // the sanitizers and the graphics libraries hold), so the kills run in four lanes at once:
@@ -104,6 +104,9 @@ protected:
         return errors;
     }
 
+    // The savers of all lanes share the last frame's picture, so a slot's picture may be
+    // another lane's: only its wholeness is checked here (the match of picture and rows is
+    // SaveManagerTest's).
     std::string CheckWholePicture(int id) {
         const fs::path file = m_world.ThumbnailFile(id);
         if (!fs::exists(file)) return {};
@@ -145,6 +148,7 @@ protected:
             SQLite::Connection save;
             if (!save.Open(LaneFile(lane).string())) _exit(4);
             save.Execute("PRAGMA synchronous = OFF;");
+            IO::SaveManager::SettleThumbnails(save, Slot(lane, 0), Slot(lane, kSlotsPerLane - 1));
             for (int index = 0; index < kSlotsPerLane; ++index) {
                 const std::string errors =
                     CheckWholeSave(save, Slot(lane, index)) + CheckWholePicture(Slot(lane, index));

@@ -91,7 +91,8 @@ TEST_F(SaveManagerTest, AFailingWriterKeepsThePreviousSaveWholeAndReportsFailure
 // and the play on screen stays as it is.
 TEST_F(SaveManagerTest, FailuresNeverReplaceOrDeleteTheEarlierSave) {
     SQLite::Connection other;
-    const fs::path blocked = m_world.ThumbnailFile(0).string() + ".tmp";
+    // The first save stages its picture under token 1, the ones that fail under token 2.
+    const fs::path blocked = IO::SaveManager::GetStagedThumbnailPath(m_world.ThumbnailFile(0), 2);
     struct Case {
         const char* what;
         std::function<void()> fail;
@@ -139,6 +140,57 @@ TEST_F(SaveManagerTest, FailuresNeverReplaceOrDeleteTheEarlierSave) {
     EXPECT_FALSE(SaveFolderHolds(".tmp"));
     EXPECT_TRUE(Logged("playdata query error(0)"));
     EXPECT_TRUE(Logged("thumbnail write error(0)"));
+}
+
+// A process killed between a save's commit and its picture's rename, or before the commit:
+// the next start puts the staged picture in place exactly when the rows are the new ones,
+// and clears every other temporary picture.
+TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
+    struct Case {
+        const char* what;
+        bool committed;
+    };
+    const Case cases[] = {{"killed after the commit", true}, {"killed before the commit", false}};
+    m_world.Populate(1);
+    WriteCurrentThumbnail("old picture");
+    ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = IoTest::ReadBytes(m_world.ThumbnailFile(4));
+        m_world.Populate(c.committed ? 2 : 3);
+        WriteCurrentThumbnail("new picture");
+        std::string staged;
+        {
+            SQLite::Transaction transaction(m_world.Save());
+            ASSERT_TRUE(Saves().StageThumbnail(4, m_world.Save(), staged));
+            ASSERT_FALSE(staged.empty());
+            if (c.committed) {
+                ASSERT_TRUE(transaction.Commit());
+            }
+        }
+        // Leftovers of frames and of earlier versions' saves.
+        WriteCurrentThumbnail("frame");
+        fs::copy_file(m_world.SaveFolder() / "thumbnail.tse",
+                      m_world.SaveFolder() / "thumbnail.tse.tmp");
+        fs::copy_file(m_world.SaveFolder() / "thumbnail.tse",
+                      m_world.ThumbnailFile(5).string() + ".tmp");
+
+        IO::SaveManager::SettleThumbnails(m_world.Save());
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)),
+                  c.committed ? "new picture" : before);
+        EXPECT_FALSE(SaveFolderHolds(".tmp"));
+        if (c.committed) {
+            // The picture found its rows: the next save of the slot stages under a new token.
+            ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+            EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)), "frame");
+        }
+    }
+    // A database that cannot be read decides nothing: the staged picture stays.
+    std::string staged;
+    ASSERT_TRUE(Saves().StageThumbnail(6, m_world.Save(), staged));
+    SQLite::Connection closed;
+    IO::SaveManager::SettleThumbnails(closed);
+    EXPECT_TRUE(fs::exists(staged));
 }
 
 // A save whose script is gone would load into a play that cannot go on: it is refused before

@@ -47,6 +47,7 @@ protected:
         const char* what;
         std::function<void()> fail;
         std::function<void()> mend;
+        const char* told;  // the dialog that tells the player
     };
 
     void SetUp() override {
@@ -124,6 +125,14 @@ protected:
         EXPECT_TRUE(graphics->GetDevice()->ReadPixels(graphics->GetScreen()->GetRenderTarget(),
                                                       pixels.data(), kWidth * 4));
         return pixels;
+    }
+    // Where the next save of the id stages its picture.
+    static std::filesystem::path NextStagedPicture(int id) {
+        const auto query =
+            IO::DataBaseManager::GetInstance()->m_saveData.Prepare("PRAGMA user_version");
+        const int token = query && query->Step() ? query->ColumnInt(0) + 1 : 1;
+        return IO::SaveManager::GetStagedThumbnailPath(
+            *Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(id)), token);
     }
     // Another process holds the save database: no reader or writer gets in.
     static void Lock(SQLite::Connection& other) {
@@ -212,13 +221,15 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     SQLite::Connection other;
     const std::filesystem::path picture =
         *Platform::ToNativePath(IO::SaveManager::GetThumbnailPath(0));
-    const std::filesystem::path blocked = picture.string() + ".tmp";
+    std::filesystem::path blocked;
     const FailurePoint cases[] = {
-        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
+        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); },
+         "SaveBusy"},
         {"a query that errors", [&] { ExecSave("ALTER TABLE playdata RENAME TO kept"); },
-         [&] { ExecSave("ALTER TABLE kept RENAME TO playdata"); }},
-        {"a picture that cannot be written", [&] { std::filesystem::create_directory(blocked); },
-         [&] { std::filesystem::remove(blocked); }},
+         [&] { ExecSave("ALTER TABLE kept RENAME TO playdata"); }, "SaveFailed"},
+        {"a picture that cannot be written",
+         [&] { std::filesystem::create_directory(blocked = NextStagedPicture(0)); },
+         [&] { std::filesystem::remove(blocked); }, "SaveFailed"},
     };
     ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
     ExecSave("UPDATE playdata SET savedate = '202001020304' WHERE id = 0");
@@ -230,7 +241,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
         ASSERT_NE(save, nullptr);
         c.fail();
         // The overwrite question comes only when the slot can be checked.
-        EXPECT_EQ(DialogAfterSlot(*save, 0), "SaveFailed");
+        EXPECT_EQ(DialogAfterSlot(*save, 0), c.told);
         EXPECT_EQ(AnswerThenDialog(true), "");
         EXPECT_EQ(Manager().GetCurrentScene(), save) << "the screen stays";
         c.mend();
@@ -244,7 +255,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     Lock(other);
     PressWindowButton("tbU_QSAVE");
     ASSERT_NE(Manager().GetDialog(), nullptr);
-    EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveFailed");
+    EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");
     EXPECT_EQ(AnswerThenDialog(true), "");
     other.Close();
     EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 0);
@@ -255,9 +266,11 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
 TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
     SQLite::Connection other;
     const FailurePoint cases[] = {
-        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); }},
+        {"a database locked by another process", [&] { Lock(other); }, [&] { other.Close(); },
+         "LoadBusy"},
         {"a save whose script is gone",
-         [&] { ExecSave("UPDATE playdata SET scriptname = 'gone' WHERE id = 0"); }, [] {}},
+         [&] { ExecSave("UPDATE playdata SET scriptname = 'gone' WHERE id = 0"); }, [] {},
+         "LoadFailed"},
     };
     ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
     Click({500, 200});
@@ -270,7 +283,7 @@ TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
         Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
         ASSERT_NE(load, nullptr);
         c.fail();
-        EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadFailed");
+        EXPECT_EQ(DialogAfterSlot(*load, 0), c.told);
         EXPECT_EQ(AnswerThenDialog(true), "");
         EXPECT_EQ(Manager().GetCurrentScene(), load);
         c.mend();
@@ -422,6 +435,39 @@ TEST_F(SaveScreensTest, TheQuickListEndsAtTheNewestQuickSave) {
         Click({20, 20}, 1);
         ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
     }
+}
+
+// With the save database held by another program, the screens cannot tell a used slot from
+// an empty one: each is shown dimmed, as unavailable, and a click says the data is in use.
+TEST_F(SaveScreensTest, SlotsThatCannotBeReadAreUnavailableNotEmpty) {
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(100, *Play()));
+    const auto unavailable = [](const Scenes::SaveRow& row) {
+        return row.m_unavailable == 1 &&
+               row.m_layout.m_opacity == Scenes::SaveRow::kUnavailableOpacity;
+    };
+    SQLite::Connection other;
+    Lock(other);
+    PressWindowButton("tbD_LOAD");
+    Scenes::SaveLoadScene* load = Await<Scenes::SaveLoadScene>();
+    ASSERT_NE(load, nullptr);
+    for (const auto& slot : load->m_slots) EXPECT_TRUE(unavailable(*slot)) << slot->m_slotId;
+    EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadBusy");
+    EXPECT_EQ(AnswerThenDialog(true), "");
+    other.Close();
+    load->ShowPage(0);
+    EXPECT_TRUE(load->m_slots[0]->HoldsSave());
+    for (const auto& slot : load->m_slots) EXPECT_EQ(slot->m_unavailable, 0);
+    Click({20, 20}, 1);
+    ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+
+    Lock(other);
+    PressWindowButton("tbU_QLOAD");
+    Scenes::QuickLoadScene* list = Await<Scenes::QuickLoadScene>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->m_rowCount, 0);
+    for (const auto& row : list->m_rows) EXPECT_TRUE(unavailable(*row));
+    other.Close();
 }
 
 TEST_F(SaveScreensTest, AQuickSaveLoadsBackFromTheQuickList) {

@@ -124,7 +124,8 @@ TEST(SettingDocument, ElementNamesFollowTheKeys) {
         "Tips Object WordFont" + font + " WordPoint" + point + " ExplainFont" + font +
             " ExplainPoint" + point + " OpenSEFile CloseSEFile TextBoxColor",
         "Dialog Object Position" + point + " Font" + font +
-            " Messages End Save Title Load ConfigSave ConfigReset OverWrite Se",
+            " Messages End Save Title Load ConfigSave ConfigReset OverWrite SaveFailed LoadFailed "
+            "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable Se",
         "Voice MouseThresholdLow MouseThresholdHigh CharacterVoiceName count item_version item",
         "Bgm Bgm count item_version item Name LoopStart LoopEnd",
         "TextBox TextBox count item_version item Type Font" + font + " TextPosition" + point +
@@ -253,6 +254,44 @@ TEST(SettingDocument, ADocumentCutShortKeepsWhatWasRead) {
         EXPECT_EQ(settings.m_bgmSetting.bgm.size(), 1u);
         EXPECT_EQ(settings.m_textBoxSetting.textBox.size(), c.textBoxes);
         EXPECT_EQ(settings.m_textEditSetting.textureFile, "");
+    }
+}
+
+// The dialog texts added after the seven questions: a file made before them, or with only the
+// first few of them, still loads, and what it lacks keeps the engine's own text.
+TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
+    Setting::SettingManager source;
+    source.m_dialogueSetting.messages.saveBusy = "busy";
+    source.m_dialogueSetting.messages.loadFailed = "no load";
+    source.m_dialogueSetting.messages.saveDataUnreadable = "no file";
+    source.m_textEditSetting.caretColor = 0x12345678;  // read after the dialog
+    const std::string written = Write(source);
+    const Setting::DialogueSetting::Messages defaults;
+    const std::size_t cut = written.find("<SaveFailed>");
+    const std::size_t end = written.find("</Messages>");
+    ASSERT_NE(cut, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    const std::size_t third = written.find("<SaveBusy>");
+    const struct {
+        const char* what;
+        std::string document;
+        std::string loadFailed, saveBusy;
+    } cases[] = {
+        {"none of them", written.substr(0, cut) + written.substr(end), defaults.loadFailed,
+         defaults.saveBusy},
+        {"the first two", written.substr(0, third) + written.substr(end), "no load",
+         defaults.saveBusy},
+        {"all", written, "no load", "busy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Setting::SettingManager settings;
+        ASSERT_NO_THROW(Read(settings, c.document));
+        const auto& messages = settings.m_dialogueSetting.messages;
+        EXPECT_EQ(messages.loadFailed, c.loadFailed);
+        EXPECT_EQ(messages.saveBusy, c.saveBusy);
+        EXPECT_EQ(messages.saveDataDamaged, defaults.saveDataDamaged);
+        EXPECT_EQ(settings.m_textEditSetting.caretColor, 0x12345678u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <boost/archive/archive_exception.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,43 @@ TEST_F(SettingLoadTest, MissingFileThrowsAnArchiveError) {
     }
     EXPECT_EQ(settings.m_systemSetting.gameFps, 0);
     EXPECT_TRUE(TemporaryFolderIsEmpty());
+}
+
+// A damaged settings file is named with what is wrong and where, never with the system's
+// last error ("No such file or directory" for a file that is there).
+TEST_F(SettingLoadTest, ADamagedFileIsNamedWithItsParseError) {
+    const std::string document = Document("plain");
+    const std::size_t title = document.find("<Title>");
+    ASSERT_NE(title, std::string::npos);
+    const int line =
+        1 + static_cast<int>(std::count(document.begin(), document.begin() + title, '\n'));
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"a tag that does not close", SettingTest::ReplaceFirst(document, "</Title>", "</Titel>"),
+         "line " + std::to_string(line) + ": "},
+        {"a file cut short", document.substr(0, title), "line " + std::to_string(line)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Preference.xml", c.bytes, false);
+        Setting::SettingManager settings;
+        try {
+            settings.Load();
+            ADD_FAILURE() << "no exception";
+        } catch (const boost::archive::archive_exception& e) {
+            const std::string message = e.what();
+            EXPECT_TRUE(message.starts_with("Preference.xml: " + c.reason)) << message;
+            EXPECT_EQ(message.find("No such file"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(settings.m_loadFailed);
+    }
+    Put("Preference.xml", document, false);
+    Setting::SettingManager settings;
+    settings.Load();
+    EXPECT_FALSE(settings.m_loadFailed);
 }
 
 }  // namespace
