@@ -354,19 +354,19 @@ TEST_F(SampleWindowsTest, NameFieldTakesTypedAndComposedJapaneseUpToFiveCharacte
          [&] {
              for (const char* key : {"a", "/"}) Platform::InjectTextInput(window, key);
          },
-         "a/", 0},
-        {"typed Japanese", [&] { Platform::InjectTextInput(window, "灯"); }, "a/灯", 0},
-        {"composing", [&] { Platform::InjectTextEditing(window, "なまえ", 0, 3); }, "a/灯", 1},
-        {"committed", [&] { Platform::InjectTextInput(window, "名前"); }, "a/灯名前", 0},
-        {"a sixth", [&] { Platform::InjectTextInput(window, "x"); }, "a/灯名前", 0},
-        {"corrected", [&] { Tap(kBackspace); }, "a/灯名", 0},
+         "a・", 0},
+        {"typed Japanese", [&] { Platform::InjectTextInput(window, "灯"); }, "a・灯", 0},
+        {"composing", [&] { Platform::InjectTextEditing(window, "なまえ", 0, 3); }, "a・灯", 1},
+        {"committed", [&] { Platform::InjectTextInput(window, "名前"); }, "a・灯名前", 0},
+        {"a sixth", [&] { Platform::InjectTextInput(window, "x"); }, "a・灯名前", 0},
+        {"corrected", [&] { Tap(kBackspace); }, "a・灯名", 0},
         {"Enter and Escape",
          [&] {
              Tap(kEnter);
              Tap(kEscape);
          },
-         "a/灯名", 0},
-        {"retyped", [&] { Platform::InjectTextInput(window, "y"); }, "a/灯名y", 0},
+         "a・灯名", 0},
+        {"retyped", [&] { Platform::InjectTextInput(window, "y"); }, "a・灯名y", 0},
     };
     for (const Step& step : steps) {
         step.input();

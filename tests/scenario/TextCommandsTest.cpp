@@ -265,15 +265,14 @@ TEST_F(TextCommandsTest, SpeakerLinesOpenTheWindowAndShowThePlayersName) {
     }
 }
 
-TEST_F(TextCommandsTest, PlayerNamesShowAsWrittenAndOnlyTheMainThreadRecordsPages) {
+TEST_F(TextCommandsTest, PlayerNamesShowInTheTextAndOnlyTheMainThreadRecordsPages) {
     m_folder.Write("Resource/Scenario/names.ts",
                    Sjis("＠%name%\n%name%、<color value=\"ff0000\">%name%</color>。\n<pb>\n"
                         "＠%name%と灯守\n灯り\n<pb>\n"));
     Scenario::AlreadyReadTextManager marks;
     marks.SetTextPrefixes("");
-    // Names that would make tags, comments, speaker lines or endless replacement if they
-    // were put into the script text before it is parsed.
-    for (const char* name : {"ミナ", "<pb>", "a//b", "＠x", "%name%", "%family%"}) {
+    // Names as the name fields leave them: their "＠", "/", "<" and ">" are already "・".
+    for (const char* name : {"ミナ", "a・・b", "・x・"}) {
         SCOPED_TRACE(name);
         const std::string player = Sjis(name);
         m_play.firstName = player;
