@@ -24,11 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "MovieScreen.h"
 #include "debug/DebugManager.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
-#include "drawing/Screen.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
@@ -159,19 +159,8 @@ Run Play(const std::filesystem::path& file, Drawing::DirectXGraphics& graphics, 
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
             continue;
         }
-        graphics.GetScreen()->BeginRenderTarget(&device);
-        camera.Apply(device);
-        {
-            std::lock_guard held(lock);
-            board->Draw(nullptr);
-        }
-        graphics.GetScreen()->EndRenderTarget(&device);
-        graphics.GetScreen()->DrawRenderTarget(&device);
-        device.Present();
-        Platform::PumpEvents(0);
+        Bench::DrawMovieFrame(graphics, camera, lock, *board, next);
         ++run.frames;
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
     }
     run.wall = Since(start);
     run.cpu = CpuSeconds() - cpuStart;

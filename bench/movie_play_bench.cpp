@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "MovieScreen.h"
 #include "debug/DebugManager.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
-#include "drawing/Screen.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
@@ -69,18 +68,7 @@ int main(int argc, char** argv) {
             movie->Run();
             running = true;
         }
-        graphics.GetScreen()->BeginRenderTarget(&device);
-        camera.Apply(device);
-        {
-            std::lock_guard held(lock);
-            board->Draw(nullptr);
-        }
-        graphics.GetScreen()->EndRenderTarget(&device);
-        graphics.GetScreen()->DrawRenderTarget(&device);
-        device.Present();
-        Platform::PumpEvents(0);
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
+        Bench::DrawMovieFrame(graphics, camera, lock, *board, next);
     }
     movie->Stop();
     boards.DeleteBoard(board);
