@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no graphics device\n");
         return 1;
     }
+    window->Show();  // windows are made hidden
     Platform::GpuDevice& device = *graphics.GetDevice();
     Drawing::TextureBoardManager boards;
     std::mutex lock;
