@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "MovieScreen.h"
-#include "debug/DebugManager.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
@@ -33,8 +32,6 @@
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
-#include "platform/window.h"
-#include "setting/SettingManager.h"
 
 namespace {
 
@@ -210,16 +207,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Setting::SettingManager settings;
-    settings.m_systemSetting.window.size = {kWidth, kHeight};
-    Debug::DebugManager debug;
-    auto window = Platform::Window::Create("movie bench", kWidth, kHeight);
-    Drawing::DirectXGraphics graphics;
-    if (!window || graphics.Initialize(window.get(), kWidth, kHeight) != 1) {
-        std::fprintf(stderr, "no graphics device\n");
-        return 1;
-    }
-    Report("as it is", Play(file, graphics, draw, false));
-    Report("held up 0.6 s and 2.6 s", Play(file, graphics, draw, true));
+    Bench::MovieScreen screen;
+    if (!screen.Open("movie bench", kWidth, kHeight)) return 1;
+    Report("as it is", Play(file, screen.graphics, draw, false));
+    Report("held up 0.6 s and 2.6 s", Play(file, screen.graphics, draw, true));
     return 0;
 }

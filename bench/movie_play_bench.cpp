@@ -10,7 +10,6 @@
 #include <string>
 
 #include "MovieScreen.h"
-#include "debug/DebugManager.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
@@ -18,8 +17,6 @@
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
-#include "platform/window.h"
-#include "setting/SettingManager.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -38,16 +35,10 @@ int main(int argc, char** argv) {
     const int width = movie->GetWidth();
     const int height = movie->GetHeight();
 
-    Setting::SettingManager settings;
-    settings.m_systemSetting.window.size = {width, height};
-    Debug::DebugManager debug;
-    auto window = Platform::Window::Create("movie play bench", width, height);
-    Drawing::DirectXGraphics graphics;
-    if (!window || graphics.Initialize(window.get(), width, height) != 1) {
-        std::fprintf(stderr, "no graphics device\n");
-        return 1;
-    }
-    window->Show();  // windows are made hidden
+    Bench::MovieScreen screen;
+    if (!screen.Open("movie play bench", width, height)) return 1;
+    screen.window->Show();
+    Drawing::DirectXGraphics& graphics = screen.graphics;
     Platform::GpuDevice& device = *graphics.GetDevice();
     Drawing::TextureBoardManager boards;
     std::mutex lock;
