@@ -24,17 +24,14 @@
 #include <thread>
 #include <vector>
 
-#include "debug/DebugManager.h"
+#include "MovieScreen.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
-#include "drawing/Screen.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
-#include "platform/window.h"
-#include "setting/SettingManager.h"
 
 namespace {
 
@@ -159,19 +156,8 @@ Run Play(const std::filesystem::path& file, Drawing::DirectXGraphics& graphics, 
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
             continue;
         }
-        graphics.GetScreen()->BeginRenderTarget(&device);
-        camera.Apply(device);
-        {
-            std::lock_guard held(lock);
-            board->Draw(nullptr);
-        }
-        graphics.GetScreen()->EndRenderTarget(&device);
-        graphics.GetScreen()->DrawRenderTarget(&device);
-        device.Present();
-        Platform::PumpEvents(0);
+        Bench::DrawMovieFrame(graphics, camera, lock, *board, next);
         ++run.frames;
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
     }
     run.wall = Since(start);
     run.cpu = CpuSeconds() - cpuStart;
@@ -221,16 +207,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Setting::SettingManager settings;
-    settings.m_systemSetting.window.size = {kWidth, kHeight};
-    Debug::DebugManager debug;
-    auto window = Platform::Window::Create("movie bench", kWidth, kHeight);
-    Drawing::DirectXGraphics graphics;
-    if (!window || graphics.Initialize(window.get(), kWidth, kHeight) != 1) {
-        std::fprintf(stderr, "no graphics device\n");
-        return 1;
-    }
-    Report("as it is", Play(file, graphics, draw, false));
-    Report("held up 0.6 s and 2.6 s", Play(file, graphics, draw, true));
+    Bench::MovieScreen screen;
+    if (!screen.Open("movie bench", kWidth, kHeight)) return 1;
+    Report("as it is", Play(file, screen.graphics, draw, false));
+    Report("held up 0.6 s and 2.6 s", Play(file, screen.graphics, draw, true));
     return 0;
 }

@@ -8,19 +8,15 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "debug/DebugManager.h"
+#include "MovieScreen.h"
 #include "drawing/Camera.h"
 #include "drawing/DirectXGraphics.h"
 #include "drawing/MovieRenderer.h"
-#include "drawing/Screen.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
-#include "platform/window.h"
-#include "setting/SettingManager.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -39,15 +35,10 @@ int main(int argc, char** argv) {
     const int width = movie->GetWidth();
     const int height = movie->GetHeight();
 
-    Setting::SettingManager settings;
-    settings.m_systemSetting.window.size = {width, height};
-    Debug::DebugManager debug;
-    auto window = Platform::Window::Create("movie play bench", width, height);
-    Drawing::DirectXGraphics graphics;
-    if (!window || graphics.Initialize(window.get(), width, height) != 1) {
-        std::fprintf(stderr, "no graphics device\n");
-        return 1;
-    }
+    Bench::MovieScreen screen;
+    if (!screen.Open("movie play bench", width, height)) return 1;
+    screen.window->Show();
+    Drawing::DirectXGraphics& graphics = screen.graphics;
     Platform::GpuDevice& device = *graphics.GetDevice();
     Drawing::TextureBoardManager boards;
     std::mutex lock;
@@ -69,18 +60,7 @@ int main(int argc, char** argv) {
             movie->Run();
             running = true;
         }
-        graphics.GetScreen()->BeginRenderTarget(&device);
-        camera.Apply(device);
-        {
-            std::lock_guard held(lock);
-            board->Draw(nullptr);
-        }
-        graphics.GetScreen()->EndRenderTarget(&device);
-        graphics.GetScreen()->DrawRenderTarget(&device);
-        device.Present();
-        Platform::PumpEvents(0);
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
+        Bench::DrawMovieFrame(graphics, camera, lock, *board, next);
     }
     movie->Stop();
     boards.DeleteBoard(board);

@@ -7,9 +7,9 @@ CAPTURE holds the screen (video) and the sound output (audio) recorded together 
 A flash is a frame whose mean brightness passes half-way from the usual picture to the
 brightest; a beep is a sample louder than a tenth of full scale after half a second of quiet.
 Each flash is paired with the beep nearest to it. Prints one line: the number of pairs, the
-mean, smallest and largest lead of the sound in milliseconds (positive: the beep is heard
-before its flash is seen), and the means of the first and the last ten pairs (their
-difference is the drift over the recording).
+mean, median (steadier on a loaded machine), smallest and largest lead of the sound in
+milliseconds (positive: the beep is heard before its flash is seen), and the means of the
+first and the last ten pairs (their difference is the drift over the recording).
 """
 import array
 import json
@@ -83,7 +83,8 @@ def main():
     first = statistics.mean(leads[:10])
     last = statistics.mean(leads[-10:])
     print(f"{label}: {len(leads)} pairs, sound leads by mean {statistics.mean(leads):.1f} ms "
-          f"(min {min(leads):.1f}, max {max(leads):.1f}); first ten {first:.1f}, "
+          f"(median {statistics.median(leads):.1f}, min {min(leads):.1f}, "
+          f"max {max(leads):.1f}); first ten {first:.1f}, "
           f"last ten {last:.1f}, drift {last - first:+.1f} ms")
     return 0
 

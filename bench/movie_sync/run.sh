@@ -12,7 +12,7 @@
 # do). Needs the Debian packages xvfb, pulseaudio, pulseaudio-utils (pactl), ffmpeg (ffmpeg,
 # ffprobe, ffplay) and python3. Uses the display :99 unless DISPLAY_NUMBER says otherwise;
 # everything it starts runs with a temporary HOME and XDG_RUNTIME_DIR and is stopped at the
-# end.
+# end. KEEP_CAPTURES=DIR keeps each recording there, to look at a doubtful figure.
 set -euo pipefail
 player="$(realpath "${1:?usage: run.sh PLAYER [SECONDS [RUNS]]}")"
 seconds="${2:-60}"
@@ -20,6 +20,9 @@ runs="${3:-1}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 display=":${DISPLAY_NUMBER:-99}"
+# The movies are 640x360 (make_movies.sh); both players show them in the middle of the screen.
+movie_size=640x360
+movie_at=320,220
 
 started=()
 cleanup() {
@@ -46,10 +49,12 @@ pactl set-default-sink bench
 measure() {
     local label="$1" movie="$2"; shift 2
     local capture="$work/capture.mkv"
+    # Only the movie's stretch of the screen: grabbing the whole screen 60 times a second
+    # costs enough that on a busy machine the capture falls behind and dates its frames late.
     ffmpeg -nostdin -hide_banner -loglevel error -y \
-        -f x11grab -framerate 60 -video_size 1280x800 -i "$display" \
+        -f x11grab -draw_mouse 0 -framerate 60 -video_size "$movie_size" -i "$display+$movie_at" \
         -f pulse -i bench.monitor \
-        -vf scale=160:100 -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le "$capture" &
+        -vf scale=160:90 -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le "$capture" &
     local recorder=$!
     sleep 1
     SDL_AUDIODRIVER=pulseaudio "$@" "$movie" >"$work/player.log" 2>&1 || true
@@ -57,12 +62,13 @@ measure() {
     kill -TERM "$recorder"  # SIGINT is ignored by background jobs of a script
     wait "$recorder" || true
     python3 "$here/analyse.py" "$capture" "$label" || true
+    if [[ -n "${KEEP_CAPTURES:-}" ]]; then cp "$capture" "$KEEP_CAPTURES/${label// /-}.mkv"; fi
 }
 
 for run in $(seq "$runs"); do
     for format in avi mp4; do
         movie="$work/movies/sync.$format"
         measure "run $run $format engine" "$movie" "$player"
-        measure "run $run $format ffplay" "$movie" ffplay -loglevel error -autoexit
+        measure "run $run $format ffplay" "$movie" ffplay -loglevel error -autoexit -left 320 -top 220
     done
 done
