@@ -106,12 +106,12 @@ bool ScenarioParser::ReadBlock() {
 void ScenarioParser::SubstituteNames(std::string& line) const {
     for (const Placeholder& name : m_names) {
         // Joined parts may form the word again, so passes repeat; a name holding the word
-        // would form it for ever, and the bound stops any other name that keeps doing so.
+        // would form it for ever and gets one pass, and the bound stops any other that keeps
+        // doing so.
         const bool holdsWord = name.value.find(name.word) != std::string::npos;
-        for (int pass = 0;
-             pass < kMaxNamePasses && ReplaceWord(line, name.word, name.value) && !holdsWord;
-             ++pass) {
-        }
+        const int passes = holdsWord ? 1 : kMaxNamePasses;
+        for (int pass = 0; pass < passes; ++pass)
+            if (!ReplaceWord(line, name.word, name.value)) break;
     }
 }
 
