@@ -33,6 +33,9 @@ public:
     // An existing one that fails the template's check is kept beside it under a new name and
     // made again from the template, and the player is told.
     bool OpenSaveData();
+    // Adds to the save database the columns later versions store (sounddata's volume), which
+    // rows written before read as null; true when they are there.
+    bool UpgradeSaveData();
     // Opens the history database and copies the save database into it.
     bool OpenHistory();
     void CloseAll();

@@ -120,6 +120,7 @@ void SceneManager::CreateServices() {
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
     databases.OpenGameData();
     databases.OpenSaveData();
+    databases.UpgradeSaveData();  // before the history copies it
     databases.OpenHistory();
     SQLite::Connection& game = databases.m_gameData;
     SQLite::Connection& save = databases.m_saveData;
