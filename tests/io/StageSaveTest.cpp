@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/Accessory.h"
+#include "effects/BackgroundFadeEffect.h"
 #include "io/SaveFixture.h"
 #include "objects/Animation.h"
 #include "objects/Character.h"
@@ -51,6 +52,9 @@ constexpr const char* kSteps[] = {
     R"(<picture name="ev.png" x="500" y="260" position="エフェクト下">)",
     R"(<camera action="zoom" scale="1.5" speed="30">)",
     R"(<camera action="move" x="700" y="330" speed="20">)",
+    // A fading background comes back as its fade leaves it.
+    R"(<effect name="背景フェード" position="背景下" argument="out">)",
+    R"(<effect name="背景フェード" position="背景下" argument="in">)",
 };
 
 class StageSaveTest : public ObjectsTest::WithStageFiles<ObjectsTest::ObjectsFixture>,
@@ -69,6 +73,11 @@ protected:
         m_settings.m_positionSetting.character01 = {205, 0};
         m_settings.m_positionSetting.faceLower = {16, 424};
         ScenarioTest::EngineCommands::Initialize(m_commands);
+        Effects::RegisterEffectFactory(ScenarioTest::Sjis("背景フェード"),
+                                       []() -> std::unique_ptr<Effects::Effect> {
+                                           return std::make_unique<Effects::BackgroundFadeEffect>();
+                                       });
+        m_world.m_effects.Initialize();
     }
     void TearDown() override {
         Objects::ObjectManager::SetCurrent(nullptr);
