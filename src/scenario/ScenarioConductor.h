@@ -89,6 +89,12 @@ public:
     void Stop();
     // Swaps in the block read ahead and starts reading the next one.
     void StartParseThread();
+    // Sees each element before it runs or is delayed. At the first element of a line that
+    // begins the page's resume point (a speaker, "monologue" or "textboxtype" line, or the
+    // first text of a page none of those opened), the play scene keeps the play as it stands
+    // there, before the line's commands: saves and backlog entries of the page store that,
+    // and their load runs the page's commands again from there. Not while jumping.
+    void OnElement(const Element& element);
 
     // The play scene's input, handed to the current state.
     void ForwardLeftButtonDown(const Input::Point& position);
@@ -128,6 +134,9 @@ public:
 
 private:
     void CreateStates();
+    // Whether the line whose first element was just taken opens the page's resume point; the
+    // rest of the line is still queued (the reader queues whole lines).
+    bool OpensResumePoint(const Element& first) const;
     // One step of a state in the variant of the mode, then the change of state it asks for.
     void Step(IScenarioState& state);
     // Ends a jump that went idle or stopped at a page: no choice lies ahead.
@@ -139,6 +148,9 @@ private:
     // The current state with the play scene, when there are both.
     template <typename Call>
     void Forward(Call call);
+
+    // The line whose first element OnElement saw last; -1 after a start.
+    int m_startedLine = -1;
 };
 
 }  // namespace Scenario

@@ -446,6 +446,11 @@ void ScenarioScene::ResetPlayState() {
     m_conductor.m_mode = Scenario::ScenarioConductor::kNormal;
 }
 
+bool ScenarioScene::CanResume(const std::string& scriptName) {
+    IO::StdioFileMediator file;
+    return Scenario::OpenScript(file, scriptName);
+}
+
 int ScenarioScene::GetResumeLine(const std::string& scriptName, int line) {
     if (line <= 0) return line;
     IO::StdioFileMediator file;
@@ -488,6 +493,11 @@ void ScenarioScene::StoreCameraView() {
     play->cameraY = static_cast<int>(m_movableCamera.GetRestingY());
     play->cameraZoom = static_cast<int>(
         std::lround(std::clamp(m_movableCamera.GetRestingZoom(), 0.0f, kMaxStoredZoom) * 1000.0f));
+}
+
+void ScenarioScene::RecordResumePoint(int line) {
+    if (IO::SaveManager* saves = IO::SaveManager::GetInstance())
+        saves->RecordResumePoint(*this, line);
 }
 
 void ScenarioScene::ResumeFromPlayData() {

@@ -139,7 +139,12 @@ public:
     void ResumeFromPlayData();
     // Where the picture layers' camera comes to rest, into the play data that saves take.
     void StoreCameraView();
+    // Keeps the play as it stands at the start of the page's resume line `line`, before any
+    // command of that line: what the saves and backlog entries of the page store.
+    void RecordResumePoint(int line);
 
+    // Whether a play of `scriptName` can go on: its script is there to be read.
+    static bool CanResume(const std::string& scriptName);
     // The line to resume `scriptName` at for the saved `line`.
     static int GetResumeLine(const std::string& scriptName, int line);
     // Whether line `line` of the script shows page text and opens no window itself (no

@@ -143,6 +143,9 @@ void SceneManager::CreateServices() {
     if (systemVariables.Load(save) && systemVariables.intVariables.values.empty()) {
         systemVariables.Initialize(game);
         systemVariables.Save(save);
+    } else if (systemVariables.IsComplete()) {
+        // Unlocks a game update added since the player's last run.
+        systemVariables.AddDeclared(game);
     }
     Start(m_variableManager, "VariableManager").Initialize(game);
 
