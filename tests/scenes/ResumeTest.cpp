@@ -109,14 +109,18 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     IO::SaveManager& saves = *IO::SaveManager::GetInstance();
     IO::DataBaseManager& databases = *IO::DataBaseManager::GetInstance();
     AwaitPage();
+    // The bell is set while the page's commands run, between the click and the page shown.
+    const std::uint32_t clicked = m_clock.Now();
     ClickTo(4);
+    const std::uint32_t shown = m_clock.Now();
     Step(static_cast<int>(kShownBeforeSave / kFrameMs));
     ASSERT_EQ(Variable("好感度_ミナ"), 1);
     ASSERT_EQ(Count<Effects::Effect>(), 1);
     ASSERT_EQ(Count<Controls::Accessory>(), 1);
     ASSERT_EQ(Pending().size(), 1u);
     const std::int64_t bellLeft = Pending()[0];
-    ASSERT_NEAR(bellLeft, kBellDelay - kShownBeforeSave, 3 * kFrameMs);
+    ASSERT_GE(bellLeft, static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - clicked));
+    ASSERT_LE(bellLeft, static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - shown));
     ASSERT_TRUE(saves.Save(4, Scene()));
     ASSERT_TRUE(saves.QuickSave(Scene()));
     ClickTo(11);  // the speaker page went to the backlog as entry 1
@@ -129,19 +133,23 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     struct Load {
         const char* what;
         std::function<bool()> load;
+        std::int64_t bellLeft;  // the time the bell had left when the play was stored
     };
-    // The backlog first: a slot's load empties the history.
+    // The backlog first: a slot's load empties the history. The backlog entry is taken when
+    // the page's text ends, as the page begins: the bell has its whole delay left.
     const Load loads[] = {
-        {"backlog", [&] { return saves.Load(501, databases.m_history, Scene()); }},
-        {"slot", [&] { return saves.LoadSlot(4, Scene()); }},
-        {"quick save", [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }},
+        {"backlog", [&] { return saves.Load(501, databases.m_history, Scene()); }, kBellDelay},
+        {"slot", [&] { return saves.LoadSlot(4, Scene()); }, bellLeft},
+        {"quick save", [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); },
+         bellLeft},
         {"quick save again",
-         [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }},
+         [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }, bellLeft},
     };
     for (const Load& load : loads) {
         SCOPED_TRACE(load.what);
         ASSERT_TRUE(load.load());
         const std::uint32_t loaded = m_clock.Now();
+        Step();  // the page shown before the load stays until the play runs a frame
         AwaitPage();
         EXPECT_EQ(Box().m_line, 4);
         EXPECT_EQ(Box().m_voiceName, "a001");
@@ -149,11 +157,11 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
         EXPECT_EQ(Count<Effects::Effect>(), 1);
         EXPECT_EQ(Count<Controls::Accessory>(), 1);
         ASSERT_EQ(Pending().size(), 1u);
-        EXPECT_NEAR(Pending()[0], bellLeft - (m_clock.Now() - loaded), 3 * kFrameMs);
+        EXPECT_NEAR(Pending()[0], load.bellLeft - (m_clock.Now() - loaded), 3 * kFrameMs);
         ScenarioTest::ProbeRuns().clear();
         while (Bells() == 0 && m_clock.Now() - loaded < kBellDelay + 500) Step();
         EXPECT_EQ(Bells(), 1);
-        EXPECT_NEAR(static_cast<double>(m_clock.Now() - loaded), static_cast<double>(bellLeft),
+        EXPECT_NEAR(static_cast<double>(m_clock.Now() - loaded), static_cast<double>(load.bellLeft),
                     3.0 * kFrameMs);
         Step(10);
         EXPECT_EQ(Bells(), 1) << "the page's delayed command runs once";
@@ -161,6 +169,7 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
 
     // A page without a speaker: its value before the page's end counts once.
     ASSERT_TRUE(saves.LoadSlot(11, Scene()));
+    Step();
     AwaitPage();
     EXPECT_EQ(Box().m_line, 11);
     EXPECT_EQ(Variable("話数"), 1);
