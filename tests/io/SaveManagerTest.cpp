@@ -248,8 +248,9 @@ TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOv
     EXPECT_FALSE(Saves().SaveHistory(4, m_world.Scene())) << "a slot id is no return point";
 
     EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
-    EXPECT_EQ(CountRows(m_world.History(), "playdata"), 0);
-    EXPECT_EQ(CountRows(m_world.History(), "objectdata"), 0);
+    // The loaded page's resume point (id 499) is no return point.
+    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id >= 500"), 0);
+    EXPECT_EQ(CountRows(m_world.History(), "objectdata", "playdata_id >= 500"), 0);
     EXPECT_EQ(m_world.m_history.GetCount(), 0);
     EXPECT_EQ(Saves().GetNextHistoryId(), 500);
     ASSERT_TRUE(
