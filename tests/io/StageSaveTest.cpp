@@ -143,6 +143,9 @@ TEST_P(StageSaveTest, ASaveAfterEachCommandLoadsToTheSamePicture) {
     for (std::size_t count = 1; count <= std::size(kSteps); ++count) {
         SCOPED_TRACE(kSteps[count - 1]);
         std::unique_ptr<Scenes::ScenarioScene> played = Build(count);
+        // Each step stands on a line of its own: a load keeps its line's resume point, which
+        // a later save on that line would store instead of the play as it stands.
+        m_world.m_play.scriptLine = static_cast<int>(count);
         ASSERT_TRUE(m_world.m_saves.Save(1, *played));
         Scenes::ScenarioScene loaded;
         Objects::ObjectManager::SetCurrent(&loaded.m_objectManager);
