@@ -26,7 +26,7 @@
 <voice name="mina_0001" object="立ち絵左">
 ＠ミナ
 はじめまして、ミナです！
-今夜は<tips name="辞書_灯籠流し"><ruby value="とうろう">灯籠</ruby>流し</tips>の夜なんですよ。<value name="好感度_ミナ" value="+1">
+今夜は<tips name="辞書_灯籠流し"><ruby value="とうろう">灯籠</ruby>流し</tips>の夜なんですよ。
 <pb>
 <set position="立ち絵右" object="yui" type="表情１">
 <facechange object="mina" type="表情２">
