@@ -13,10 +13,8 @@ namespace {
 const EffectRegistration<BackgroundFadeEffect> kRegistration(
     "\x94\x77\x8c\x69\x83\x74\x83\x46\x81\x5b\x83\x68");  // 背景フェード
 
-// The play scene that started the effect; else the current scene when it is a play scene, or
-// the scene it returns to when that is one.
-Scenes::ScenarioScene* PlayScene(Scenes::Scene* owner) {
-    if (auto* play = dynamic_cast<Scenes::ScenarioScene*>(owner)) return play;
+// The current scene when it is a play scene, else the scene it returns to when that is one.
+Scenes::ScenarioScene* PlayScene() {
     const Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance();
     Scenes::Scene* current = scenes ? scenes->GetCurrentScene() : nullptr;
     if (!current) return nullptr;
@@ -45,7 +43,7 @@ int BackgroundFadeEffect::GetLayer() {
 
 void BackgroundFadeEffect::Initialize() {
     m_targets.clear();
-    Scenes::ScenarioScene* scene = PlayScene(m_owner);
+    Scenes::ScenarioScene* scene = PlayScene();
     if (!scene) return;
     std::list<Objects::Object*> list;
     scene->m_objectManager.GetLayerObjects(GetLayer(), list);
@@ -61,13 +59,13 @@ void BackgroundFadeEffect::Initialize() {
 }
 
 void BackgroundFadeEffect::Update() {
-    const Scenes::ScenarioScene* scene = PlayScene(m_owner);
+    const Scenes::ScenarioScene* scene = PlayScene();
     const Objects::ObjectManager* objects = scene ? &scene->m_objectManager : nullptr;
     m_targets.remove_if([objects](std::uint64_t target) { return !FindInScene(objects, target); });
 }
 
 bool BackgroundFadeEffect::IsFinished() {
-    const Scenes::ScenarioScene* scene = PlayScene(m_owner);
+    const Scenes::ScenarioScene* scene = PlayScene();
     for (std::uint64_t serial : m_targets) {
         // Only targets still standing are read.
         const auto* target = dynamic_cast<const Objects::Background*>(
