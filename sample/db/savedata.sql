@@ -68,7 +68,7 @@ CREATE TABLE playdata (
 CREATE TABLE playvariable (playdata_id INTEGER NOT NULL, name TEXT NOT NULL,
                            value INTEGER NOT NULL, UNIQUE (playdata_id, name));
 CREATE TABLE sounddata (playdata_id INTEGER NOT NULL, filename TEXT, type INTEGER,
-                        loop INTEGER, is_pause INTEGER);
+                        loop INTEGER, is_pause INTEGER, volume REAL);
 CREATE INDEX sounddata_playdata ON sounddata (playdata_id);
 CREATE TABLE objectdata (
     id INTEGER PRIMARY KEY,

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -87,6 +88,10 @@ public:
     bool IsFinished();
 
     int GetChannel() const { return m_channel; }
+    // The level (0 to 1) a script gave this sound in place of its channel's, which saves keep;
+    // none while it plays at its channel's. The manager's lock guards it.
+    std::optional<double> GetScriptLevel() const { return m_scriptLevel; }
+    void SetScriptLevel(std::optional<double> level) { m_scriptLevel = level; }
     int GetState();
     void SetState(int state);
     bool IsPaused();
@@ -140,6 +145,7 @@ private:
     std::unique_ptr<OggVorbis_File> m_decoder;             // owns its OggMemoryFileMediator
     Platform::SoundFormat m_format;
     bool m_looping = false;
+    std::optional<double> m_scriptLevel;
     int m_decodeErrors = 0;  // in a row
     std::atomic<bool> m_decoding{false};
 };

@@ -209,6 +209,7 @@ bool SoundManager::SetVolume(const std::string& name, double level) {
     Sound* sound = FindSound(name);
     if (!sound) return false;
     sound->SetVolume(ToBufferVolume(level));
+    sound->SetScriptLevel(level);
     return true;
 }
 
@@ -219,6 +220,7 @@ void SoundManager::SetChannelVolume(int channel, double level) {
     // Voices of switched-off characters too: the next tick mutes them again.
     ForEachOfChannel(channel, [level](const std::string&, Sound& sound) {
         sound.SetVolume(ToBufferVolume(level));
+        sound.SetScriptLevel(std::nullopt);
     });
 }
 

@@ -1,6 +1,8 @@
 // The sound manager's part of a saved game: the music and the looping sound effects in the
-// table sounddata (playdata_id, filename, type, loop, is_pause). Voices and one-shot sound
-// effects are never saved.
+// table sounddata (playdata_id, filename, type, loop, is_pause, volume). The volume is the
+// level a script gave the sound, null while it plays at its channel's (and in rows written
+// before it was kept). Voices and one-shot sound effects are never saved.
+#include <optional>
 #include <string>
 
 #include "audio/SoundManager.h"
@@ -10,6 +12,13 @@
 #include "sqlite/Transaction.h"
 
 namespace Audio {
+namespace {
+
+bool BindLevel(SQLite::PreparedStatement& insert, int index, std::optional<double> level) {
+    return level ? insert.BindDouble(index, *level) : insert.BindNull(index);
+}
+
+}  // namespace
 
 bool SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
     // The old rows go and the new ones come in one transaction: a failure keeps the old.
@@ -18,8 +27,8 @@ bool SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
     const auto remove = connection.Prepare("DELETE FROM sounddata WHERE playdata_id = ?");
     if (!remove || !remove->BindInt(1, saveId) || !remove->Execute()) return false;
     const auto insert = connection.Prepare(
-        "INSERT INTO sounddata (playdata_id, filename, type, loop, is_pause) VALUES (?, ?, ?, ?, "
-        "?)");
+        "INSERT INTO sounddata (playdata_id, filename, type, loop, is_pause, volume) VALUES (?, ?, "
+        "?, ?, ?, ?)");
     if (!insert) return false;
     std::lock_guard lock(m_lock);
     for (const auto& [name, sound] : sounds) {
@@ -29,7 +38,8 @@ bool SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
         const bool written = insert->Reset() && insert->BindInt(1, saveId) &&
                              insert->BindText(2, name) && insert->BindInt(3, channel) &&
                              insert->BindInt(4, sound->IsLooping() ? 1 : 0) &&
-                             insert->BindInt(5, sound->IsPaused() ? 1 : 0) && insert->Execute();
+                             insert->BindInt(5, sound->IsPaused() ? 1 : 0) &&
+                             BindLevel(*insert, 6, sound->GetScriptLevel()) && insert->Execute();
         if (!written) return false;
     }
     return transaction.Commit();
@@ -38,7 +48,7 @@ bool SoundManager::SaveState(SQLite::Connection& connection, int saveId) {
 void SoundManager::RestoreState(int saveId, SQLite::Connection& connection) {
     Clear();
     const auto select = connection.Prepare(
-        "SELECT filename, type, loop, is_pause FROM sounddata WHERE playdata_id = ?");
+        "SELECT filename, type, loop, is_pause, volume FROM sounddata WHERE playdata_id = ?");
     if (!select || !select->BindInt(1, saveId)) {
         Debug::DebugManager::Log("sound deserialize error(" + std::to_string(saveId) + ")");
         return;
@@ -49,8 +59,13 @@ void SoundManager::RestoreState(int saveId, SQLite::Connection& connection) {
         select->ColumnText(0, name);
         const int channel = select->ColumnInt(1);
         if (Load(name, channel, false, true)) {
-            std::lock_guard lock(m_lock);
-            FindSound(name)->SetLooping(select->ColumnInt(2) != 0);
+            {
+                std::lock_guard lock(m_lock);
+                FindSound(name)->SetLooping(select->ColumnInt(2) != 0);
+            }
+            // Only a level a script could have given; anything else plays at the channel's.
+            const double level = select->ColumnDouble(4);
+            if (!select->ColumnIsNull(4) && level >= 0.0 && level <= 1.0) SetVolume(name, level);
         }
         if (channel == 0 && select->ColumnInt(3) != 0) musicPaused = true;
     }

@@ -54,6 +54,7 @@ void SoundManager::FadeIn(const std::string& name, int milliseconds) {
     // A muted channel's sound starts at its silence instead of being heard at -3000.
     const int start = std::min(kSlowFadeVolume, target);
     sound->SetVolume(start);
+    sound->SetScriptLevel(std::nullopt);  // it rises to its channel's level
     const std::int64_t ticks =
         std::max<std::int64_t>(1, static_cast<std::uint32_t>(milliseconds) / kTimerPeriodMs);
     const auto step = static_cast<int>(std::max<std::int64_t>(1, (target - start) / ticks));

@@ -239,6 +239,20 @@ SaveDataResult DataBaseManager::OpenSaveData() {
     return SaveDataResult::kOpen;
 }
 
+bool DataBaseManager::UpgradeSaveData() {
+    const auto present = m_saveData.Prepare(
+        "SELECT count(*) FROM pragma_table_info('sounddata') WHERE name = 'volume'");
+    if (!present || !present->Step()) {
+        Debug::DebugManager::Log("save db upgrade error\n");
+        return false;
+    }
+    if (present->ColumnInt(0) > 0) return true;
+    const auto add = m_saveData.Prepare("ALTER TABLE sounddata ADD COLUMN volume REAL");
+    if (add && add->Execute()) return true;
+    Debug::DebugManager::Log("save db upgrade error\n");
+    return false;
+}
+
 bool DataBaseManager::OpenHistory() {
     if (!m_history.Open(":memory:")) {
         Debug::DebugManager::Log("open history db error\n");

@@ -41,6 +41,9 @@ public:
     // told. One that another program holds locked beyond the busy timeout, or that cannot
     // be opened for reading and writing, is left as it is and the player is told why.
     SaveDataResult OpenSaveData();
+    // Adds to the save database the columns later versions store (sounddata's volume), which
+    // rows written before read as null; true when they are there.
+    bool UpgradeSaveData();
     // Opens the history database and copies the save database into it.
     bool OpenHistory();
     void CloseAll();

@@ -132,6 +132,9 @@ bool SaveBackground(SQLite::Connection& connection, int id, int layer,
                     const Objects::Background& background) {
     if (background.m_fadeState == Objects::Background::kFadeOutAndDelete) return true;
     ObjectRow row = MakeRow(id, layer, "background", background);
+    // A fading background is saved as its fade leaves it: opaque, or gone and kept.
+    if (background.m_fadeState == Objects::Background::kFadeIn) row.alpha = 255;
+    if (background.m_fadeState == Objects::Background::kFadeOutAndKeep) row.alpha = 0;
     if (background.m_moveFramesLeft >= 0) {
         row.x = Objects::TruncateToInt(background.m_targetX);
         row.y = Objects::TruncateToInt(background.m_targetY);

@@ -1,6 +1,9 @@
 #include "io/PlayDataSerializer.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 
 #include "controls/Accessory.h"
 #include "debug/DebugManager.h"
@@ -53,6 +56,72 @@ constexpr std::array<const char*, 8> kDeleteFrom = {
     "delete from effectdata where playdata_id >= ?",
     "delete from waitingcommand where playdata_id >= ?",
 };
+
+// The eight per-save tables with their save-id column, objectdata before the rows that point
+// to it.
+constexpr std::array<std::array<const char*, 2>, 8> kSaveTables = {{
+    {"playdata", "id"},
+    {"playvariable", "playdata_id"},
+    {"objectdata", "playdata_id"},
+    {"accessorydata", "playdata_id"},
+    {"animationdata", "playdata_id"},
+    {"sounddata", "playdata_id"},
+    {"effectdata", "playdata_id"},
+    {"waitingcommand", "playdata_id"},
+}};
+
+// Object row ids of the source and their copies'.
+using ObjectIds = std::map<std::int64_t, std::int64_t>;
+
+// Binds one column of a row being copied: the save id replaced, an object's own row id left to
+// the database, a part's object id turned into its copy's.
+bool BindCopied(SQLite::PreparedStatement& insert, const SQLite::PreparedStatement& row, int column,
+                const std::string& label, const char* key, int toId, const ObjectIds& objects) {
+    if (label == key) return insert.BindInt(column + 1, toId);
+    if (label == "id") return insert.BindNull(column + 1);
+    if (label == "objectdata_id") {
+        const auto copied = objects.find(row.ColumnInt64(column));
+        return copied != objects.end() ? insert.BindInt64(column + 1, copied->second)
+                                       : insert.BindNull(column + 1);
+    }
+    return insert.BindColumn(column + 1, row, column);
+}
+
+// One table's rows of `fromId`, in the order they were written.
+bool CopyTable(SQLite::Connection& from, int fromId, SQLite::Connection& to, int toId,
+               const char* table, const char* key, ObjectIds& objects) {
+    const auto rows = from.Prepare(std::string("SELECT * FROM ") + table + " WHERE " + key +
+                                   " = ? ORDER BY rowid");
+    if (!rows || !rows->BindInt(1, fromId)) return false;
+    std::vector<std::string> labels;
+    for (int column = 0; column < rows->ColumnCount(); ++column)
+        labels.push_back(rows->ColumnLabel(column));
+    std::string names;
+    std::string values;
+    for (const std::string& label : labels) {
+        names += (names.empty() ? "\"" : ",\"") + label + "\"";
+        values += values.empty() ? "?" : ",?";
+    }
+    std::unique_ptr<SQLite::PreparedStatement> insert;
+    const auto ownId = std::find(labels.begin(), labels.end(), "id");
+    const int idColumn = std::string_view(table) == "objectdata" && ownId != labels.end()
+                             ? static_cast<int>(ownId - labels.begin())
+                             : -1;
+    while (rows->Step()) {
+        if (!insert)
+            insert = to.Prepare(std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" +
+                                values + ")");
+        if (!insert || !insert->Reset()) return false;
+        for (int column = 0; column < static_cast<int>(labels.size()); ++column) {
+            if (!BindCopied(*insert, *rows, column, labels[static_cast<std::size_t>(column)], key,
+                            toId, objects))
+                return false;
+        }
+        if (!insert->Execute()) return false;
+        if (idColumn >= 0) objects[rows->ColumnInt64(idColumn)] = to.GetLastInsertRowId();
+    }
+    return rows->IsDone();
+}
 
 // Runs `deleteOne` for each statement inside one transaction: every table or none.
 template <typename DeleteOne>
@@ -134,9 +203,24 @@ SaveState PlayDataSerializer::Exists(SQLite::Connection& connection, int id) {
     return SaveState::kError;
 }
 
+bool PlayDataSerializer::CopyPlayData(SQLite::Connection& from, int fromId, SQLite::Connection& to,
+                                      int toId) {
+    SQLite::Transaction transaction(to);
+    ObjectIds objects;
+    for (const auto& [table, key] : kSaveTables) {
+        if (!CopyTable(from, fromId, to, toId, table, key, objects)) {
+            Debug::DebugManager::Log(std::string("copy playdata error(") + table + ")");
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+
 bool PlayDataSerializer::SaveObjects(SQLite::Connection& connection, int id,
                                      Scenes::ScenarioScene& scene) {
     SQLite::Transaction transaction(connection);
+    // Shakes and floats store their targets at rest and go on moving them afterwards.
+    const Effects::StageAtRest atRest(scene.m_objectManager);
     for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer) {
         const Objects::ObjectManager::Layer* list = scene.m_objectManager.GetLayer(layer);
         if (!list) continue;

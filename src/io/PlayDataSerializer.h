@@ -35,6 +35,10 @@ public:
     bool DeleteHistoryRange(SQLite::Connection& connection);
     // Whether the id has its playdata row; kError when the query fails (a locked database).
     SaveState Exists(SQLite::Connection& connection, int id);
+    // Writes the rows of `fromId` in `from` under `toId` in `to` (which may be the same
+    // connection), the objects' parts pointing to their copied objects; false when a row could
+    // not be read or written. `toId` must hold no rows.
+    bool CopyPlayData(SQLite::Connection& from, int fromId, SQLite::Connection& to, int toId);
 
     // The objects of layers 0 to 24 and the effects worth keeping, all rows or none.
     bool SaveObjects(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);

@@ -1,20 +1,21 @@
 #include "io/SaveManager.h"
 
+#include <ctime>
+
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
-#include "effects/Effect.h"
 #include "io/DataBaseManager.h"
 #include "io/ObjectDataStore.h"
-#include "io/StdioFileMediator.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "scenario/HistoryManager.h"
-#include "scenario/ScriptFile.h"
 #include "scenes/ScenarioScene.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
 #include "sqlite/Transaction.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
+#include "variable/SystemVariableManager.h"
 #include "variable/VariableManager.h"
 
 namespace IO {
@@ -45,21 +46,64 @@ void DeleteThumbnail(int id) {
 
 }  // namespace
 
-bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
-                              Scenes::ScenarioScene& scene) {
+bool SaveManager::WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene,
+                              std::uint32_t at) {
     Variable::PlayData* play = Variable::PlayData::GetInstance();
     Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
     if (!play || !variables) return false;
     SQLite::Transaction transaction(connection);
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
-    // Shakes and floats store their targets at rest and go on moving them afterwards.
-    const Effects::StageAtRest atRest(scene.m_objectManager);
     if (!m_serializer.DeletePlayData(connection, id) ||
-        !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
+        !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id, at) ||
         !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||
         !variables->Save(connection, id) || (sounds && !sounds->SaveState(connection, id)))
         return false;
     return m_serializer.SaveObjects(connection, id, scene) && transaction.Commit();
+}
+
+bool SaveManager::RecordResumePoint(Scenes::ScenarioScene& scene, int line) {
+    DataBaseManager* databases = DataBaseManager::GetInstance();
+    Variable::PlayData* play = Variable::PlayData::GetInstance();
+    m_resumeScript.clear();
+    if (!databases || !play || !databases->m_history.IsOpen()) return false;
+    // A page loaded a moment ago began when its save says, not now.
+    const std::uint32_t at =
+        Platform::GetMilliseconds() - scene.m_conductor.m_executor.GetPageTime();
+    // The line's own command puts it into the play data as it runs; the kept row has it now.
+    const int running = play->scriptLine;
+    play->scriptLine = line;
+    const bool kept = WriteTables(databases->m_history, kResumePointId, scene, at);
+    play->scriptLine = running;
+    if (!kept) {
+        LogWithId("resume point save error", line);
+        return false;
+    }
+    m_resumeScript = play->scriptName;
+    m_resumeLine = line;
+    m_resumeTime = at;
+    return true;
+}
+
+bool SaveManager::HasResumePoint() const {
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    return play && !m_resumeScript.empty() && play->scriptName == m_resumeScript &&
+           play->scriptLine == m_resumeLine;
+}
+
+bool SaveManager::WritePlay(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene) {
+    DataBaseManager* databases = DataBaseManager::GetInstance();
+    const std::uint32_t now = Platform::GetMilliseconds();
+    if (!databases || !HasResumePoint()) return WriteTables(connection, id, scene, now);
+    const std::time_t clock = std::time(nullptr);
+    const std::tm* local = std::localtime(&clock);
+    SQLite::Transaction transaction(connection);
+    const auto date = connection.Prepare("UPDATE playdata SET savedate = ? WHERE id = ?");
+    return m_serializer.DeletePlayData(connection, id) &&
+           m_serializer.CopyPlayData(databases->m_history, kResumePointId, connection, id) &&
+           date && date->BindText(1, local ? Variable::PlayData::FormatSaveDate(*local) : "") &&
+           date->BindInt(2, id) && date->Execute() &&
+           Scenario::ScenarioExecutor::SavePageTime(connection, id, now - m_resumeTime) &&
+           transaction.Commit();
 }
 
 bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
@@ -74,8 +118,11 @@ bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
         // The picture is written before the rows commit, so that one that cannot be written
         // (a full disk) fails the save while the previous rows and picture still stand.
         SQLite::Transaction transaction(connection);
-        if (!WriteTables(connection, id, scene) || !StageThumbnail(id, connection, staged) ||
-            !transaction.Commit()) {
+        // The unlocks go with the save, so that a crash after it cannot lose them.
+        Variable::SystemVariableManager* system = Variable::SystemVariableManager::GetInstance();
+        if (!WritePlay(connection, id, scene) ||
+            (system && system->IsComplete() && !system->Save(connection)) ||
+            !StageThumbnail(id, connection, staged) || !transaction.Commit()) {
             DropThumbnail(staged);
             LogWithId("save error", id);
             return false;
@@ -112,7 +159,7 @@ bool SaveManager::SaveHistory(int id, Scenes::ScenarioScene& scene) {
     // The history hands out the ids: a snapshot stored under a count of its own drifts from
     // its entry as soon as one entry is added without a snapshot.
     m_nextHistoryId = id + 1;
-    if (databases && WriteTables(databases->m_history, id, scene)) return true;
+    if (databases && WritePlay(databases->m_history, id, scene)) return true;
     LogWithId("history save error", id);
     return false;
 }
@@ -133,6 +180,10 @@ bool SaveManager::Load(int id, SQLite::Connection& connection, Scenes::ScenarioS
     m_serializer.LoadObjects(connection, id, scene);
     ObjectDataStore::LoadEffects(connection, id, scene);
     scene.ResumeFromPlayData();
+    // The play now stands where its page begins: a save made before the page runs again
+    // stores it as it was loaded.
+    if (const Variable::PlayData* play = Variable::PlayData::GetInstance())
+        RecordResumePoint(scene, play->scriptLine);
     return loaded;
 }
 
@@ -156,6 +207,9 @@ bool SaveManager::ReadPlayRecords(int id, SQLite::Connection& connection) {
     // fails after them.
     Variable::VariableCollector<int> running = variables->intVariables;
     if (!variables->Load(connection, id)) return false;
+    // Variables a game update added since the save was made start at their defaults.
+    if (DataBaseManager* databases = DataBaseManager::GetInstance())
+        variables->AddDeclared(databases->m_gameData);
     if (play->Load(connection, id)) return true;
     variables->intVariables = std::move(running);
     return false;
@@ -173,7 +227,7 @@ SaveState SaveManager::PrepareLoad(int id, SQLite::Connection& connection) {
         LogWithId("playdata deserialize error", id);
         return SaveState::kError;
     }
-    if (IO::StdioFileMediator file; !Scenario::OpenScript(file, script)) {
+    if (!Scenes::ScenarioScene::CanResume(script)) {
         LogWithId("load error: no script " + script, id);
         return SaveState::kError;
     }
@@ -196,6 +250,8 @@ bool SaveManager::DeleteQuickSaves(SQLite::Connection& connection) {
 }
 
 bool SaveManager::DeleteHistoryRows(SQLite::Connection& connection) {
+    // The play these rows belonged to is over or replaced, and its resume point with it.
+    m_resumeScript.clear();
     return m_serializer.DeleteHistoryRange(connection);
 }
 

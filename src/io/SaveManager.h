@@ -1,10 +1,17 @@
 // Saves and restores a play under an integer id: the pending delayed commands, the play-data
 // record, the play variables, the playing sounds, the play scene's objects and effects and,
-// for slots and quick saves, a thumbnail picture.
+// for slots and quick saves, a thumbnail picture and the system variables.
 //
 //   ids 0-99     slots of the save screen          save database       thumbnail shown
 //   ids 100-199  the quick-save ring               save database       thumbnail kept
+//   id 499       the running page's resume point   history database    none
 //   ids 500 up   backlog return points             history database    none
+//
+// A load runs its page's commands again from the page's resume line, so a save stores the
+// play as it stood at the start of that line (RecordResumePoint keeps it under the id
+// kResumePointId of the history database; a save copies it), with how long the page had been
+// showing: the page's commands then take effect once, and its delayed commands keep the time
+// they had left. A play that has no resume point kept for its line is stored as it stands.
 //
 // A save is one transaction: the old rows of the id go and the new ones come whole, or the
 // previous save stays as it was. The thumbnail is written beside its place before the commit
@@ -13,6 +20,7 @@
 // shows a blank picture. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "io/PlayDataSerializer.h"
@@ -33,6 +41,7 @@ public:
     static constexpr int kFirstQuickSaveId = 100;
     static constexpr int kLastQuickSaveId = 199;
     static constexpr int kFirstHistoryId = 500;
+    static constexpr int kResumePointId = 499;
 
     SaveManager() = default;
     ~SaveManager() override = default;
@@ -46,6 +55,9 @@ public:
     // The backlog return point of the history entry whose snapshot id is `id`, in the history
     // database; the next history id follows it.
     bool SaveHistory(int id, Scenes::ScenarioScene& scene);
+    // Keeps the play of `scene` as the resume point of line `line` of the running script; a
+    // later one replaces it. False, and none kept, when it cannot be written.
+    bool RecordResumePoint(Scenes::ScenarioScene& scene, int line);
     // Replaces the play of `scene` by the id's save; false, the scene untouched, when
     // PrepareLoad does not find it ready.
     bool Load(int id, SQLite::Connection& connection, Scenes::ScenarioScene& scene);
@@ -91,7 +103,13 @@ public:
 
 private:
     // The writers of one save inside the caller's transaction; true when every table is whole.
-    bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
+    // The delayed commands keep the time they have left at `at`.
+    bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene,
+                     std::uint32_t at);
+    // The save of the id: the kept resume point when it is the play's, else WriteTables.
+    bool WritePlay(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
+    // Whether the kept resume point is the one the play data resume at.
+    bool HasResumePoint() const;
     void UpdateLastIds(int id);
     static std::string FormatThumbnailName(int id);
     // Reads the id's variables and play data over the running ones: both, or neither and false.
@@ -99,6 +117,10 @@ private:
 
     int m_nextHistoryId = kFirstHistoryId;
     PlayDataSerializer m_serializer;
+    // The script and line of the kept resume point (empty script: none), and when it was kept.
+    std::string m_resumeScript;
+    int m_resumeLine = 0;
+    std::uint32_t m_resumeTime = 0;
 };
 
 }  // namespace IO

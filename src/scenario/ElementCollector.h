@@ -26,6 +26,10 @@ public:
     void PushAll(std::vector<Element>& elements);
     // The front element, removed; empty when the queue is.
     std::optional<Element> Pop();
+    // The element `offset` places behind the front, left in place; null past the end.
+    const Element* Peek(std::size_t offset) const {
+        return offset < GetCount() ? &m_elements[m_front + offset] : nullptr;
+    }
     // Exchanges the whole contents in constant time.
     void Swap(ElementCollector& other) noexcept;
     void Clear();

@@ -45,6 +45,7 @@ int JumpCommand::Execute(Scenes::Scene* scene, const Element* element) {
         return kWaitNone;
     }
     if (Variable::PlayData* data = Variable::PlayData::GetInstance()) data->scriptLine = line;
+    if (conductor.m_scene) conductor.m_scene->RecordResumePoint(line);
     return kPlaying;
 }
 

@@ -57,6 +57,7 @@ int AskSaveCommand::Execute(Scenes::Scene* scene, const Element* element) {
     }
     if (Variable::PlayData* data = Variable::PlayData::GetInstance())
         data->scriptLine = element->line + 1;
+    play->RecordResumePoint(element->line + 1);
     FadeOutAllSounds();
     return kSceneWait;
 }

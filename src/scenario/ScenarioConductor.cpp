@@ -162,6 +162,7 @@ bool ScenarioConductor::StartAt(const std::string& scriptName, int line) {
 
 void ScenarioConductor::Stop() {
     m_readAhead.Stop();
+    m_startedLine = -1;
     m_stateId = kNoState;
     m_inSelectItem = 0;
     m_ifResult = 0;
@@ -174,6 +175,28 @@ void ScenarioConductor::StopWhereItIs() {
 }
 
 void ScenarioConductor::StartParseThread() { m_readAhead.StartParseThread(); }
+
+void ScenarioConductor::OnElement(const Element& element) {
+    if (element.line == m_startedLine) return;
+    m_startedLine = element.line;
+    if (m_scene && m_mode != kJump && OpensResumePoint(element))
+        m_scene->RecordResumePoint(element.line);
+}
+
+bool ScenarioConductor::OpensResumePoint(const Element& first) const {
+    const Objects::TextBox* box = m_scene ? m_scene->GetCurrentTextBox() : nullptr;
+    const bool pageOpen = box && box->m_pageLineSet != 0;
+    const ElementCollector& queue = m_readAhead.GetRunQueue();
+    const Element* element = &first;
+    for (std::size_t next = 0; element && element->line == first.line;
+         element = queue.Peek(next++)) {
+        const std::string& name = element->name;
+        if (name == "name" || name == "monologue" || name == "textboxtype" ||
+            (name == "letter" && !pageOpen))
+            return true;
+    }
+    return false;
+}
 
 void ScenarioConductor::SetScenarioName(const std::string& scriptName) {
     m_scenarioName = scriptName;

@@ -93,6 +93,12 @@ public:
     bool IsStoppedWhereItIs() const { return m_stoppedWhereItIs; }
     // Swaps in the block read ahead and starts reading the next one.
     void StartParseThread();
+    // Sees each element before it runs or is delayed. At the first element of a line that
+    // begins the page's resume point (a speaker, "monologue" or "textboxtype" line, or the
+    // first text of a page none of those opened), the play scene keeps the play as it stands
+    // there, before the line's commands: saves and backlog entries of the page store that,
+    // and their load runs the page's commands again from there. Not while jumping.
+    void OnElement(const Element& element);
 
     // The play scene's input, handed to the current state.
     void ForwardLeftButtonDown(const Input::Point& position);
@@ -132,6 +138,9 @@ public:
 
 private:
     void CreateStates();
+    // Whether the line whose first element was just taken opens the page's resume point; the
+    // rest of the line is still queued (the reader queues whole lines).
+    bool OpensResumePoint(const Element& first) const;
     // One step of a state in the variant of the mode, then the change of state it asks for.
     void Step(IScenarioState& state);
     // Ends a jump that went idle or stopped at a page: no choice lies ahead.
@@ -145,6 +154,8 @@ private:
     void Forward(Call call);
 
     bool m_stoppedWhereItIs = false;
+    // The line whose first element OnElement saw last; -1 after a start.
+    int m_startedLine = -1;
 };
 
 }  // namespace Scenario

@@ -1,5 +1,6 @@
 #include "scenario/ScenarioParser.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -92,6 +93,7 @@ bool ScenarioParser::ReadBlock() {
         if (!line.starts_with(kSpeakerMark)) SubstituteNames(text);
         const std::size_t first = m_block.size();
         m_elementParser.ParseLine(text, m_block);
+        CheckVoiceLine(raw, first);
         bool blockEnds = false;
         for (std::size_t i = first; i < m_block.size(); ++i) {
             m_block[i].line = number;
@@ -115,14 +117,32 @@ void ScenarioParser::SubstituteNames(std::string& line) const {
     }
 }
 
+void ScenarioParser::CheckVoiceLine(std::string_view raw, std::size_t first) {
+    const int number = m_lineCounter;
+    // The page's resume point: a speaker, its first text, or a window that opens for it.
+    const bool opensPage =
+        std::any_of(m_block.begin() + static_cast<std::ptrdiff_t>(first), m_block.end(),
+                    [](const Element& element) {
+                        return element.name == "name" || element.name == "letter" ||
+                               element.name == "monologue" || element.name == "textboxtype";
+                    });
+    if (m_voiceLine >= 0 && m_voiceLine == number - 1 && !opensPage)
+        Notice({"voice not replayed on a load (line ", std::to_string(m_voiceLine + 1),
+                "): write it on the line right before the speaker line\n"});
+    // As the resume finds it: the line's own text starts with the tag.
+    m_voiceLine = raw.starts_with("<voice") && !opensPage ? number : -1;
+}
+
 void ScenarioParser::SkipToLine(int line) {
     std::string dropped;
     while (m_lineCounter < line && m_file.ReadString(dropped)) ++m_lineCounter;
+    m_voiceLine = -1;
 }
 
 void ScenarioParser::Close() {
     m_file.Close();
     m_lineCounter = 0;
+    m_voiceLine = -1;
 }
 
 }  // namespace Scenario

@@ -2,6 +2,9 @@
 // to and including the next line that holds "pb" or "wait"; at the end of the file one
 // "scenarioend" element is queued and the file is closed.
 //
+// A load runs a page again from its resume line, or from the line before it when that line
+// starts with a voice: a voice farther up is not played again, and the reader notes it.
+//
 // Open runs on the main thread; ParseBlock and SkipToLine run on whichever thread owns the
 // reader at the moment (the read-ahead worker while it runs). The reader writes nothing but
 // its own members and the queue it is given: no read marks, history or text boxes.
@@ -59,6 +62,8 @@ private:
     // Keeps a log line, made of the parts, for TakeNotices; drops it when even that finds no
     // memory.
     void Notice(std::initializer_list<std::string_view> parts) noexcept;
+    // Notes a voice line that the line after it does not take as its page's voice on a load.
+    void CheckVoiceLine(std::string_view raw, std::size_t first);
 
     int m_lineCounter = 0;
     IO::StdioFileMediator m_file;
@@ -71,6 +76,8 @@ private:
     };
     std::vector<Placeholder> m_names;
     std::vector<std::string> m_notices;
+    // The number of a line that starts with a voice, until the next line is read; -1 for none.
+    int m_voiceLine = -1;
 };
 
 }  // namespace Scenario

@@ -36,6 +36,7 @@ public:
 
     // Main thread only.
     ElementCollector& GetRunQueue() { return m_runQueue; }
+    const ElementCollector& GetRunQueue() const { return m_runQueue; }
     // Whether a worker was started and not yet joined.
     bool IsWorkerStarted() const { return m_thread.joinable(); }
     // Whether more blocks may come: a worker is reading one, or the script is still open.

@@ -127,6 +127,8 @@ void SelectState::ApplyChoice(Scenes::ScenarioScene& scene) {
         play->scriptLine = line;
         play->inSelectItem = 0;
     }
+    // The choice and its points are made: a save from here on resumes after them.
+    scene.RecordResumePoint(line);
 }
 
 void SelectState::Draw(Scenes::ScenarioScene&) {

@@ -443,6 +443,11 @@ void ScenarioScene::ResetPlayState() {
     m_conductor.m_mode = Scenario::ScenarioConductor::kNormal;
 }
 
+bool ScenarioScene::CanResume(const std::string& scriptName) {
+    IO::StdioFileMediator file;
+    return Scenario::OpenScript(file, scriptName);
+}
+
 int ScenarioScene::GetResumeLine(const std::string& scriptName, int line) {
     if (line <= 0) return line;
     IO::StdioFileMediator file;
@@ -476,6 +481,11 @@ bool ScenarioScene::IsPageTextLine(const std::string& scriptName, int line) {
         letters = letters || (!value.empty() && value != "\n" && value != "\r");
     }
     return letters;
+}
+
+void ScenarioScene::RecordResumePoint(int line) {
+    if (IO::SaveManager* saves = IO::SaveManager::GetInstance())
+        saves->RecordResumePoint(*this, line);
 }
 
 void ScenarioScene::ResumeFromPlayData() {

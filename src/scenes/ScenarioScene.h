@@ -137,7 +137,12 @@ public:
     // speaker begins, opens the saved window as a speaker line would. The conductor stays
     // stopped when the script cannot be opened.
     void ResumeFromPlayData();
+    // Keeps the play as it stands at the start of the page's resume line `line`, before any
+    // command of that line: what the saves and backlog entries of the page store.
+    void RecordResumePoint(int line);
 
+    // Whether a play of `scriptName` can go on: its script is there to be read.
+    static bool CanResume(const std::string& scriptName);
     // The line to resume `scriptName` at for the saved `line`.
     static int GetResumeLine(const std::string& scriptName, int line);
     // Whether line `line` of the script shows page text and opens no window itself (no

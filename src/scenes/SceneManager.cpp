@@ -129,6 +129,7 @@ bool SceneManager::CreateServices() {
         const IO::SaveDataResult saveData = databases.OpenSaveData();
         if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
             return false;
+        databases.UpgradeSaveData();  // before the history copies it
     }
     databases.OpenHistory();
     SQLite::Connection& game = databases.m_gameData;
@@ -154,6 +155,9 @@ bool SceneManager::CreateServices() {
     if (systemVariables.Load(save) && systemVariables.intVariables.values.empty()) {
         systemVariables.Initialize(game);
         systemVariables.Save(save);
+    } else if (systemVariables.IsComplete()) {
+        // Unlocks a game update added since the player's last run.
+        systemVariables.AddDeclared(game);
     }
     Start(m_variableManager, "VariableManager").Initialize(game);
 

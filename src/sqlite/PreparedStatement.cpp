@@ -46,6 +46,16 @@ bool PreparedStatement::BindDouble(int index, double value) {
     return m_handle && sqlite3_bind_double(m_handle, index, value) == SQLITE_OK;
 }
 
+bool PreparedStatement::BindColumn(int index, const PreparedStatement& from, int column) {
+    return m_handle && from.m_handle &&
+           sqlite3_bind_value(m_handle, index, sqlite3_column_value(from.m_handle, column)) ==
+               SQLITE_OK;
+}
+
+bool PreparedStatement::BindNull(int index) {
+    return m_handle && sqlite3_bind_null(m_handle, index) == SQLITE_OK;
+}
+
 bool PreparedStatement::Step() {
     if (!m_handle) {
         m_lastResult = SQLITE_MISUSE;
@@ -102,6 +112,15 @@ double PreparedStatement::ColumnDouble(int column) const {
     return m_handle ? sqlite3_column_double(m_handle, column) : 0.0;
 }
 
+bool PreparedStatement::ColumnIsNull(int column) const {
+    return !m_handle || sqlite3_column_type(m_handle, column) == SQLITE_NULL;
+}
+
 int PreparedStatement::ColumnCount() const { return m_handle ? sqlite3_column_count(m_handle) : 0; }
+
+std::string PreparedStatement::ColumnLabel(int column) const {
+    const char* label = m_handle ? sqlite3_column_name(m_handle, column) : nullptr;
+    return label ? label : "";
+}
 
 }  // namespace SQLite

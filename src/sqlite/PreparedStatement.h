@@ -27,6 +27,10 @@ public:
     bool BindInt(int index, int value);
     bool BindInt64(int index, std::int64_t value);
     bool BindDouble(int index, double value);
+    // The value of `from`'s column on its current row, as it is stored (type and bytes kept);
+    // `from` may belong to another connection.
+    bool BindColumn(int index, const PreparedStatement& from, int column);
+    bool BindNull(int index);
 
     // One step of a query: true exactly when it yields a row. After the false, IsDone tells
     // the end of the rows from a failure.
@@ -48,8 +52,12 @@ public:
     int ColumnInt(int column) const;
     std::int64_t ColumnInt64(int column) const;
     double ColumnDouble(int column) const;
+    // True for a null column (and without a handle).
+    bool ColumnIsNull(int column) const;
     // Columns of the result rows (0 without a handle).
     int ColumnCount() const;
+    // The column's name in the result (empty without a handle).
+    std::string ColumnLabel(int column) const;
 
 private:
     friend class Connection;

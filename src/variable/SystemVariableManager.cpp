@@ -50,6 +50,14 @@ bool SystemVariableManager::Initialize(SQLite::Connection& game) {
     }
     intVariables = std::move(seeded);
     m_complete = true;
+    return AddDeclared(game);
+}
+
+bool SystemVariableManager::AddDeclared(SQLite::Connection& game) {
+    VariableCollector<int> declared;
+    const bool read = ReadTable(game, "SELECT name, value FROM systemvariable", declared);
+    if (!read) Debug::DebugManager::Log(kInitializeError);
+    for (const auto& [name, value] : declared.values) intVariables.Add(name, value);
 
     // The string table is optional in a game database.
     VariableCollector<std::string> strings;
@@ -58,7 +66,8 @@ bool SystemVariableManager::Initialize(SQLite::Connection& game) {
 
     const bool tips = AddTipsVariables(game);
     const bool pictures = AddEventGraphicVariables(game);
-    return AddSubScenarioVariables(game) && tips && pictures;
+    const bool replays = AddSubScenarioVariables(game);
+    return read && tips && pictures && replays;
 }
 
 bool SystemVariableManager::AddNames(SQLite::Connection& game, const char* sql) {

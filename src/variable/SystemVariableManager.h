@@ -3,8 +3,9 @@
 // and a few strings such as the names entered last.
 //
 // Names and first values come from the game database on the first run; afterwards the
-// variables live in the save database, loaded at start-up and stored at shutdown, when the
-// title screen resumes and for the script command "save". A store replaces both save tables
+// variables live in the save database, loaded at start-up (with the names a game update added
+// since) and stored at shutdown, when the title screen resumes, with every slot and quick save
+// and for the script command "save". A store replaces both save tables
 // in one transaction, and only once the variables were read whole, so a failed load never
 // overwrites good stored data. Main thread only.
 #pragma once
@@ -30,6 +31,12 @@ public:
     bool Initialize(SQLite::Connection& game);
     // Replaces the integer variables by the save database's and adds its strings.
     bool Load(SQLite::Connection& save);
+    // Adds every variable the game database declares (as Initialize reads them) that the
+    // collections lack, with its first value; present ones keep theirs. False when a table
+    // could not be read (the others are still added).
+    bool AddDeclared(SQLite::Connection& game);
+    // Whether the collections hold what a database holds, so that a store may replace it.
+    bool IsComplete() const { return m_complete; }
     // Replaces the save tables by the collections, whole or not at all.
     bool Save(SQLite::Connection& save);
     // Empties both save tables (inside the caller's transaction when there is one).

@@ -15,12 +15,16 @@ void LogWithId(const char* text, int id) {
     Debug::DebugManager::Log(std::string(text) + "(" + std::to_string(id) + ")\n");
 }
 
+bool ReadDefaults(SQLite::Connection& game, VariableCollector<int>& defaults) {
+    const auto query = game.Prepare("SELECT name, value FROM playvariable");
+    return query && ReadRows(*query, defaults);
+}
+
 }  // namespace
 
 bool VariableManager::Initialize(SQLite::Connection& game) {
     VariableCollector<int> defaults;
-    const auto query = game.Prepare("SELECT name, value FROM playvariable");
-    const bool read = query && ReadRows(*query, defaults);
+    const bool read = ReadDefaults(game, defaults);
     // A new game never keeps the previous game's values, even without its defaults.
     intVariables = read ? std::move(defaults) : VariableCollector<int>();
     if (!read) Debug::DebugManager::Log("variable initialize error\n");
@@ -65,6 +69,14 @@ bool VariableManager::Load(SQLite::Connection& connection, int id) {
     }
     intVariables = std::move(loaded);
     return true;
+}
+
+bool VariableManager::AddDeclared(SQLite::Connection& game) {
+    VariableCollector<int> defaults;
+    const bool read = ReadDefaults(game, defaults);
+    if (!read) Debug::DebugManager::Log("variable initialize error\n");
+    for (const auto& [name, value] : defaults.values) intVariables.Add(name, value);
+    return read;
 }
 
 }  // namespace Variable

@@ -36,6 +36,10 @@ public:
     bool Delete(SQLite::Connection& connection, int id);
     // Replaces the collection by the id's rows; on failure the collection stays as it was.
     bool Load(SQLite::Connection& connection, int id);
+    // Adds every variable of the game database's defaults that the collection lacks (one a
+    // game update added after the save was made), with its default; false, with a log line,
+    // when the defaults cannot be read.
+    bool AddDeclared(SQLite::Connection& game);
 
     VariableCollector<int> intVariables;  // first member, as in SystemVariableManager
 };

@@ -477,8 +477,8 @@ TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlayi
     ASSERT_TRUE(db.Open(":memory:"));
     ASSERT_TRUE(db.Execute(
         "CREATE TABLE sounddata (playdata_id INTEGER, filename TEXT CHECK (filename <> 'bad'),"
-        " type INTEGER, loop INTEGER, is_pause INTEGER);"
-        "INSERT INTO sounddata VALUES (3, 'old', 0, 1, 0), (9, 'other', 0, 1, 0);"));
+        " type INTEGER, loop INTEGER, is_pause INTEGER, volume REAL);"
+        "INSERT INTO sounddata VALUES (3, 'old', 0, 1, 0, NULL), (9, 'other', 0, 1, 0, NULL);"));
     const auto rows = [&](int id) {
         const auto query = db.Prepare(
             "SELECT filename, type, loop, is_pause FROM sounddata WHERE playdata_id = ? "
@@ -498,6 +498,8 @@ TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlayi
     Start(1, "rain", *s_second, true);
     Start(1, "door", *s_second, false);
     Start(2, "aoi_001", *s_second);
+    // A script turned the rain down; the music plays at its channel's level.
+    ASSERT_TRUE(m_manager.SetVolume("rain", 0.5));
     EXPECT_TRUE(m_manager.SaveState(db, 3));
     EXPECT_EQ(rows(3), "bgm:010 rain:110 ");
     EXPECT_EQ(rows(9), "other:010 ");
@@ -518,6 +520,12 @@ TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlayi
     EXPECT_TRUE(SoundOf("rain").IsLooping());
     m_manager.RestoreState(3, db);
     EXPECT_EQ(SoundOf("bgm").GetState(), Sound::Playing);
+    EXPECT_EQ(SoundOf("rain").GetVolume(), SoundManager::ToBufferVolume(0.5));
+    EXPECT_EQ(SoundOf("bgm").GetVolume(), SoundManager::ToBufferVolume(1.0));
+    // A row written before the volume was kept plays at the channel's level.
+    ASSERT_TRUE(db.Execute("UPDATE sounddata SET volume = NULL WHERE playdata_id = 3"));
+    m_manager.RestoreState(3, db);
+    EXPECT_EQ(SoundOf("rain").GetVolume(), SoundManager::ToBufferVolume(1.0));
 
     SQLite::Connection empty;
     ASSERT_TRUE(empty.Open(":memory:"));

@@ -51,8 +51,8 @@ void MakeDataBase(const fs::path& path, const std::string& sql, bool invert) {
     fs::remove(plain);
 }
 
-int CountRows(SQLite::Connection& db, const char* table) {
-    const auto query = db.Prepare(std::string("SELECT count(*) FROM ") + table);
+int CountRows(SQLite::Connection& db, const char* table, const char* where = "1") {
+    const auto query = db.Prepare(std::string("SELECT count(*) FROM ") + table + " WHERE " + where);
     return query && query->Step() ? query->ColumnInt(0) : -1;
 }
 
@@ -388,6 +388,21 @@ TEST_F(DataBaseManagerTest, HistoryStartsAsACopyOfTheSaveData) {
     StartLog();
     EXPECT_FALSE(manager.OpenHistory());
     EXPECT_TRUE(Logged("backup error."));
+}
+
+// A save database made before sounds kept their volume gets the column; its rows read null.
+TEST_F(DataBaseManagerTest, AnOlderSaveDataGetsTheSoundVolumeColumnOnce) {
+    std::string older = TestSupport::kSaveSchema;
+    const std::string column = ", volume);";
+    older.replace(older.find(column), column.size(), ");");
+    MakeTemplate(older + "INSERT INTO sounddata VALUES (3, 'bgm01', 0, 1, 0);", false);
+    IO::DataBaseManager& manager = Manager();
+    ASSERT_TRUE(manager.OpenSaveData());
+    ASSERT_TRUE(manager.UpgradeSaveData());
+    ASSERT_TRUE(manager.UpgradeSaveData());  // a second start finds it there
+    EXPECT_EQ(CountRows(manager.m_saveData, "sounddata", "volume IS NULL"), 1);
+    ASSERT_TRUE(manager.OpenHistory());
+    EXPECT_EQ(CountRows(manager.m_history, "sounddata", "volume IS NULL"), 1);
 }
 
 }  // namespace

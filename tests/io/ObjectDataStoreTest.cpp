@@ -127,7 +127,7 @@ TEST_F(ObjectDataStoreTest, EachKindIsSavedOrSkippedByItsState) {
              b.m_fadeState = Objects::Background::kFadeOutAndKeep;
              b.m_opacity = 90;
          },
-         "background", 90, 0},
+         "background", 0, 0},  // as its fade leaves it
         {"background on its way", [](auto& w) { w.AddBackground("b", 1).MoveTo(300, 40, 0, 10); },
          "background", 255, 300},
         {"character fading in",

@@ -8,8 +8,10 @@
 #include "effects/FloatingEffect.h"
 #include "effects/ShakeEffect.h"
 #include "io/SaveFixture.h"
+#include "platform/clock.h"
 #include "scenario/ScriptFile.h"
 #include "sqlite/Transaction.h"
+#include "variable/SystemVariableManager.h"
 
 namespace {
 
@@ -298,8 +300,9 @@ TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOv
     EXPECT_FALSE(Saves().SaveHistory(4, m_world.Scene())) << "a slot id is no return point";
 
     EXPECT_TRUE(Saves().LoadSlot(4, m_world.Scene()));
-    EXPECT_EQ(CountRows(m_world.History(), "playdata"), 0);
-    EXPECT_EQ(CountRows(m_world.History(), "objectdata"), 0);
+    // The loaded page's resume point (id 499) is no return point.
+    EXPECT_EQ(CountRows(m_world.History(), "playdata", "id >= 500"), 0);
+    EXPECT_EQ(CountRows(m_world.History(), "objectdata", "playdata_id >= 500"), 0);
     EXPECT_EQ(m_world.m_history.GetCount(), 0);
     EXPECT_EQ(Saves().GetNextHistoryId(), 500);
     ASSERT_TRUE(
@@ -308,8 +311,10 @@ TEST_F(SaveManagerTest, ReturnPointsTakeTheirEntrysIdAndLoadingASlotStartsThemOv
 }
 
 TEST_F(SaveManagerTest, LoadBringsBackTheRecordTheVariablesAndTheDelayedCommands) {
+    Platform::ManualClock clock(1000);
     m_world.Populate(7);
     m_world.m_play.familyName = TestSupport::Sjis("綾瀬");
+    clock.Advance(3);
     ASSERT_TRUE(Saves().Save(5, m_world.Scene()));
 
     NewScene();
@@ -326,10 +331,38 @@ TEST_F(SaveManagerTest, LoadBringsBackTheRecordTheVariablesAndTheDelayedCommands
     EXPECT_EQ(route, 7);
     const auto& waiting = m_world.Scene().m_conductor.m_executor.GetWaitCommands();
     ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_EQ(waiting.front().delay, 7);
+    EXPECT_EQ(waiting.front().delay, 4) << "the time it had left";
     EXPECT_EQ(waiting.front().element.GetAttribute("name"), TestSupport::Sjis("鐘"));
     // The play that was on screen is gone; nothing of it is mixed into the loaded one.
     EXPECT_EQ(m_world.Layers().FindByName("other.png"), nullptr);
+}
+
+// Unlocks are stored with the save, in its transaction: a kill right after it keeps them.
+TEST_F(SaveManagerTest, ASaveStoresTheSystemVariablesWithIt) {
+    Variable::SystemVariableManager system;
+    ASSERT_TRUE(system.Load(m_world.Save()));
+    system.intVariables.Add("ED_true", 1);
+    m_world.Populate(1);
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+    system.SetInt("ED_true", 2);
+    ASSERT_TRUE(Saves().QuickSave(m_world.Scene()));
+    m_world.Save().Close();  // as after a kill: only what was committed is in the file
+    m_world.OpenSave();
+    EXPECT_EQ(CountRows(m_world.Save(), "systemvariable", "name = 'ED_true' AND value = 2"), 1);
+    EXPECT_EQ(CountRows(m_world.Save(), "playdata", "id IN (3, 100)"), 2);
+}
+
+// A play variable a game update added is there, at its default, after loading an older save.
+TEST_F(SaveManagerTest, ALoadAddsThePlayVariablesTheSaveLacks) {
+    Exec(m_world.m_databases.m_gameData,
+         "CREATE TABLE playvariable (name TEXT, value INTEGER);"
+         "INSERT INTO playvariable VALUES ('route', 0), ('added', 5);");
+    m_world.Populate(4);
+    ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+    m_world.m_variables.intVariables.Clear();
+    ASSERT_TRUE(Saves().LoadSlot(3, m_world.Scene()));
+    EXPECT_EQ(m_world.m_variables.intVariables.Find("route"), 4) << "the save's own value";
+    EXPECT_EQ(m_world.m_variables.intVariables.Find("added"), 5);
 }
 
 TEST_F(SaveManagerTest, LoadingAnEmptySlotLeavesThePlayAlone) {

@@ -256,4 +256,33 @@ TEST(ScenarioReadAhead, AnOverlongLineIsCutAtACharacterAndTheScriptGoesOn) {
         << log;
 }
 
+// A load replays a page's voice only from the line right before its resume line: every other
+// voice line is reported once, with its line counted from 1.
+TEST(ScenarioParser, AVoiceALoadWillNotReplayIsReported) {
+    ScenarioTest::ScriptTree tree;
+    tree.Write("voices",
+               std::string("<voice name=\"a001\">\n"                 // 1: before the speaker
+                           "＠灯守\nあ\n<pb>\n"                      // 2-4
+                           "<voice name=\"a002\">\n"                 // 5: a command between
+                           "<se name=\"bell\">\n＠灯守\nい\n<pb>\n"  // 6-9
+                           "<voice name=\"a003\">\n"                 // 10: before narration
+                           "う\n<pb>\n"                              // 11-12
+                           "<voice name=\"a004\">\n"                 // 13: a blank line between
+                           "\n＠灯守\nえ\n<pb>\n"                    // 14-17
+                           "<voice name=\"a005\">＠灯守\n"           // 18: on the speaker line
+                           "<se name=\"bell\">\nお\n<pb>\n"));       // 19-21
+    Scenario::ScenarioParser parser;
+    ASSERT_TRUE(parser.Open("voices"));
+    Scenario::ElementCollector queue;
+    while (parser.ParseBlock(queue)) {
+    }
+    std::string notices;
+    for (const std::string& notice : parser.TakeNotices()) notices += notice;
+    EXPECT_EQ(notices,
+              "voice not replayed on a load (line 5): write it on the line right before the "
+              "speaker line\n"
+              "voice not replayed on a load (line 13): write it on the line right before the "
+              "speaker line\n");
+}
+
 }  // namespace

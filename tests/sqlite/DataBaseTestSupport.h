@@ -29,7 +29,7 @@ CREATE TABLE alreadyreaddata (scriptfile TEXT, scriptline INTEGER, value INTEGER
 CREATE TABLE playdata (id INTEGER PRIMARY KEY, c2, c3, c4, savedate, c6, c7, c8, c9, c10, c11,
     c12, c13, c14, day, route, c17, c18, c19);
 CREATE TABLE playvariable (playdata_id INTEGER, name TEXT, value INTEGER);
-CREATE TABLE sounddata (playdata_id, filename, type, loop, is_pause);
+CREATE TABLE sounddata (playdata_id, filename, type, loop, is_pause, volume);
 CREATE TABLE objectdata (id INTEGER PRIMARY KEY, playdata_id, layer, type, name, alpha, x, y,
     faceindex, cheekindex, cheekvisible, offsetx, offsety, colorlefttop, colorleftbottom,
     colorrighttop, colorrightbottom);

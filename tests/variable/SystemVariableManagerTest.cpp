@@ -79,6 +79,41 @@ TEST_F(SystemVariableManagerTest, FirstRunSeedsStoresAndLoadsTheSameVariables) {
     EXPECT_EQ(Variable::GetIntVariable(Sjis("ED_トゥルー"), &second), 1);
 }
 
+// A game update adds an ending, a glossary word, a picture, a replay and a string: a player's
+// stored variables get each, with its first value, and keep what they had.
+TEST_F(SystemVariableManagerTest, NamesAGameUpdateAddsJoinTheStoredVariables) {
+    SystemVariableManager& first = Restart();
+    ASSERT_TRUE(first.Initialize(m_game));
+    first.SetInt(Sjis("ED_トゥルー"), 1);
+    first.SetInt(Sjis("辞書_灯籠"), 2);  // a seen state above 1 stays: 5
+    ASSERT_TRUE(first.Save(m_save));
+    const std::size_t stored = first.intVariables.values.size();
+    Exec(m_game,
+         "INSERT INTO systemvariable VALUES ('ED_ノーマル', 3);"
+         "INSERT INTO keyvalue VALUES ('lastplace', '川辺');"
+         "INSERT INTO tips (variablename) VALUES ('辞書_渡し舟');"
+         "INSERT INTO special_eventgraphic VALUES ('EV02', 0, 3);"
+         "INSERT INTO special_subscenario_item VALUES (2, '灯台', 'サブシナリオ02', 0);");
+
+    SystemVariableManager& updated = Restart();
+    ASSERT_TRUE(updated.Load(m_save));
+    ASSERT_TRUE(updated.AddDeclared(m_game));
+    const struct {
+        const char* name;
+        int value;
+    } expected[] = {
+        {"ED_トゥルー", 1}, {"辞書_灯籠", 5},      {"ED_ノーマル", 3},    {"辞書_渡し舟", 0},
+        {"EV02", 0},        {"サブシナリオ02", 0}, {"サブシナリオ01", 0},
+    };
+    for (const auto& row : expected) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(Variable::HasIntVariable(Sjis(row.name), &updated));
+        EXPECT_EQ(Variable::GetIntVariable(Sjis(row.name), &updated), row.value);
+    }
+    EXPECT_EQ(updated.intVariables.values.size(), stored + 4);
+    EXPECT_EQ(updated.GetString("lastplace"), Sjis("川辺"));
+}
+
 TEST_F(SystemVariableManagerTest, SettingChangesOnlyPresentNamesAndNeverLowersKeptSeenStates) {
     SystemVariableManager& manager = Restart();
     const struct {
