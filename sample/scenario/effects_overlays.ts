@@ -9,7 +9,7 @@
 // its start effect places.
 <clear target="all">
 <set position="背景下" object="street.png">
-<textbox>
+<textboxtype type="dialogue">
 ぼかし、夢世界改、爆発、薄暗く、下火、覗き、画面揺らぎ、
 そして場面の変わりめ。
 <pb>

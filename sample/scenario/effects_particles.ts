@@ -4,7 +4,7 @@
 // each effect starts alone: the one before it is cleared first.
 <clear target="all">
 <set position="背景下" object="town.png">
-<textbox>
+<textboxtype type="dialogue">
 キラキラ、桜、紙ふぶき、ポルターガイスト、常世、
 攻撃ヒット殴る、オーラ、キャラ上昇、キャラ上昇アイコン、
 トランジション、波動、シルエット、目を開く。

@@ -5,7 +5,7 @@
 <clear target="all">
 <set position="背景下" object="town.png">
 <set position="立ち絵中" object="mina" type="表情１">
-<textbox>
+<textboxtype type="dialogue">
 一閃（右から）。
 <effect name="一閃" position="立ち絵中">
 <pb>

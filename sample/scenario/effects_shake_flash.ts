@@ -7,7 +7,7 @@
 <set position="背景下" object="room.png">
 <set position="立ち絵左" object="mina" type="表情１">
 <set position="立ち絵右" object="yui" type="表情１">
-<textbox>
+<textboxtype type="dialogue">
 <effect name="キャラ振動" position="立ち絵左">
 キャラ振動：ミナが横に震える。
 <pb>

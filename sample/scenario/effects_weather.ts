@@ -6,7 +6,7 @@
 // off on the page after it.
 <clear target="all">
 <set position="背景下" object="town.png">
-<textbox>
+<textboxtype type="dialogue">
 夢世界、黒い霧、砂煙、雨、雨ふりはじめ、
 疾走、常世開門、背景行灯、タバコ。
 <pb>

@@ -12,7 +12,7 @@
 <picture name="moon.png" x="0" y="0" position="エフェクト下">
 <accessory object="lantern" position="立ち絵１" x="120" y="300">
 <bgm name="bgm03_night">
-<textbox>
+<textboxtype type="dialogue">
 山あいの町<tips name="辞書_クエンヴェイル">クエンヴェイル</tips>に、夜が降りてくる。
 軒先の<tips name="辞書_行灯"><ruby value="あんどん">行灯</ruby></tips>が、ひとつ、またひとつと灯っていく。
 %family%%name%は、その灯りを見上げた。

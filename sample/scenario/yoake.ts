@@ -9,7 +9,7 @@
 <effect name="ゆっくり暗転">
 <clear target="all">
 <set position="背景上" object="room.png">
-<textbox>
+<textboxtype type="dialogue">
 <effect name="ゆっくり暗転終了">
 夜が明けて、部屋に朝の光が差しこんでいる。
 <pb>

@@ -2,7 +2,7 @@
 // festival.
 <set position="背景上" object="river.png">
 <set position="立ち絵中" object="mina" type="表情１">
-<textbox>
+<textboxtype type="dialogue">
 灯籠流しの翌日、夕暮れの川べり。
 <pb>
 ＠ミナ

@@ -114,17 +114,20 @@ TEST_F(PlayModesTest, TheSkipButtonSkipsReadPagesAndStopsAtTheFirstUnreadOne) {
 }
 
 TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
-    // A speaker page, a narration page, a monologue's first and later pages, a speaker page.
-    // A page no speaker or "monologue" line opens keeps the read mark of the one before it.
+    // A narration page opened by "textboxtype" (a read-mark line, as the game's setting makes
+    // it), a speaker page, a narration page, a monologue's first and later pages, a speaker
+    // page. A page no such line opens keeps the read mark of the one before it.
+    m_settings.m_systemSetting.alreadyReadTextDelimiter = "textboxtype";
     WriteScript("pages",
-                "<textbox>\n"                // 0: back to the dialogue window at a restart
-                "＠灯守\nあいう\n<pb>\n"     // 1: the speaker's page
-                "かきく\n<pb>\n"             // 4: narration, read mark 1
-                "<monologue>\n"              // 6: opens the monologue's first page
-                "さしす\n<pb>\n"             // 7
-                "たちつ\n<pb>\n"             // 9: its second page, read mark 6
-                "</monologue>\n<textbox>\n"  // 11
-                "＠灯守\nなにぬ\n<pb>\n");   // 13
+                "<textboxtype type=\"dialogue\">\n"  // 0: the first page, narration
+                "はひふ\n<pb>\n"                      // 1
+                "＠灯守\nあいう\n<pb>\n"             // 3: the speaker's page
+                "かきく\n<pb>\n"                      // 6: narration, read mark 3
+                "<monologue>\n"                       // 8: opens the monologue's first page
+                "さしす\n<pb>\n"                      // 9
+                "たちつ\n<pb>\n"                      // 11: its second page, read mark 8
+                "</monologue>\n<textbox>\n"           // 13
+                "＠灯守\nなにぬ\n<pb>\n");           // 15
     // Turns the page shown; the page turned is read from then on.
     const auto turn = [this] {
         const int resume = Box().m_resumeLine, readMark = Box().m_line;
@@ -132,17 +135,19 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
         for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
         EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", readMark))
             << "the page at " << resume;
+        AwaitWindow();
         AwaitPage();
     };
     struct Case {
         int pagesRead;  // turned before the skip, from the first; the marks only grow
         int stop;       // the resume line of the page the skip from the first page stops at
     };
-    for (const Case c : {Case{0, 1}, Case{1, 6}, Case{2, 6}}) {
+    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 8}, Case{3, 8}, Case{4, 15}}) {
         SCOPED_TRACE(c.pagesRead);
         const auto firstPage = [this] {
-            for (int i = 0; i < 100 && Box().m_resumeLine != 1; ++i) Step();
+            AwaitWindow();
             AwaitPage();
+            ASSERT_EQ(Box().m_resumeLine, 0);
         };
         Play("pages");
         Options().messagespeed = 0;
