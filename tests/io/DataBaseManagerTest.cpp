@@ -397,7 +397,7 @@ TEST_F(DataBaseManagerTest, AnOlderSaveDataGetsTheSoundVolumeColumnOnce) {
     older.replace(older.find(column), column.size(), ");");
     MakeTemplate(older + "INSERT INTO sounddata VALUES (3, 'bgm01', 0, 1, 0);", false);
     IO::DataBaseManager& manager = Manager();
-    ASSERT_TRUE(manager.OpenSaveData());
+    ASSERT_EQ(manager.OpenSaveData(), IO::SaveDataResult::kOpen);
     ASSERT_TRUE(manager.UpgradeSaveData());
     ASSERT_TRUE(manager.UpgradeSaveData());  // a second start finds it there
     EXPECT_EQ(CountRows(manager.m_saveData, "sounddata", "volume IS NULL"), 1);

@@ -120,23 +120,27 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
     m_settings.m_systemSetting.alreadyReadTextDelimiter = "textboxtype";
     WriteScript("pages",
                 "<textboxtype type=\"dialogue\">\n"  // 0: the first page, narration
-                "はひふ\n<pb>\n"                      // 1
+                "はひふ\n<pb>\n"                     // 1
                 "＠灯守\nあいう\n<pb>\n"             // 3: the speaker's page
-                "かきく\n<pb>\n"                      // 6: narration, read mark 3
-                "<monologue>\n"                       // 8: opens the monologue's first page
-                "さしす\n<pb>\n"                      // 9
-                "たちつ\n<pb>\n"                      // 11: its second page, read mark 8
-                "</monologue>\n<textbox>\n"           // 13
+                "かきく\n<pb>\n"                     // 6: narration, read mark 3
+                "<monologue>\n"                      // 8: opens the monologue's first page
+                "さしす\n<pb>\n"                     // 9
+                "たちつ\n<pb>\n"                     // 11: its second page, read mark 8
+                "</monologue>\n<textbox>\n"          // 13
                 "＠灯守\nなにぬ\n<pb>\n");           // 15
+    // Until the page shown waits for the player with all its letters out.
+    const auto awaitPage = [this] {
+        for (int i = 0; i < 100 && Conductor().m_stateId != Conductor::kTextWait; ++i) Step();
+        AwaitPage();
+    };
     // Turns the page shown; the page turned is read from then on.
-    const auto turn = [this] {
+    const auto turn = [&] {
         const int resume = Box().m_resumeLine, readMark = Box().m_line;
         Click({500, 300});
         for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
         EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", readMark))
             << "the page at " << resume;
-        AwaitWindow();
-        AwaitPage();
+        awaitPage();
     };
     struct Case {
         int pagesRead;  // turned before the skip, from the first; the marks only grow
@@ -144,9 +148,9 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
     };
     for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 8}, Case{3, 8}, Case{4, 15}}) {
         SCOPED_TRACE(c.pagesRead);
-        const auto firstPage = [this] {
-            AwaitWindow();
-            AwaitPage();
+        const auto firstPage = [&] {
+            for (int i = 0; i < 100 && Box().m_resumeLine != 0; ++i) Step();
+            awaitPage();
             ASSERT_EQ(Box().m_resumeLine, 0);
         };
         Play("pages");
