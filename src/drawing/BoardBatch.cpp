@@ -31,7 +31,8 @@ bool SameRate(const QuadVertex& aTop, const QuadVertex& aBottom, const QuadVerte
 // of an image that sway alike): one quad then draws what the two draw, with fewer edges for
 // the rasteriser to walk, which is what thin strips cost a software renderer.
 bool Extend(Platform::Quad& above, const Platform::Quad& below) {
-    for (const auto [top, bottom] : {std::pair{kTopRight, kBottomRight}, {kTopLeft, kBottomLeft}}) {
+    for (const auto& [top, bottom] :
+         {std::pair{kTopRight, kBottomRight}, {kTopLeft, kBottomLeft}}) {
         if (!SameColumn(above[top], above[bottom]) || !SameColumn(above[bottom], below[top]) ||
             !SameColumn(below[top], below[bottom]) || above[bottom].y != below[top].y ||
             above[bottom].v != below[top].v ||

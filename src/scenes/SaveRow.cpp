@@ -32,7 +32,8 @@ std::string SaveRow::FormatDate(std::time_t time) {
     if (!localtime_r(&time, &local)) return {};
     const int year = local.tm_year + 1900;
     if (year < 0 || year > 9999) return {};
-    char text[16];
+    // Room for any int the compiler cannot rule out, though the fields are in range.
+    char text[64];
     std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d", year, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min);
     return text;
