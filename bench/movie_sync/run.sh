@@ -3,14 +3,15 @@
 # FFmpeg's own player on the same set-up and in the same run: a PulseAudio server with a null
 # sink as the default output, a virtual screen, and one ffmpeg recording of the screen and
 # the sink's monitor. The movies (make_movies.sh) flash white and beep at every whole second;
-# analyse.py pairs each flash with its beep. The recording has an offset of its own (some
-# tens of milliseconds): compare the engine with the stock player, not with zero.
+# analyse.py pairs each flash with its beep. The recording may have an offset of its own, and
+# each player draws some milliseconds after a picture is due: compare the engine with the
+# stock player, not with zero.
 #
 #   bench/movie_sync/run.sh PLAYER [SECONDS [RUNS]]
 #
-# PLAYER is bench_movie_play from a build with -DTESSEL_BENCH=ON (the sanitized tree will
-# do). Needs the Debian packages xvfb, pulseaudio, pulseaudio-utils (pactl), ffmpeg (ffmpeg,
-# ffprobe, ffplay) and python3. Uses the display :99 unless DISPLAY_NUMBER says otherwise;
+# PLAYER is bench_movie_play from an optimised build with -DTESSEL_BENCH=ON. Needs the Debian
+# packages xvfb, pulseaudio, pulseaudio-utils (pactl), ffmpeg (ffmpeg, ffprobe, ffplay) and
+# python3. Uses the display :99 unless DISPLAY_NUMBER says otherwise;
 # everything it starts runs with a temporary HOME and XDG_RUNTIME_DIR and is stopped at the
 # end. KEEP_CAPTURES=DIR keeps each recording there, to look at a doubtful figure.
 set -euo pipefail
@@ -49,11 +50,18 @@ pactl set-default-sink bench
 measure() {
     local label="$1" movie="$2"; shift 2
     local capture="$work/capture.mkv"
-    # Only the movie's stretch of the screen: grabbing the whole screen 60 times a second
+    # 120 frames a second: a player that draws at 60 Hz is seen within 4 ms of its drawing.
+    # Only the movie's stretch of the screen: grabbing the whole screen that often
     # costs enough that on a busy machine the capture falls behind and dates its frames late.
-    ffmpeg -nostdin -hide_banner -loglevel error -y \
-        -f x11grab -draw_mouse 0 -framerate 60 -video_size "$movie_size" -i "$display+$movie_at" \
-        -f pulse -i bench.monitor \
+    # Both grabbers date by the wall clock; -copyts keeps those dates (ffmpeg otherwise
+    # moves each input to start at zero on its own, an offset that changes every run). The
+    # queues are long enough that the screen grabber never waits for the sound's packets
+    # (with the default of 8 it stalled for a second at a time), and the sound comes in 20 ms
+    # packets.
+    ffmpeg -nostdin -hide_banner -loglevel error -y -copyts \
+        -thread_queue_size 1024 -f x11grab -draw_mouse 0 -framerate 120 \
+        -video_size "$movie_size" -i "$display+$movie_at" \
+        -thread_queue_size 1024 -f pulse -fragment_size 3840 -i bench.monitor \
         -vf scale=160:90 -c:v libx264 -preset ultrafast -qp 0 -c:a pcm_s16le "$capture" &
     local recorder=$!
     sleep 1

@@ -19,13 +19,17 @@ std::string Color(const std::string& color, int width, int height, double second
            ",format=bgr24";  // made as RGB: no round trip through YUV
 }
 
+bool RunFfmpeg(const std::filesystem::path& file, const std::string& arguments) {
+    std::filesystem::create_directories(file.parent_path());
+    const std::string command =
+        "ffmpeg -nostdin -hide_banner -loglevel error -y " + arguments + " '" + file.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 }  // namespace
 
 bool MakeMovie(const std::filesystem::path& file, const std::string& inputs) {
-    std::filesystem::create_directories(file.parent_path());
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y " + inputs +
-                                " -c:v rawvideo -pix_fmt bgr24 -f nut '" + file.string() + "'";
-    return std::system(command.c_str()) == 0;
+    return RunFfmpeg(file, inputs + " -c:v rawvideo -pix_fmt bgr24 -f nut");
 }
 
 bool MakeColorMovie(const std::filesystem::path& file, int width, int height, unsigned rgb,
@@ -47,13 +51,18 @@ bool MakeSoundMovie(const std::filesystem::path& file, double seconds) {
 }
 
 bool MakeRawStreamMovie(const std::filesystem::path& file, int width, int height, double seconds) {
-    std::filesystem::create_directories(file.parent_path());
-    const std::string command =
-        "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i color=c=blue:s=" +
-        std::to_string(width) + "x" + std::to_string(height) +
-        ":r=25:d=" + std::to_string(seconds) + " -c:v libx264 -pix_fmt yuv420p -f h264 '" +
-        file.string() + "'";
-    return std::system(command.c_str()) == 0;
+    return RunFfmpeg(file, "-f lavfi -i color=c=blue:s=" + std::to_string(width) + "x" +
+                               std::to_string(height) + ":r=25:d=" + std::to_string(seconds) +
+                               " -c:v libx264 -pix_fmt yuv420p -f h264");
+}
+
+bool MakeFlashBeepMovie(const std::filesystem::path& file, const std::string& codecs) {
+    return RunFfmpeg(
+        file,
+        "-f lavfi -i color=c=0x404040:s=160x90:r=30:d=1.2 -f lavfi -i "
+        "\"aevalsrc='0.5*sin(2*PI*1000*t)*between(t,0.5,0.55)':s=44100:c=stereo:d=1.2\" "
+        "-vf \"drawbox=c=white:t=fill:enable='between(t,0.5,0.59)'\" -pix_fmt yuv420p -ac 2 " +
+            codecs);
 }
 
 }  // namespace DrawingTest

@@ -1,13 +1,16 @@
 // The movie service below the renderer: FFmpeg is loaded by the first movie, and a movie with
-// sound keeps time by the sound the mixer has taken.
+// sound keeps time by the sound the mixer has taken, and mixes it where its pictures are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "drawing/MovieFiles.h"
 #include "io/IoTestFiles.h"
@@ -73,6 +76,61 @@ TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {
     }
     EXPECT_TRUE(movie->IsEndOfStream());
     movie.reset();  // before its device
+}
+
+// A beep and a white picture made at the same moment are mixed and shown at the same moment:
+// in the sample game's format (MPEG-4 and MP2 in AVI, whose decoded sound the MP2 filter bank
+// delays by 11 ms) and in H.264 and AAC in MP4. The mixer is stepped by hand, so the beep's
+// place in the mix is exact; what the movie's ring had not yet started to play is counted out.
+TEST(MovieTest, SoundIsMixedWhereItsPicturesAreInTheFile) {
+    IoTest::TempFolder folder;
+    struct Case {
+        const char* file;
+        const char* codecs;
+        double soundDelay;  // of the decoded sound in the file itself
+    };
+    for (const Case c : {Case{"sync.avi", "-c:v mpeg4 -c:a mp2", 0.011},
+                         Case{"sync.mp4", "-c:v libx264 -c:a aac", 0.0}}) {
+        SCOPED_TRACE(c.file);
+        const auto file = folder.Path() / c.file;
+        ASSERT_TRUE(DrawingTest::MakeFlashBeepMovie(file, c.codecs));
+        constexpr int kRate = 44100;
+        auto device = Platform::SoundDevice::OpenOffline(kRate);
+        std::string error;
+        auto movie = Platform::Movie::OpenFile(file.string(), false, device.get(), error);
+        ASSERT_TRUE(movie) << error;
+        double flash = -1;
+        movie->SetFrameSink(nullptr, [&](const Platform::MovieFrame& frame) {
+            const std::uint8_t* middle =
+                frame.bits + (frame.height / 2) * frame.pitch + 4 * (frame.width / 2);
+            if (flash < 0 && middle[0] > 200) flash = frame.time;
+        });
+
+        movie->Run();
+        std::this_thread::sleep_for(100ms);
+        constexpr int kStep = 441;
+        std::vector<std::int16_t> mixed;
+        std::vector<std::int16_t> step(kStep * 2);
+        while (mixed.size() < 0.9 * kRate * 2) {
+            device->Render(step.data(), kStep);
+            mixed.insert(mixed.end(), step.begin(), step.end());
+            std::this_thread::sleep_for(10ms);
+        }
+        std::this_thread::sleep_for(50ms);
+        // Without device latency the position is what the ring played.
+        const auto played = std::llround(movie->GetPosition() * kRate);
+        movie.reset();  // before its device
+
+        const auto loud = std::find_if(mixed.begin(), mixed.end(),
+                                       [](std::int16_t v) { return std::abs(v) > 3277; });
+        ASSERT_NE(loud, mixed.end()) << "the beep was mixed";
+        const auto rendered = static_cast<std::int64_t>(mixed.size() / 2);
+        const double beep =
+            static_cast<double>((loud - mixed.begin()) / 2 - (rendered - played)) / kRate;
+        ASSERT_GE(flash, 0) << "the white picture was shown";
+        EXPECT_NEAR(flash, 0.5, 0.001);
+        EXPECT_NEAR(beep - flash, c.soundDelay, 0.002);
+    }
 }
 
 TEST(MovieTest, FramesOverFourThousandPixelsASideAreRefusedBeforeDecoding) {
