@@ -53,7 +53,12 @@ int AskSaveCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (play->m_conductor.m_mode == kJump) {
         play->EndJump();
         play->m_conductor.m_mode = kNormal;
-        if (Objects::TextBox* box = play->GetCurrentTextBox()) box->HideNow();
+        // Hidden before it was shown again, the window would keep the jump's lock, and
+        // no click could bring it back for the pages that follow.
+        if (Objects::TextBox* box = play->GetCurrentTextBox()) {
+            box->HideNow();
+            box->m_inputHeld = 0;
+        }
     }
     if (Variable::PlayData* data = Variable::PlayData::GetInstance())
         data->scriptLine = element->line + 1;

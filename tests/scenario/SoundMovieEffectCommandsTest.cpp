@@ -143,6 +143,17 @@ TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMoviesAndNamesSt
                                "<movie>：フォルダの外のファイルは指定できません。(/tmp/op)\n"));
 }
 
+// The jump locks the window; the ask-save hides it before it is shown again, so the lock
+// must end with the jump, or no click would bring the window back for the pages that follow.
+TEST_F(SoundMovieEffectCommandsTest, AfterAJumpStopsAtAskSaveAClickOpensTheWindow) {
+    Variable::PlayData data;
+    m_scene->StartJump();
+    EXPECT_EQ(Play("<asksave>", 7), Scenario::kSceneWait);
+    EXPECT_EQ(Dialogue().m_state, Objects::TextBox::kHidden);
+    m_scene->OnLeftButtonUp({500, 300});
+    EXPECT_EQ(Dialogue().m_state, Objects::TextBox::kOpening);
+}
+
 TEST_F(SoundMovieEffectCommandsTest, AnEffectNameThatIsNotRegisteredIsReported) {
     const Effects::EffectManager effects;  // nothing registered
     EXPECT_EQ(Play("<effect name=\"無い\">"), Scenario::kPlaying);
