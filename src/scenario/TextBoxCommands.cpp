@@ -65,6 +65,9 @@ int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
         return kPlaying;
     }
     play->m_currentTextBoxName = type;
+    // The script shows this window: the player may hide it and show it again, as after
+    // "textbox" (a window it hid otherwise came back only with the next speaker's page).
+    play->m_windowEnabled = 1;
     found->second->m_line = element->line;
     found->second->m_resumeLine = element->line;
     found->second->m_pageLineSet = 1;

@@ -336,10 +336,10 @@ TEST_F(TextCommandsTest, MonologueSwitchesWindowsAndTextboxSwitchesBack) {
         {"<textbox visible=\"off\">", Scenario::kTextBoxWait, "dialogue", TextBox::kClosing, 1, 0},
         {"<textbox visible=\"off\">", Scenario::kPlaying, "dialogue", TextBox::kClosing, 1, 0},
         {"<textboxtype type=\"mobilephone\">", Scenario::kTextBoxWait, "mobilephone",
-         TextBox::kOpening, 0, 0},
+         TextBox::kOpening, 0, 1},
         {"<textboxtype type=\"nothing\">", Scenario::kPlaying, "mobilephone", TextBox::kOpening, 0,
-         0},
-        {"<textboxtype>", Scenario::kPlaying, "mobilephone", TextBox::kOpening, 0, 0},
+         1},
+        {"<textboxtype>", Scenario::kPlaying, "mobilephone", TextBox::kOpening, 0, 1},
         {"<monologue>", Scenario::kTextBoxWait, "monologue", TextBox::kOpening, 0, 1},
     };
     for (const auto& step : steps) {
@@ -356,6 +356,18 @@ TEST_F(TextCommandsTest, MonologueSwitchesWindowsAndTextboxSwitchesBack) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find(Sjis("<textboxtype>：typeの指定が必要です。")), std::string::npos);
+}
+
+// A window the script hid and then opened again with "textboxtype" is the player's to hide and
+// show: the click that shows it again must not turn the page unseen instead.
+TEST_F(TextCommandsTest, AWindowOpenedAgainByItsTypeComesBackAtTheNextClick) {
+    Play("<textbox visible=\"off\">");
+    Play("<textboxtype type=\"dialogue\">");
+    Dialogue().ShowNow();
+    m_scene->CloseTextWindow();
+    Dialogue().HideNow();
+    m_scene->OnLeftButtonUp({500, 300});
+    EXPECT_EQ(Dialogue().m_state, TextBox::kOpening);
 }
 
 TEST_F(TextCommandsTest, MissingWindowsAreLoggedOnceAndTheScenarioGoesOn) {
