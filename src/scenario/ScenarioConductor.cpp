@@ -3,6 +3,7 @@
 #include "objects/LayoutLoader.h"
 #include "objects/SelectObject.h"
 #include "objects/TextBox.h"
+#include "scenario/AlreadyReadTextManager.h"
 #include "scenario/EffectWaitState.h"
 #include "scenario/KeyWaitState.h"
 #include "scenario/PlayingState.h"
@@ -155,7 +156,16 @@ bool ScenarioConductor::StartAt(const std::string& scriptName, int line) {
     // The reader has logged a script it cannot open; the conductor stays stopped, rather
     // than playing an empty queue for ever.
     if (!m_readAhead.Start(scriptName, line)) return false;
+    const bool otherScript = scriptName != m_scenarioName;
     SetScenarioName(scriptName);
+    // The windows' read mark is a line of the script they played: in another script it would
+    // name some other page. Until a line opens a page, it is the opening line before the start,
+    // as on a load.
+    if (otherScript && m_scene) {
+        AlreadyReadTextManager* marks = AlreadyReadTextManager::GetInstance();
+        const int mark = marks ? marks->FindPageLine(scriptName, line) : -1;
+        for (auto& [name, box] : m_scene->m_textBoxes) box->m_line = mark;
+    }
     m_stateId = kPlaying;
     return true;
 }

@@ -168,6 +168,44 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
     }
 }
 
+TEST_F(PlayModesTest, SkipReadKnowsANarrationPageReachedFromAnotherScript) {
+    // "a" jumps into "b" and "b" back into "a", where a narration page follows the jump: its
+    // read mark is the speaker line before it in "a", not a line of "b".
+    WriteScript("a",
+                "＠灯守\nあいう\n<pb>\n"            // 0
+                "<jump file=\"b\" block=\"b1\">\n"  // 3
+                "<block name=\"back\">\n"           // 4
+                "かきく\n<pb>\n"                    // 5: read mark 0
+                "＠灯守\nなにぬ\n<pb>\n");          // 7
+    WriteScript("b",
+                "<block name=\"b1\">\n"                 // 0
+                "＠ミナ\nさしす\n<pb>\n"                // 1
+                "<jump file=\"a\" block=\"back\">\n");  // 4
+    const auto awaitPage = [this](int resumeLine) {
+        for (int i = 0; i < 200 && !(Box().m_resumeLine == resumeLine &&
+                                     Conductor().m_stateId == Conductor::kTextWait);
+             ++i)
+            Step();
+        AwaitPage();
+        ASSERT_EQ(Box().m_resumeLine, resumeLine);
+    };
+    Play("a");
+    Options().messagespeed = 0;
+    for (const int page : {0, 1, 5}) {  // turned: each is read from then on
+        awaitPage(page);
+        Click({500, 300});
+    }
+    awaitPage(7);
+
+    ASSERT_TRUE(Conductor().Start("a"));
+    awaitPage(0);
+    Scene().ToggleSkip();
+    ASSERT_EQ(Conductor().m_mode, Conductor::kSkipRead);
+    for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
+    EXPECT_EQ(Box().m_scriptName, "a");
+    EXPECT_EQ(Box().m_resumeLine, 7) << "stopped at the first unread page";
+}
+
 TEST_F(PlayModesTest, ATapEndsThePageInItsOwnFrameAndOnlyStopsAutoMode) {
     // A tap: pressed and let go between two frames, as a touchpad or a synthetic click sends.
     const auto tap = [this] {
