@@ -7,7 +7,7 @@
 #   Vaskor_logo  the maker's logo at start-up, 1024x576, 2.5 s, silent
 #   QV_OP        the opening movie, 1024x576, 5 s, with a tune
 #   QV_ED        the ending movie, 1024x576, 5 s, with a tune: lanterns rising into the dawn
-#   mv_starlight a looping background, 1024x576, 3 s, silent
+#   mv_starlight a looping background, 1024x576, 3 s, silent: the whole sky from the first frame
 #   tokoya       the gate of 常世開門 in alpha mode: 480x640, the upper 480x320 the colours,
 #                the lower half the mask (white opaque, black transparent), 3 s: the red gate
 #                fades in and its doors slide apart on the light behind them, ending where the
@@ -51,7 +51,7 @@ make QV_ED \
     -t 5 "${video[@]}" -c:a mp2 -b:a 128k -ac 2
 
 make mv_starlight \
-    -f lavfi -i "cellauto=s=1024x576:rule=90:rate=30:scroll=1:full=0" \
+    -f lavfi -i "cellauto=s=1024x576:rule=90:rate=30:scroll=1:full=1" \
     -vf "colorchannelmixer=rr=0.3:gg=0.5:bb=1.0,boxblur=2" \
     -t 3 "${video[@]}" -an
 

@@ -99,6 +99,27 @@ TEST_F(MovieRendererTest, FramesFillEveryTexelInBothModes) {
     }
 }
 
+// The sample's starry sky covers the whole screen from its first frame: a pattern that only
+// grew down from the top left the picture black below a thin band.
+TEST_F(MovieRendererTest, TheSamplesStarrySkyFillsTheScreenFromItsStart) {
+    m_renderer.m_ownerLock = &m_lock;
+    ASSERT_TRUE(m_renderer.Open(
+        &Device(),
+        *Platform::FromNativePath(TESSEL_BUILD_DIR "/game/Resource/Movie/mv_starlight.dat"), 0));
+    const int width = m_renderer.m_frameWidth, height = m_renderer.m_frameHeight;
+    m_renderer.Run();
+    // Lit texels in the lower half of the picture.
+    const auto litBelow = [&] {
+        int lit = 0;
+        for (int y = height / 2; y < height; y += 4)
+            for (int x = 0; x < width; x += 4)
+                if ((Texel(x, y) & 0xFFFFFF) > 0x202020) ++lit;
+        return lit;
+    };
+    EXPECT_TRUE(AwaitLocked([&] { return litBelow() > 100; }));
+    m_renderer.Close();
+}
+
 TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
     // Cut short after its header, not a movie at all, and a frame size beyond the cap.
     ASSERT_TRUE(MakeColorMovie(m_folder.Path() / "whole.dat", 64, 32, 0x808080, 0.2));
