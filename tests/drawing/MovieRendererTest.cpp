@@ -99,6 +99,8 @@ TEST_F(MovieRendererTest, FramesFillEveryTexelInBothModes) {
     }
 }
 
+// Only the main test tree lays out the sample's game tree beside it.
+#ifdef TESSEL_BUILD_DIR
 // The sample's starry sky covers the whole screen from its first frame: a pattern that only
 // grew down from the top left the picture black below a thin band.
 TEST_F(MovieRendererTest, TheSamplesStarrySkyFillsTheScreenFromItsStart) {
@@ -119,6 +121,7 @@ TEST_F(MovieRendererTest, TheSamplesStarrySkyFillsTheScreenFromItsStart) {
     EXPECT_TRUE(AwaitLocked([&] { return litBelow() > 100; }));
     m_renderer.Close();
 }
+#endif
 
 TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
     // Cut short after its header, not a movie at all, and a frame size beyond the cap.
