@@ -64,8 +64,16 @@ void SoundManager::RestoreState(int saveId, SQLite::Connection& connection) {
                 FindSound(name)->SetLooping(select->ColumnInt(2) != 0);
             }
             // Only a level a script could have given; anything else plays at the channel's.
-            const double level = select->ColumnDouble(4);
-            if (!select->ColumnIsNull(4) && level >= 0.0 && level <= 1.0) SetVolume(name, level);
+            if (!select->ColumnIsNull(4)) {
+                const double level = select->ColumnDouble(4);
+                if (level >= 0.0 && level <= 1.0)
+                    SetVolume(name, level);
+                else
+                    Debug::DebugManager::Log("sounddata: volume " + std::to_string(level) + " of " +
+                                             name +
+                                             " is not a level; played at its "
+                                             "channel's\n");
+            }
         }
         if (channel == 0 && select->ColumnInt(3) != 0) musicPaused = true;
     }

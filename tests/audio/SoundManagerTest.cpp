@@ -526,6 +526,10 @@ TEST_F(SoundManagerTest, SavesMusicAndLoopingEffectsAndRestoresThemPausedOrPlayi
     ASSERT_TRUE(db.Execute("UPDATE sounddata SET volume = NULL WHERE playdata_id = 3"));
     m_manager.RestoreState(3, db);
     EXPECT_EQ(SoundOf("rain").GetVolume(), SoundManager::ToBufferVolume(1.0));
+    // So does a stored volume that is no level (a damaged or hand-edited row).
+    ASSERT_TRUE(db.Execute("UPDATE sounddata SET volume = 7 WHERE playdata_id = 3"));
+    m_manager.RestoreState(3, db);
+    EXPECT_EQ(SoundOf("rain").GetVolume(), SoundManager::ToBufferVolume(1.0));
 
     SQLite::Connection empty;
     ASSERT_TRUE(empty.Open(":memory:"));
