@@ -60,7 +60,8 @@ public:
     bool m_movieShown = false;  // a movie was pushed over the gallery and has not returned
 
 private:
-    // Sets up an item at the place of a layout part and appends it; false without the part.
+    // Sets up an item where the layout places the object of that name, and appends it; false
+    // when the layout has no such object.
     bool AddItem(const std::string& placeholder, int movie, const std::string& eventName,
                  int number);
     // Runs `call` on every item of the page, in order.
