@@ -46,6 +46,13 @@ void AnimationParticle::Start(int playMode) {
         playMode == Objects::StopMotionAnimation::kStopped ? 0 : Platform::GetMilliseconds();
 }
 
+void AnimationParticle::WaitUnseen(float scale, int playMode) {
+    state = 0;
+    PlaceBoard(x, y, scale);
+    SetOpacity(0);
+    Start(playMode);
+}
+
 void AnimationParticle::Finalize() {
     animation->Finalize();
     animation->Reset();

@@ -32,6 +32,9 @@ struct AnimationParticle {
     void SetColours(std::uint32_t colour);
     // Play mode, frame 0, and the frame clock: now for a playing mode, 0 for a stopped one.
     void Start(int playMode);
+    // Made to wait its countdown unseen: state 0, the board at (x, y) and `scale`, opacity 0,
+    // started in `playMode`.
+    void WaitUnseen(float scale, int playMode);
     void Finalize();
 
     std::unique_ptr<Objects::StopMotionAnimation> animation;

@@ -64,10 +64,7 @@ void KiraEffect::Initialize() {
         sparkle.x = TruncateToInt(static_cast<float>(RandomBelow(800) - 400) + 512.0f);
         sparkle.y = RandomBelow(300) + 138;
         sparkle.countdown = RandomBelow(90);
-        sparkle.state = 0;
-        sparkle.PlaceBoard(sparkle.x, sparkle.y, 0.8f);
-        sparkle.SetOpacity(0);
-        sparkle.Start(StopMotionAnimation::kLooping);
+        sparkle.WaitUnseen(0.8f, StopMotionAnimation::kLooping);
     }
 }
 
@@ -159,10 +156,7 @@ void RisingOrbEffect::AddOrbs(int count, const std::string& animationName, int s
         orb.x = RandomBelow(1024) - 128;
         orb.y = RandomBelow(300) + 288;
         orb.countdown = RandomBelow(90);
-        orb.state = 0;
-        orb.PlaceBoard(orb.x, orb.y, 1.0f);
-        orb.SetOpacity(0);
-        orb.Start(StopMotionAnimation::kStopped);
+        orb.WaitUnseen(1.0f, StopMotionAnimation::kStopped);
     }
 }
 
