@@ -38,15 +38,15 @@ int AnchorX(const std::string& position) {
 
 void AttackEffect::Initialize() {
     if (m_position.empty()) return;
-    AnimationParticle* burst = AddParticle("attack_w");
-    if (!burst) return;
-    burst->x = AnchorX(m_position);
-    burst->y = 256;
-    burst->CentreBoard(128, 128);
-    burst->SetOpacity(200);
-    burst->Board()->m_scale = 2.0f;
-    burst->state = 0;
-    burst->Start(StopMotionAnimation::kOnce);
+    // Without its animation the burst never sees its run end: it stays until a clear.
+    AnimationParticle& burst = AddParticle("attack_w");
+    burst.x = AnchorX(m_position);
+    burst.y = 256;
+    burst.CentreBoard(128, 128);
+    burst.SetOpacity(200);
+    if (Drawing::TextureBoard* board = burst.Board()) board->m_scale = 2.0f;
+    burst.state = 0;
+    burst.Start(StopMotionAnimation::kOnce);
 }
 
 void AttackEffect::Update() {
@@ -61,25 +61,25 @@ void AttackEffect::Update() {
 }
 
 void OuraEffect::Initialize() {
-    // Without a place there is nothing to show, and nothing would ever end the effect.
+    // Without a place the aura makes nothing and never finishes: it stays until a clear.
     if (m_position.empty()) {
-        GiveUp("no position");
+        GoOnWithout("no position");
         return;
     }
     m_darkening = m_argument == Utility::Utf8ToString("暗転");
-    AnimationParticle* aura = AddParticle("aura");
-    if (!aura) return;
-    aura->x = AnchorX(m_position);
-    aura->y = 320;
-    aura->CentreBoard(256, 256);
-    aura->SetOpacity(0);
-    aura->countdown = 60;
-    aura->state = 0;
-    Drawing::TextureBoard* board = aura->Board();
-    board->m_scale = 2.5f;
-    board->m_blendMode = 1;
-    board->SetCornerColors(0xCC222244, 0xCC222244, 0xCC222244, 0xCC222244, 0);
-    aura->Start(StopMotionAnimation::kLooping);
+    AnimationParticle& aura = AddParticle("aura");
+    aura.x = AnchorX(m_position);
+    aura.y = 320;
+    aura.CentreBoard(256, 256);
+    aura.SetOpacity(0);
+    aura.countdown = 60;
+    aura.state = 0;
+    aura.SetColours(0xCC222244);
+    if (Drawing::TextureBoard* board = aura.Board()) {
+        board->m_scale = 2.5f;
+        board->m_blendMode = 1;
+    }
+    aura.Start(StopMotionAnimation::kLooping);
     if (!m_darkening) return;
     m_darkeningBoard.reset(CreateScreenBoard(0x00000000));
     if (!m_darkeningBoard) {
@@ -145,23 +145,19 @@ void CharaUpEffect::Initialize() {
     if (m_position.empty()) return;
     const int anchor = AnchorX(m_position);
     for (int i = 0; i < 20; ++i) {
-        AnimationParticle* heart = AddParticle("LoveUp01");
-        if (!heart) return;
-        heart->dx = static_cast<float>(RandomBelow(20) / 10);
-        heart->dy = static_cast<float>(std::min(-RandomBelow(8), -6));
+        AnimationParticle& heart = AddParticle("LoveUp01");
+        heart.dx = static_cast<float>(RandomBelow(20) / 10);
+        heart.dy = static_cast<float>(std::min(-RandomBelow(8), -6));
         const int offset = RandomBelow(200) - 100;
-        heart->x = anchor + offset;
-        heart->y = RandomBelow(100) + 166;
+        heart.x = anchor + offset;
+        heart.y = RandomBelow(100) + 166;
         // Hearts left of the anchor drift left, the others right.
-        if (offset < 0) heart->dx = -heart->dx;
-        heart->SetOpacity(255);
-        heart->countdown = 60;
-        heart->state = 0;
-        Drawing::TextureBoard* board = heart->Board();
-        board->m_x = heart->x;
-        board->m_y = heart->y;
-        board->m_scale = 0.8f;
-        heart->Start(StopMotionAnimation::kLooping);
+        if (offset < 0) heart.dx = -heart.dx;
+        heart.SetOpacity(255);
+        heart.countdown = 60;
+        heart.state = 0;
+        heart.PlaceBoard(heart.x, heart.y, 0.8f);
+        heart.Start(StopMotionAnimation::kLooping);
     }
     PlayEffectSound(kRiseSound);
 }
@@ -214,19 +210,16 @@ void CharaUpIconEffect::Initialize() {
     SetBoardOpacity(&board, m_icon->opacity);
 
     for (int k = 0; k < 10; ++k) {
-        AnimationParticle* sparkle = AddParticle("LoveUp01");
-        if (!sparkle) return;
-        sparkle->x = 1056 - 16 * k;
-        sparkle->y = centreY + 8;
-        sparkle->dx = 0;
-        sparkle->dy = -1.0f;
-        sparkle->countdown = 6 * k;
-        sparkle->state = 2;
-        sparkle->Board()->m_x = sparkle->x;
-        sparkle->Board()->m_y = sparkle->y;
-        sparkle->Board()->m_scale = 0.8f;
-        sparkle->SetOpacity(0);
-        sparkle->Start(StopMotionAnimation::kStopped);
+        AnimationParticle& sparkle = AddParticle("LoveUp01");
+        sparkle.x = 1056 - 16 * k;
+        sparkle.y = centreY + 8;
+        sparkle.dx = 0;
+        sparkle.dy = -1.0f;
+        sparkle.countdown = 6 * k;
+        sparkle.state = 2;
+        sparkle.PlaceBoard(sparkle.x, sparkle.y, 0.8f);
+        sparkle.SetOpacity(0);
+        sparkle.Start(StopMotionAnimation::kStopped);
     }
     PlayEffectSound(kRiseSound);
 }
@@ -239,6 +232,7 @@ void CharaUpIconEffect::Finalize() {
 void CharaUpIconEffect::Update() {
     // Sparkles and emblem are placed by their top-left corner, half the emblem's size away.
     const auto place = [](Drawing::TextureBoard* board, int x, int y) {
+        if (!board) return;  // a sparkle without its animation
         board->m_x = x - kIconWidth / 2;
         board->m_y = y - kIconHeight / 2;
     };

@@ -26,11 +26,31 @@ void AnimationParticle::CentreBoard(int width, int height) {
     }
 }
 
+void AnimationParticle::PlaceBoard(int boardX, int boardY, float scale) {
+    if (Drawing::TextureBoard* board = Board()) {
+        board->m_x = boardX;
+        board->m_y = boardY;
+        board->m_scale = scale;
+    }
+}
+
+void AnimationParticle::SetColours(std::uint32_t colour) {
+    if (Drawing::TextureBoard* board = Board())
+        board->SetCornerColors(colour, colour, colour, colour, 0);
+}
+
 void AnimationParticle::Start(int playMode) {
     animation->m_playMode = playMode;
     animation->m_currentFrame = 0;
     animation->m_lastSwitch =
         playMode == Objects::StopMotionAnimation::kStopped ? 0 : Platform::GetMilliseconds();
+}
+
+void AnimationParticle::WaitUnseen(float scale, int playMode) {
+    state = 0;
+    PlaceBoard(x, y, scale);
+    SetOpacity(0);
+    Start(playMode);
 }
 
 void AnimationParticle::Finalize() {

@@ -3,9 +3,12 @@
 //
 // The effect owns its particles and writes the animation's play mode, frame and clock, its
 // board's position, scale and opacity, and for some effects the animation's object position
-// (the animation draws at board position plus object position). Main thread only.
+// (the animation draws at board position plus object position). A particle whose animation
+// could not be loaded has no board; every write to the board then does nothing. Main thread
+// only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,8 +26,15 @@ struct AnimationParticle {
     void SetOpacity(float value);
     // Puts the board's top-left corner so that a frame of width x height is centred on (x, y).
     void CentreBoard(int width, int height);
+    // The board's top-left corner and scale.
+    void PlaceBoard(int boardX, int boardY, float scale);
+    // All four corner colours, the opacity kept apart from them.
+    void SetColours(std::uint32_t colour);
     // Play mode, frame 0, and the frame clock: now for a playing mode, 0 for a stopped one.
     void Start(int playMode);
+    // Made to wait its countdown unseen: state 0, the board at (x, y) and `scale`, opacity 0,
+    // started in `playMode`.
+    void WaitUnseen(float scale, int playMode);
     void Finalize();
 
     std::unique_ptr<Objects::StopMotionAnimation> animation;

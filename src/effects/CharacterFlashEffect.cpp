@@ -6,6 +6,7 @@
 #include <list>
 
 #include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
 #include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "objects/Character.h"
@@ -42,9 +43,14 @@ void WithTexels(Platform::GpuTexture* texture, Use use) {
 void CharacterFlashEffect::MakeSilhouette(Objects::Character& character) {
     const int width = character.GetWidth();
     const int height = character.GetHeight();
-    Objects::BoardPtr white =
-        MakeImageBoard(*this, "\x83\x4c\x83\x83\x83\x89\x8c\xf5\x82\xe9\\white.png");
-    if (!white || !character.m_composedQuad || width <= 0 || height <= 0) return;
+    const std::string picture = "\x83\x4c\x83\x83\x83\x89\x8c\xf5\x82\xe9\\white.png";
+    Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
+    Objects::BoardPtr white(boards ? boards->CreateImageBoard(EffectImagePath(picture)) : nullptr);
+    if (!white) {
+        GoOnWithout("no picture " + picture);
+        return;
+    }
+    if (!character.m_composedQuad || width <= 0 || height <= 0) return;
     m_silhouette = MakePlainBoard(*this, width, height, 1);
     if (!m_silhouette) return;
     m_silhouette->m_x =
@@ -82,11 +88,11 @@ void CharacterFlashEffect::MakeSilhouette(Objects::Character& character) {
 void CharacterFlashEffect::Initialize() {
     Objects::Character* character =
         FirstCharacter(SceneLayers(), Objects::ObjectManager::LayerIndexFromName(m_position));
-    if (!character) {
-        GiveUp("no character in the layer");
-        return;
-    }
-    MakeSilhouette(*character);
+    // Without a silhouette the glow draws nothing and never finishes, until a clear.
+    if (character)
+        MakeSilhouette(*character);
+    else
+        GoOnWithout("no character in the layer");
     int peak = 0;
     if (std::sscanf(m_argument.c_str(), "%d", &peak) == 1 && peak >= 0 && peak <= 255)
         m_peak = peak;

@@ -1,7 +1,8 @@
 // キャラ光る: a white glow in the shape of the first character of the position's layer,
 // rising to the peak opacity (the argument, 0..255, else 255) over 60 updates and falling
 // over 10. The silhouette is cut once, into a texture of the effect's own, and stays where
-// the character stood.
+// the character stood. Without a character, or without its picture, it draws nothing and
+// stays until a clear.
 #pragma once
 
 #include "effects/Effect.h"

@@ -40,8 +40,10 @@ Corners CornersFor(const std::string& argument) {
 }  // namespace
 
 void DimEffect::Initialize() {
+    // Without a scene, and as the "off" instance, the dim holds nothing and stays, invisible,
+    // until a clear.
     if (!m_owner) {
-        GiveUp("no scene");
+        GoOnWithout("no scene");
         return;
     }
     if (OverlaySwitch::IsOffArgument(*this)) {
@@ -49,8 +51,6 @@ void DimEffect::Initialize() {
             running->m_counter = 0;
             running->m_state = OverlayState::TurningOff;
         }
-        // Holds nothing to show: staying would only keep an invisible effect until a clear.
-        m_finished = true;
         return;
     }
     // Two rows taller than the game picture, so the bottom row is covered too.

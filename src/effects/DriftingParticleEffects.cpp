@@ -41,8 +41,10 @@ void MoveObject(AnimationParticle& particle) {
     particle.animation->Update();
 }
 
+// A piece without its animation has no scale to pass the screen by: it is never recycled.
 bool BelowScreen(const AnimationParticle& particle) {
-    return static_cast<float>(particle.y) > kScreenHeight / particle.Board()->m_scale;
+    const Drawing::TextureBoard* board = particle.Board();
+    return board && static_cast<float>(particle.y) > kScreenHeight / board->m_scale;
 }
 
 }  // namespace
@@ -56,20 +58,13 @@ std::string KiraEffect::AnimationName(const std::string& argument) {
 void KiraEffect::Initialize() {
     const std::string animation = AnimationName(m_argument);
     for (int i = 0; i < kCount; ++i) {
-        AnimationParticle* sparkle = AddParticle(animation);
-        if (!sparkle) return;
-        sparkle->dx = 0;
-        sparkle->dy = static_cast<float>(-std::max(RandomBelow(10), 4));
-        sparkle->x = TruncateToInt(static_cast<float>(RandomBelow(800) - 400) + 512.0f);
-        sparkle->y = RandomBelow(300) + 138;
-        sparkle->countdown = RandomBelow(90);
-        sparkle->state = 0;
-        Drawing::TextureBoard* board = sparkle->Board();
-        board->m_x = sparkle->x;
-        board->m_y = sparkle->y;
-        board->m_scale = 0.8f;
-        sparkle->SetOpacity(0);
-        sparkle->Start(StopMotionAnimation::kLooping);
+        AnimationParticle& sparkle = AddParticle(animation);
+        sparkle.dx = 0;
+        sparkle.dy = static_cast<float>(-std::max(RandomBelow(10), 4));
+        sparkle.x = TruncateToInt(static_cast<float>(RandomBelow(800) - 400) + 512.0f);
+        sparkle.y = RandomBelow(300) + 138;
+        sparkle.countdown = RandomBelow(90);
+        sparkle.WaitUnseen(0.8f, StopMotionAnimation::kLooping);
     }
 }
 
@@ -93,20 +88,17 @@ void SakuraEffect::Initialize() {
     static constexpr std::array<const char*, 3> kKinds{"sakura_eff_01", "sakura_eff_02",
                                                        "sakura_eff_04"};
     for (int i = 0; i < kCount; ++i) {
-        AnimationParticle* petal = AddParticle(kKinds[static_cast<std::size_t>(RandomBelow(3))]);
-        if (!petal) return;
-        petal->dx = static_cast<float>(-(2 * RandomBelow(6) + 1));
-        petal->dy = static_cast<float>(std::max(RandomBelow(12), 4));
-        petal->x = RandomBelow(1024);
-        petal->y = -100;
-        petal->SetOpacity(200);
-        Drawing::TextureBoard* board = petal->Board();
-        board->m_scale = 1.0f / static_cast<float>(RandomBelow(4) + 5);
-        petal->countdown = RandomBelow(90);
-        petal->state = 0;
-        board->m_x = petal->x;
-        board->m_y = -100;
-        petal->Start(StopMotionAnimation::kLooping);
+        AnimationParticle& petal = AddParticle(kKinds[static_cast<std::size_t>(RandomBelow(3))]);
+        petal.dx = static_cast<float>(-(2 * RandomBelow(6) + 1));
+        petal.dy = static_cast<float>(std::max(RandomBelow(12), 4));
+        petal.x = RandomBelow(1024);
+        petal.y = -100;
+        petal.SetOpacity(200);
+        const float scale = 1.0f / static_cast<float>(RandomBelow(4) + 5);
+        petal.countdown = RandomBelow(90);
+        petal.state = 0;
+        petal.PlaceBoard(petal.x, -100, scale);
+        petal.Start(StopMotionAnimation::kLooping);
     }
 }
 
@@ -131,18 +123,16 @@ void ConfettiEffect::Initialize() {
         0xFFFF3232, 0xFF32FF32, 0xFF3232FF, 0xFFFFFFFF, 0xFFFFFF32, 0xFF32FFFF, 0xFFFF32FF};
     for (int i = 0; i < kCount; ++i) {
         const int s = RandomBelow(4) + 3;
-        AnimationParticle* piece = AddParticle(kKinds[static_cast<std::size_t>(RandomBelow(3))]);
-        if (!piece) return;
-        piece->dx = static_cast<float>(-(2 * RandomBelow(5) + 1));
-        if (i % 2 == 1) piece->dx = static_cast<float>(RandomBelow(5) - 10);
-        piece->dy = static_cast<float>(std::max(RandomBelow(16), 6));
-        const std::uint32_t colour = kColours[static_cast<std::size_t>(RandomBelow(7))];
-        Drawing::TextureBoard* board = piece->Board();
-        board->SetCornerColors(colour, colour, colour, colour, 0);
-        board->m_scale = 1.0f / static_cast<float>(s);
-        piece->x = RandomBelow(TruncateToInt(static_cast<float>(s) * 1024.0f)) + 256;
-        piece->y = (-21 - RandomBelow(20)) * 20;
-        piece->Start(StopMotionAnimation::kLooping);
+        AnimationParticle& piece = AddParticle(kKinds[static_cast<std::size_t>(RandomBelow(3))]);
+        piece.dx = static_cast<float>(-(2 * RandomBelow(5) + 1));
+        if (i % 2 == 1) piece.dx = static_cast<float>(RandomBelow(5) - 10);
+        piece.dy = static_cast<float>(std::max(RandomBelow(16), 6));
+        piece.SetColours(kColours[static_cast<std::size_t>(RandomBelow(7))]);
+        if (Drawing::TextureBoard* board = piece.Board())
+            board->m_scale = 1.0f / static_cast<float>(s);
+        piece.x = RandomBelow(TruncateToInt(static_cast<float>(s) * 1024.0f)) + 256;
+        piece.y = (-21 - RandomBelow(20)) * 20;
+        piece.Start(StopMotionAnimation::kLooping);
     }
 }
 
@@ -160,20 +150,13 @@ void ConfettiEffect::Update() {
 void RisingOrbEffect::AddOrbs(int count, const std::string& animationName, int speedRange,
                               int minimumSpeed) {
     for (int i = 0; i < count; ++i) {
-        AnimationParticle* orb = AddParticle(animationName);
-        if (!orb) return;
-        orb->dx = static_cast<float>(std::max(RandomBelow(speedRange), minimumSpeed));
-        orb->dy = static_cast<float>(std::min(-RandomBelow(speedRange), -minimumSpeed));
-        orb->x = RandomBelow(1024) - 128;
-        orb->y = RandomBelow(300) + 288;
-        orb->countdown = RandomBelow(90);
-        orb->state = 0;
-        Drawing::TextureBoard* board = orb->Board();
-        board->m_x = orb->x;
-        board->m_y = orb->y;
-        board->m_scale = 1.0f;
-        orb->SetOpacity(0);
-        orb->Start(StopMotionAnimation::kStopped);
+        AnimationParticle& orb = AddParticle(animationName);
+        orb.dx = static_cast<float>(std::max(RandomBelow(speedRange), minimumSpeed));
+        orb.dy = static_cast<float>(std::min(-RandomBelow(speedRange), -minimumSpeed));
+        orb.x = RandomBelow(1024) - 128;
+        orb.y = RandomBelow(300) + 288;
+        orb.countdown = RandomBelow(90);
+        orb.WaitUnseen(1.0f, StopMotionAnimation::kStopped);
     }
 }
 
@@ -202,7 +185,6 @@ void RisingOrbEffect::UpdateOrbs() {
 
 void PoltergeistEffect::Initialize() {
     AddOrbs(kCount, "GlowCL00", 3, 1);
-    if (HasGivenUp()) return;
     m_light.reset(CreateScreenBoard(0xFFFF0000));
     if (!m_light) {
         GiveUp("no board for the veil");
@@ -253,7 +235,7 @@ void PoltergeistEffect::Draw() {
 void TokoyoEffect::Initialize() {
     // A kind is drawn for each glow to keep the order of the numbers, though all three kinds
     // show the same animation.
-    for (int i = 0; i < kCount && !HasGivenUp(); ++i) {
+    for (int i = 0; i < kCount; ++i) {
         (void)RandomBelow(3);
         AddOrbs(1, "LoveUp02", 6, 2);
     }

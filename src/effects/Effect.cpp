@@ -19,6 +19,11 @@ void Effect::GiveUp(const std::string& missing) {
     Debug::DebugManager::Log("<effect> " + m_name + ": " + missing + "; the effect ends");
 }
 
+void Effect::GoOnWithout(const std::string& missing) const {
+    Debug::DebugManager::Log("<effect> " + m_name + ": " + missing +
+                             "; the effect goes on without it");
+}
+
 Objects::ObjectManager* Effect::SceneLayers() const {
     return m_owner ? &m_owner->m_objectManager : Objects::ObjectManager::GetCurrent();
 }

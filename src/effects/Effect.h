@@ -52,6 +52,9 @@ public:
     // finished effects ends it and no save keeps it. Later calls log nothing more.
     void GiveUp(const std::string& missing);
     bool HasGivenUp() const { return m_givenUp; }
+    // For an effect that goes on without what it lacks, drawing nothing of it until it ends by
+    // itself or is cleared: logs one line naming the effect and what is missing.
+    void GoOnWithout(const std::string& missing) const;
 
     // The layers of the scene the effect works on: its owner's, or the current scene's for an
     // effect made without an owner. A save is restored while the save screen is current, so

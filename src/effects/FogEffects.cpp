@@ -87,10 +87,12 @@ void FogEffect::Draw() {
 
 void SandFogEffect::Initialize() {
     if (OverlaySwitch::IsOffArgument(*this)) {
-        if (auto* running = OverlaySwitch::FindRunning<SandFogEffect>(m_owner, 2, m_name))
+        // With a fog to switch off this instance ends at once; without one it stays, empty,
+        // until a clear.
+        if (auto* running = OverlaySwitch::FindRunning<SandFogEffect>(m_owner, 2, m_name)) {
             running->m_fading = true;
-        // With or without a fog to switch off, this instance holds nothing to show.
-        m_finished = true;
+            m_finished = true;
+        }
         return;
     }
     BuildPieces({"砂煙\\sand_s.png", 256, 256, 1, false}, SandRow);

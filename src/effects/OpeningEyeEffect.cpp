@@ -22,9 +22,10 @@ constexpr int kSlideFrames = 60;
 }  // namespace
 
 void OpeningEyeEffect::Initialize() {
-    // Built for a scene only: without one it would wait, invisible, for ever.
+    // Built for a scene only: without one it stays in its first phase, drawing nothing, until a
+    // clear.
     if (!m_owner) {
-        GiveUp("no owner scene");
+        GoOnWithout("no owner scene");
         return;
     }
     Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
@@ -33,10 +34,7 @@ void OpeningEyeEffect::Initialize() {
         m_top.reset(boards->CreateImageBoard(folder + "mewohirakuTop.png"));
         m_bottom.reset(boards->CreateImageBoard(folder + "mewohirakuBottom.png"));
     }
-    if (!m_top || !m_bottom) {
-        GiveUp("no eyelid pictures in " + folder);
-        return;
-    }
+    if (!m_top || !m_bottom) GoOnWithout("no eyelid pictures in " + folder);
     MoveLids(0, 0);
     SetBoardOpacity(m_top.get(), 0);
     SetBoardOpacity(m_bottom.get(), 0);
@@ -49,8 +47,8 @@ void OpeningEyeEffect::Finalize() {
 }
 
 void OpeningEyeEffect::MoveLids(int topY, int bottomY) {
-    m_top->m_y = topY;
-    m_bottom->m_y = bottomY;
+    if (m_top) m_top->m_y = topY;
+    if (m_bottom) m_bottom->m_y = bottomY;
 }
 
 void OpeningEyeEffect::Update() {

@@ -1,8 +1,8 @@
 // "目を開く": the view through eyelids that fade in, blink open, settle and slide off the
 // screen, in four phases; the effect ends by itself on its 313th update. The lids are
 // "mewohirakuTop.png" and "mewohirakuBottom.png" in the texture folder's "Effect/目を開く/".
-// Without an owner scene, or without its pictures, it ends at once with a line in the debug
-// log. Layer 16.
+// Without an owner scene it builds nothing and stays, drawing nothing, until a clear; a lid
+// without its picture is not drawn while the phases run. Either logs a line. Layer 16.
 #pragma once
 
 #include "effects/Effect.h"

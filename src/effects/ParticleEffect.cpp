@@ -13,14 +13,15 @@ void ParticleEffect::Draw() {
     for (const auto& particle : m_particles) particle->animation->Draw();
 }
 
-AnimationParticle* ParticleEffect::AddParticle(const std::string& animationName) {
+AnimationParticle& ParticleEffect::AddParticle(const std::string& animationName) {
     auto particle = AnimationParticle::Create(animationName);
-    if (!particle->Board()) {
-        GiveUp("no animation " + animationName);
-        return nullptr;
+    if (!particle->Board() &&
+        std::find(m_missing.begin(), m_missing.end(), animationName) == m_missing.end()) {
+        m_missing.push_back(animationName);
+        GoOnWithout("no animation " + animationName);
     }
     m_particles.push_back(std::move(particle));
-    return m_particles.back().get();
+    return *m_particles.back();
 }
 
 bool ParticleEffect::AllInState(int state) const {

@@ -1,7 +1,7 @@
 // Base of the effects made of sprite-sheet particles: it owns the particles in creation order,
-// draws them in that order and releases them in Finalize. An animation that cannot be loaded
-// gives the effect up (one log line, ended at the next removal of finished effects) instead of
-// leaving it running without anything to show.
+// draws them in that order and releases them in Finalize. A particle whose animation cannot be
+// loaded has no board: it neither shows nor plays, the particles that loaded are shown, and
+// the effect runs its course as usual (each missing animation is logged once).
 #pragma once
 
 #include <memory>
@@ -23,13 +23,15 @@ public:
     const std::vector<std::unique_ptr<AnimationParticle>>& Particles() const { return m_particles; }
 
 protected:
-    // Appends a particle of the animation; null, with the effect given up, when the
-    // animation has no board.
-    AnimationParticle* AddParticle(const std::string& animationName);
+    // Appends a particle of the animation, with or without its board.
+    AnimationParticle& AddParticle(const std::string& animationName);
     // True when every particle is in `state`, and when there is none.
     bool AllInState(int state) const;
 
     std::vector<std::unique_ptr<AnimationParticle>> m_particles;
+
+private:
+    std::vector<std::string> m_missing;  // animations already logged as missing
 };
 
 }  // namespace Effects

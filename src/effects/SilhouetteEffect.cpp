@@ -38,9 +38,9 @@ int SilhouetteEffect::KindFromName(const std::string& name) {
 }
 
 void SilhouetteEffect::Initialize() {
-    // Without a kind nothing would show, and nothing would ever end the effect.
+    // Without a kind there are no figures; the effect stays, drawing nothing, until a clear.
     if (m_argument.empty()) {
-        GiveUp("no figure kind");
+        GoOnWithout("no figure kind");
         return;
     }
     m_kind = KindFromName(m_argument);
@@ -59,16 +59,15 @@ void SilhouetteEffect::Initialize() {
         const std::string path = folder + kind.images[static_cast<std::size_t>(i)];
         if (boards)
             figure->board.reset(boards->CreateBoardWithImage(kind.width, kind.height, path));
-        if (!figure->board) {
-            GiveUp("no picture " + path);
-            return;
+        if (Drawing::TextureBoard* board = figure->board.get()) {
+            board->m_x = figure->x;
+            board->m_y = figure->y;
+            board->m_scale = figure->scale;
+            board->m_rotationZ = figure->rotation;
+            SetBoardOpacity(board, 0);
+        } else {
+            GoOnWithout("no picture " + path);  // the figure runs its course unseen
         }
-        Drawing::TextureBoard& board = *figure->board;
-        board.m_x = figure->x;
-        board.m_y = figure->y;
-        board.m_scale = figure->scale;
-        board.m_rotationZ = figure->rotation;
-        SetBoardOpacity(&board, 0);
         m_figures[static_cast<std::size_t>(i)] = std::move(figure);
     }
 }
@@ -87,12 +86,12 @@ void SilhouetteEffect::FadeInAndPass(SilhouetteFigure& figure, SilhouetteFigure*
             if (next) next->state = SilhouetteFigure::kFadingIn;
         }
     }
-    figure.board->m_scale = figure.scale;
+    if (figure.board) figure.board->m_scale = figure.scale;
     SetBoardOpacity(figure.board.get(), figure.opacity);
 }
 
 void SilhouetteEffect::Update() {
-    // All three or none: a figure that could not be made gives the effect up.
+    // All three or none (without a kind); a figure may lack its board.
     if (!m_figures[kA] || !m_figures[kB] || !m_figures[kC]) return;
     SilhouetteFigure& a = *m_figures[kA];
     SilhouetteFigure& b = *m_figures[kB];
@@ -115,7 +114,7 @@ void SilhouetteEffect::Update() {
 
 void SilhouetteEffect::Draw() {
     for (const auto& figure : m_figures)
-        if (figure) figure->board->Draw();
+        if (figure) DrawBoard(figure->board.get());
 }
 
 }  // namespace Effects

@@ -1,8 +1,9 @@
 // "シルエット": three silhouette figures of one kind fade in one after the other (left, right,
 // then centre) and stay until the effect is cleared. The argument names the kind: "猫兵士"
 // (and any other text) cat soldiers, "兵士" soldiers, "狼" wolves, "村人" villagers; images in
-// the texture folder's "Effect\シルエット\". Without an argument, or without its pictures, the
-// effect ends at once with a line in the debug log. Layer 16.
+// the texture folder's "Effect\シルエット\". Without an argument there are no figures, and a
+// figure without its picture is not drawn; either way the effect logs a line and stays until
+// it is cleared. Layer 16.
 #pragma once
 
 #include <array>

@@ -83,8 +83,6 @@ void TextBox::ChangeState(int state) {
         case kHidden:
             m_x = 0;
             m_y = kSlideDistance;
-            // A fading window hidden here must fade in from nothing when it opens again.
-            if (!Slides()) m_opacity = 0;
             ShowFaceCharacters(false);
             break;
         case kHiddenHeld:

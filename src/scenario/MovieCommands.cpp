@@ -20,11 +20,6 @@ constexpr const char* kAskSave = "asksave";
 const CommandRegistration<MovieCommand> kMovieRegistration(kMovie);
 const CommandRegistration<AskSaveCommand> kAskSaveRegistration(kAskSave);
 
-void FadeOutAllSounds() {
-    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
-        sounds->FadeOutAllButPaused(MovieCommand::kSoundFadeMs);
-}
-
 }  // namespace
 
 int MovieCommand::Execute(Scenes::Scene* scene, const Element* element) {
@@ -43,7 +38,9 @@ int MovieCommand::Execute(Scenes::Scene* scene, const Element* element) {
             scenes->PushScene(movie, scene);
         }
     }
-    FadeOutAllSounds();
+    // The play's paused sounds wait under the movie for the play to come back.
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->FadeOutAllButPaused(kSoundFadeMs);
     return kSceneWait;
 }
 
@@ -63,7 +60,9 @@ int AskSaveCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (Variable::PlayData* data = Variable::PlayData::GetInstance())
         data->scriptLine = element->line + 1;
     play->RecordResumePoint(element->line + 1);
-    FadeOutAllSounds();
+    // Every channel, paused sounds too: the play stops here.
+    if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
+        sounds->FadeOutChannel(-1, MovieCommand::kSoundFadeMs);
     return kSceneWait;
 }
 

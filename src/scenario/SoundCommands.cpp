@@ -35,16 +35,11 @@ std::optional<int> ScanNumber(const char* keyword, const std::string& attribute,
     return std::nullopt;
 }
 
-// A volume in percent; nothing, with the command's message, for a text that is no number or
-// a number outside 0 to 100.
-std::optional<int> ScanPercent(const char* keyword, const std::string& attribute,
-                               const std::string& text) {
-    const std::optional<int> value = ScanNumber(keyword, attribute, text);
-    if (value && (*value < 0 || *value > 100)) {
-        LogCommand(keyword, attribute + "は0～100の間で指定してください。");
-        return std::nullopt;
-    }
-    return value;
+// True for a volume in percent; false, with the command's message, outside 0 to 100.
+bool InPercentRange(const char* keyword, const std::string& attribute, int value) {
+    if (value >= 0 && value <= 100) return true;
+    LogCommand(keyword, attribute + "は0～100の間で指定してください。");
+    return false;
 }
 
 }  // namespace
@@ -77,19 +72,17 @@ int SeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (name.empty() || !sounds) return kPlaying;
     const bool loop = element->GetAttribute("loop") == "on";
-    // A value that is no number refuses the sound rather than playing it muted or unfaded.
+    // A value that is no number is logged and left out: the sound plays at its channel's
+    // level, or without a fade. A volume outside 0 to 100 refuses the sound.
     const std::string volumeText = element->GetAttribute("volume");
     const std::string fadeInText = element->GetAttribute("fadeintime");
     std::optional<int> volume;
     if (!volumeText.empty()) {
-        volume = ScanPercent(kSe, "volume", volumeText);
-        if (!volume) return kPlaying;
+        volume = ScanNumber(kSe, "volume", volumeText);
+        if (volume && !InPercentRange(kSe, "volume", *volume)) return kPlaying;
     }
-    std::optional<int> fadeIn;
-    if (!fadeInText.empty()) {
-        fadeIn = ScanNumber(kSe, "fadeintime", fadeInText);
-        if (!fadeIn) return kPlaying;
-    }
+    const std::optional<int> fadeIn =
+        fadeInText.empty() ? std::nullopt : ScanNumber(kSe, "fadeintime", fadeInText);
     if (!sounds->Load(name, kEffectChannel, false, false)) return kPlaying;
     if (volume) sounds->SetVolume(name, *volume / 100.0);
     sounds->Play(name, loop);
@@ -103,8 +96,8 @@ int VolumeCommand::Execute(Scenes::Scene*, const Element* element) {
     if (name.empty()) return kPlaying;
     const std::string text = RequiredAttribute(element, "value", kVolume);
     if (text.empty()) return kPlaying;
-    const std::optional<int> value = ScanPercent(kVolume, "value", text);
-    if (!value) return kPlaying;
+    const std::optional<int> value = ScanNumber(kVolume, "value", text);
+    if (!value || !InPercentRange(kVolume, "value", *value)) return kPlaying;
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance())
         sounds->SetVolume(name, *value / 100.0);
     return kPlaying;

@@ -298,8 +298,10 @@ void SceneManager::UpdateDialog() {
     std::unique_ptr<Objects::Dialog> answered = std::move(m_dialog);
     answered->Finalize();
     answered.reset();
-    // A question the handler asks, under any id, is a new one and stays open.
     if (m_currentScene) m_currentScene->OnDialogResult(id, result);
+    // A question the handler asks under another id stays open; one under the same id is
+    // taken for the question just answered and closes with it.
+    if (m_dialog && m_dialog->m_identifier == id) CloseDialog();
 }
 
 void SceneManager::FeedGain() {

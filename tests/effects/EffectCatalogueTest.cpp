@@ -111,8 +111,8 @@ TEST_F(EffectCatalogueTest, EveryEffectRunsWithItsPictures) {
     EXPECT_EQ(EffectLogLines(), 0) << Log();
 }
 
-// Without their pictures the effects that read some end at once with one line each; the
-// others run as before.
+// Without their pictures the effects that read some end at once with one line each, except
+// the character glow, which draws nothing and stays until a clear; the others run as before.
 TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
     Stage();
     const std::size_t boards = m_boards->GetBoardCount();
@@ -123,11 +123,13 @@ TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
         ASSERT_NE(effect, nullptr);
         m_effects.RemoveFinished();
         // The fade finds no play scene here and ends at once too.
-        const bool endsAtOnce = entry.pictures || std::string(entry.name) == "背景フェード";
+        const bool stays = std::string(entry.name) == "キャラ光る";
+        const bool endsAtOnce =
+            (entry.pictures && !stays) || std::string(entry.name) == "背景フェード";
         EXPECT_EQ(Holds(effect), !endsAtOnce);
         pictured += entry.pictures;
         EXPECT_EQ(EffectLogLines(), pictured);
-        RunOut(effect, 300);
+        EXPECT_EQ(RunOut(effect, 300) == 300, stays || (!endsAtOnce && !entry.finishes));
         m_effects.RemoveAll();
         EXPECT_EQ(m_boards->GetBoardCount(), boards);
     }

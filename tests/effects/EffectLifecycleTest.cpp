@@ -7,9 +7,9 @@
 
 #include "effects/AnchoredParticleEffects.h"
 #include "effects/DriftingParticleEffects.h"
-#include "effects/ParticleEffectsFixture.h"
 #include "effects/HadouEffect.h"
 #include "effects/OpeningEyeEffect.h"
+#include "effects/ParticleEffectsFixture.h"
 #include "effects/SilhouetteEffect.h"
 #include "effects/TransitionEffect.h"
 #include "io/ObjectDataStore.h"
@@ -66,39 +66,80 @@ TEST_F(EffectLifecycleTest, EveryEffectRunsOnItsLayerAndEndsCleanly) {
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(EffectLifecycleTest, WithoutItsPicturesEveryEffectEndsAtOnceWithALogLine) {
-    for (const Use& use : Uses()) {
+// Without any picture each effect says so in the log. The emblem, the rule-image transition
+// and the rings end at once; the others run their course drawing nothing of what is missing:
+// the particles and the hit burst, the silhouette and the eye stay or end when they would with
+// their pictures.
+TEST_F(EffectLifecycleTest, WithoutItsPicturesAnEffectEndsAtOnceOnlyWhereNothingCanRun) {
+    const std::vector<int> gone{-1,  -1, -1, -1, -1,  // the five drifting particle effects
+                                -1,                   // the burst never sees its run end
+                                123, 61,              // the darkening aura, the hearts
+                                0,   0,  1,           // emblem, transition, rings (first update)
+                                -1,  313};            // silhouette, eye
+    ASSERT_EQ(gone.size(), Uses().size());
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        const Use& use = Uses()[i];
         ClearLog();
         const Effects::Effect* effect = Start(use.name, use.position, use.argument);
         ASSERT_NE(effect, nullptr) << use.name;
-        // The rings are made by the first update; everything else knows at once.
-        EXPECT_EQ(FramesUntilGone(effect, 1), std::string(use.name) == "波動" ? 1 : 0) << use.name;
+        EXPECT_EQ(FramesUntilGone(effect, 320), gone[i]) << use.name;
         EXPECT_NE(Log().find(Sjis(use.name)), std::string::npos) << use.name << ": " << Log();
+        m_effects.RemoveAll();
         EXPECT_EQ(m_boards->GetBoardCount(), 0u) << use.name;
     }
 }
 
-// Effects that have nothing to show and would otherwise stay, unseen, until the scenario ends.
-TEST_F(EffectLifecycleTest, EffectsWithoutPlaceKindOrOwnerDoNotLinger) {
+// A particle effect shows the particles whose animation loaded; the others neither show nor
+// stop it, and each missing animation is logged once.
+TEST_F(EffectLifecycleTest, ParticlesShowTheOnesThatLoaded) {
+    WriteAnimation("sakura_eff_01", 64, 2);
+    ClearLog();
+    const auto* petals = dynamic_cast<const Effects::ParticleEffect*>(Start("桜"));
+    ASSERT_NE(petals, nullptr);
+    Frame(100);
+    ASSERT_TRUE(Present(petals));
+    ASSERT_EQ(petals->Particles().size(), 30u);
+    int shown = 0;
+    for (const auto& petal : petals->Particles())
+        shown += petal->Board() != nullptr && petal->animation->m_x != 0;  // loaded, and moving
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 30);
+    const std::string log = Log();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("<effect>"); at != std::string::npos;
+         at = log.find("<effect>", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << log;
+    for (const char* missing : {"no animation sakura_eff_02", "no animation sakura_eff_04"})
+        EXPECT_NE(log.find(missing), std::string::npos) << log;
+}
+
+// Effects with nothing to show for want of a place, a kind or a scene stay, unseen, until a
+// clear, with a line for the author; the hit burst and the hearts without a place end at once.
+TEST_F(EffectLifecycleTest, EffectsWithoutPlaceKindOrOwnerStayUntilCleared) {
     WritePictures();
     struct Case {
         const char* name;
         const char* position;
         const char* argument;
+        int gone;
         bool logged;
     };
-    for (const Case& c : {Case{"攻撃ヒット殴る", "", "", false}, Case{"キャラ上昇", "", "", false},
-                          Case{"オーラ", "", "暗転", true}, Case{"シルエット", "", "", true}}) {
+    for (const Case& c :
+         {Case{"攻撃ヒット殴る", "", "", 0, false}, Case{"キャラ上昇", "", "", 0, false},
+          Case{"オーラ", "", "暗転", -1, true}, Case{"シルエット", "", "", -1, true}}) {
         ClearLog();
         const Effects::Effect* effect = Start(c.name, c.position, c.argument);
-        EXPECT_EQ(FramesUntilGone(effect, 1), 0) << c.name;
+        EXPECT_EQ(FramesUntilGone(effect, 200), c.gone) << c.name;
         EXPECT_EQ(LogLines(), c.logged ? 1 : 0) << c.name << ": " << Log();
+        m_effects.RemoveAll();
     }
     ClearLog();
     auto eye = m_effects.Create(Sjis("目を開く"), "", "", nullptr);
-    EXPECT_TRUE(eye->HasGivenUp());
-    EXPECT_FALSE(m_effects.IsSave(eye.get()));
+    EXPECT_FALSE(eye->HasGivenUp());
     EXPECT_EQ(LogLines(), 1);
+    for (int i = 0; i < 400; ++i) eye->Update();
+    EXPECT_FALSE(eye->IsFinished());
     eye->Finalize();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -52,6 +53,22 @@ protected:
             }
         }
         EXPECT_FALSE(Holds(effect));
+    }
+    // "mina" on the left position, not drawn itself: opaque in its first 64 columns only.
+    Objects::Character* HiddenMina() {
+        std::vector<std::uint32_t> sheet(512 * 512, 0xFF204060);
+        for (int y = 0; y < 512; ++y)
+            for (int x = 64; x < 512; ++x) sheet[static_cast<std::size_t>(y) * 512 + x] = 0;
+        if (!Platform::SavePng((m_folder.Path() / "Resource/Texture/Character/hero.png").string(),
+                               sheet.data(), 512, 512, 512 * 4))
+            return nullptr;
+        Objects::Character* mina =
+            Scenario::SetCommand::CreateCharacter(&Layers(), "mina", 5, m_scene.get(), 1);
+        if (!mina) return nullptr;
+        mina->m_visible = 0;
+        mina->m_x = 300;
+        mina->m_y = 40;
+        return mina;
     }
     static int Over(std::uint32_t top, std::uint32_t bottom, int alpha) {
         return static_cast<int>((top * alpha + bottom * (255 - alpha)) / 255);
@@ -119,18 +136,8 @@ TEST_F(FlashEffectsTest, RedPulseAndMemoryFrameRunUntilCleared) {
 // Mina's picture is opaque only left of x 64: the glow takes that shape, in a texture of
 // its own, so white.png as other boards show it keeps every pixel.
 TEST_F(FlashEffectsTest, CharacterGlowTakesTheCharacterShapeOnAPrivateCopy) {
-    std::vector<std::uint32_t> sheet(512 * 512, 0xFF204060);
-    for (int y = 0; y < 512; ++y)
-        for (int x = 64; x < 512; ++x) sheet[static_cast<std::size_t>(y) * 512 + x] = 0;
-    ASSERT_TRUE(
-        Platform::SavePng((m_folder.Path() / "Resource/Texture/Character/hero.png").string(),
-                          sheet.data(), 512, 512, 512 * 4));
-    Objects::Character* mina =
-        Scenario::SetCommand::CreateCharacter(&Layers(), "mina", 5, m_scene.get(), 1);
+    Objects::Character* mina = HiddenMina();
     ASSERT_NE(mina, nullptr);
-    mina->m_visible = 0;  // only the glow is drawn
-    mina->m_x = 300;
-    mina->m_y = 40;
     Drawing::TextureBoard* shared = m_boards->CreateImageBoard(
         IO::FileManager::GetInstance()->GetPath(IO::FileManager::Texture) + "Effect\\" +
         Sjis("キャラ光る") + "\\white.png");
@@ -161,6 +168,26 @@ TEST_F(FlashEffectsTest, CharacterGlowTakesTheCharacterShapeOnAPrivateCopy) {
     EXPECT_EQ(texels.bits[10 * texels.pitch + 100 * 4 + 3], 0xFF);
     shared->GetD3DTexture()->Unlock();
     m_boards->DeleteBoard(shared);
+}
+
+// Without a character in the layer, or without its picture, the glow has no silhouette: it
+// draws nothing and stays until a clear, with a line for the author.
+TEST_F(FlashEffectsTest, CharacterGlowWithoutCharacterOrPictureStaysUntilCleared) {
+    Effects::Effect* alone = Start("キャラ光る", "立ち絵左", "");
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_TRUE(Holds(alone));
+    EXPECT_EQ(EffectLogLines(), 1);
+    m_effects.RemoveAll();
+
+    std::filesystem::remove(m_folder.Path() / "Resource/Texture/Effect/キャラ光る/white.png");
+    Objects::Character* mina = HiddenMina();
+    ASSERT_NE(mina, nullptr);
+    Effects::Effect* blank = Start("キャラ光る", "立ち絵左", "");
+    for (int i = 0; i < 100; ++i) Frame();
+    EXPECT_TRUE(Holds(blank));
+    EXPECT_EQ(EffectLogLines(), 2);
+    EXPECT_EQ(At(DrawScene(), static_cast<int>(mina->m_x) + 10, static_cast<int>(mina->m_y) + 10),
+              m_background);
 }
 
 TEST_F(FlashEffectsTest, PlaySceneEffectsFadeItsBackgroundsAndZoomItsCamera) {

@@ -95,7 +95,8 @@ protected:
 };
 
 // The "off" instance looks for the last running effect of its name in its search layer,
-// switches it, and is removed in the frame it was started.
+// switches it, and is removed in the frame it was started; the dim's stays, unseen, until a
+// clear.
 TEST_F(OverlayEffectsTest, OffSwitchesTheLastRunningInstanceOfItsSearchLayer) {
     WriteOverlayPictures();
     PlaceDot(1);
@@ -104,10 +105,11 @@ TEST_F(OverlayEffectsTest, OffSwitchesTheLastRunningInstanceOfItsSearchLayer) {
         const char* position;
         const char* offPosition;
         bool switches;
+        bool offStays = false;
     };
     for (const Case& c : {
              Case{"ぼかし", "背景上", "背景上", true}, Case{"ぼかし", "背景上", "背景下", false},
-             Case{"夢世界改", "背景上", "背景上", true}, Case{"薄暗く", "", "", true},
+             Case{"夢世界改", "背景上", "背景上", true}, Case{"薄暗く", "", "", true, true},
              Case{"覗き", "", "", true},
              Case{"画面揺らぎ", "背景上", "", true},  // always searches layer 1
          }) {
@@ -120,14 +122,15 @@ TEST_F(OverlayEffectsTest, OffSwitchesTheLastRunningInstanceOfItsSearchLayer) {
         Effects::Effect* off = Start(c.name, c.offPosition, "off");
         EXPECT_NE(off, nullptr);
         m_effects.RemoveFinished();
-        EXPECT_FALSE(Holds(off));
+        EXPECT_EQ(Holds(off), c.offStays);
         EXPECT_TRUE(Holds(first) && Holds(last));
         EXPECT_FALSE(first->IsSwitchedOff());
         EXPECT_EQ(last->IsSwitchedOff(), c.switches);
         m_effects.RemoveAll();
     }
-    // With nothing running, "off" changes nothing and goes at once.
-    EXPECT_EQ(FramesUntilGone(Start("薄暗く", "", "off"), 1), 0);
+    // With nothing running, "off" changes nothing; the dim's stays all the same.
+    EXPECT_EQ(FramesUntilGone(Start("薄暗く", "", "off"), 1), -1);
+    EXPECT_EQ(FramesUntilGone(Start("ぼかし", "背景上", "off"), 1), 0);
     EXPECT_EQ(EffectLogLines(), 0) << Log();
 }
 
@@ -429,7 +432,7 @@ TEST_F(OverlayEffectsTest, DimShadesTheScreenByDirectionAndFadesOutWhenSwitchedO
     // Switched off: 195 down to 5 in 39 updates; the 41st sets the finished flag.
     auto* dim = static_cast<Effects::DimEffect*>(Start("薄暗く"));
     for (int frame = 0; frame < 40; ++frame) Frame();
-    Start("薄暗く", "", "off");
+    const Effects::Effect* off = Start("薄暗く", "", "off");
     std::vector<int> fade;
     while (Holds(dim) && fade.size() < 50) {
         Frame();
@@ -438,6 +441,16 @@ TEST_F(OverlayEffectsTest, DimShadesTheScreenByDirectionAndFadesOutWhenSwitchedO
     ASSERT_EQ(fade.size(), 40u);
     EXPECT_EQ(fade[0], 195);
     EXPECT_EQ(fade[38], 5);
+    // The "off" instance holds nothing and stays, unseen, until a clear, as does a dim made
+    // without a scene, which says so in the log.
+    EXPECT_TRUE(Holds(off));
+    const int linesBefore = EffectLogLines();
+    auto orphan = m_effects.Create(Sjis("薄暗く"), "", "", nullptr);
+    for (int i = 0; i < 100; ++i) orphan->Update();
+    EXPECT_FALSE(orphan->IsFinished());
+    EXPECT_FALSE(orphan->HasGivenUp());
+    EXPECT_EQ(EffectLogLines(), linesBefore + 1);
+    orphan->Finalize();
 }
 
 TEST_F(OverlayEffectsTest, PeepholeMaskGrowsWhileItFadesOut) {

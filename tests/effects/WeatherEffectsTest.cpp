@@ -109,10 +109,11 @@ TEST_F(WeatherEffectsTest, BlackFogDarkensTheWholeScreenByHalfUnderItsPieces) {
     EXPECT_EQ(Rgb(At(frame, 600, 300)), Rgb(kBlack)) << "the piece is drawn over the shade";
 }
 
-TEST_F(WeatherEffectsTest, SandFogOffFadesTheRunningFogOrEndsAtOnceWhenThereIsNone) {
+TEST_F(WeatherEffectsTest, SandFogOffFadesTheRunningFogOrStaysEmptyWhenThereIsNone) {
     auto* nothing = Start("砂煙", "", "off");
-    EXPECT_EQ(FramesUntilGone(nothing, 3), 0) << "nothing to switch off: gone in its own frame";
-    EXPECT_EQ(EffectCount(), 0);
+    EXPECT_EQ(FramesUntilGone(nothing, 3), -1) << "nothing to switch off: it stays until a clear";
+    EXPECT_EQ(EffectCount(), 1);
+    m_effects.RemoveAll();
 
     TestSupport::Exec(m_databases.m_gameData, "INSERT INTO effect VALUES ('砂煙', 1, 0, 0);");
     m_effects.LoadEffectTable();

@@ -144,14 +144,15 @@ TEST_F(TextBoxTest, AFadingWindowFadesBySixteenAndReturnsInPlaceAfterBeingHidden
     EXPECT_EQ(UpdatesWhile(*window, TextBox::kClosing), 16);
     EXPECT_EQ(window->m_opacity, 0);
 
-    // Hidden by state 3 (250 pixels down), then opened: it fades in from nothing, in place.
+    // Hidden by state 3: 250 pixels down, its opacity kept; opened, it comes back in place.
     window->ShowNow();
     window->ChangeState(TextBox::kHidden);
     EXPECT_FLOAT_EQ(window->m_y, TextBox::kSlideDistance);
+    EXPECT_EQ(window->m_opacity, 255);
     window->ChangeState(TextBox::kOpening);
     window->Update();
     EXPECT_FLOAT_EQ(window->m_y, 0);
-    EXPECT_EQ(window->m_opacity, 16);
+    EXPECT_EQ(window->m_state, TextBox::kShown);
 }
 
 // A close that animates an invisible window never ends: nothing updates it.

@@ -103,24 +103,42 @@ TEST_F(SoundMovieEffectCommandsTest, VolumeOutsideZeroToHundredOrNoNumberChanges
     EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(), Audio::SoundManager::ToBufferVolume(0.4));
 }
 
-// A volume or fade-in time that is no number refuses the sound, as a volume outside 0 to 100
-// does, instead of playing it muted or without its fade.
-TEST_F(SoundMovieEffectCommandsTest, ASoundEffectWithAValueThatIsNoNumberIsRefused) {
+// A volume or fade-in time that is no number is logged and the sound plays without it, at the
+// default level or unfaded; a volume outside 0 to 100 refuses the sound.
+TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueThatIsNoNumberPlaysTheDefault) {
+    Play("<se name=\"se_a\">");
+    const int fullLevel = m_sounds.FindSound("se_a")->GetVolume();  // the channel's level
     struct Case {
         const char* line;
-        const char* log;  // empty: played
+        const char* log;
+        bool plays;
+        bool fading;
+        int volume;  // as the buffer takes it, when it plays and does not fade
     };
     for (const Case& c :
-         {Case{"<se name=\"se_a\" volume=\"abc\">", "<se>：volumeの指定が不正です:abc\n"},
-          Case{"<se name=\"se_a\" fadeintime=\"slow\">", "<se>：fadeintimeの指定が不正です:slow\n"},
+         {Case{"<se name=\"se_a\" volume=\"abc\">", "<se>：volumeの指定が不正です:abc\n", true,
+               false, fullLevel},
+          Case{"<se name=\"se_a\" fadeintime=\"slow\">", "<se>：fadeintimeの指定が不正です:slow\n",
+               true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"101\">",
-               "<se>：volumeは0～100の間で指定してください。\n"},
-          Case{"<se name=\"se_a\" volume=\"0\" fadeintime=\"200\">", ""}}) {
+               "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
+          Case{"<se name=\"se_a\" volume=\"-1\" fadeintime=\"slow\">",
+               "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
+          Case{"<se name=\"se_a\" volume=\"50\" fadeintime=\"slow\">",
+               "<se>：fadeintimeの指定が不正です:slow\n", true, false,
+               Audio::SoundManager::ToBufferVolume(0.5)},
+          Case{"<se name=\"se_a\" volume=\"0\" fadeintime=\"200\">", "", true, true, 0}}) {
         SCOPED_TRACE(c.line);
         m_sounds.UnloadChannel(1);
         EXPECT_EQ(Play(c.line), Scenario::kPlaying);
         EXPECT_EQ(NewLines(), Sjis(c.log));
-        EXPECT_EQ(m_sounds.IsLoaded("se_a"), std::string(c.log).empty());
+        ASSERT_EQ(m_sounds.IsLoaded("se_a"), c.plays);
+        if (!c.plays) continue;
+        Audio::Sound* sound = m_sounds.FindSound("se_a");
+        EXPECT_EQ(sound->GetState() == Audio::Sound::FadingIn, c.fading);
+        if (!c.fading) {
+            EXPECT_EQ(sound->GetVolume(), c.volume);
+        }
     }
 }
 
@@ -141,6 +159,18 @@ TEST_F(SoundMovieEffectCommandsTest, AJumpStopsAtAskSaveButSkipsMoviesAndNamesSt
     EXPECT_EQ(Play("<movie file=\"/tmp/op\">"), Scenario::kPlaying);
     EXPECT_EQ(NewLines(), Sjis("<movie>：フォルダの外のファイルは指定できません。(../Save/op)\n"
                                "<movie>：フォルダの外のファイルは指定できません。(/tmp/op)\n"));
+}
+
+// The play stops at an ask-save: every channel fades out, music the script paused too.
+TEST_F(SoundMovieEffectCommandsTest, AskSaveFadesOutEverySoundPausedOrNot) {
+    Variable::PlayData data;
+    Play("<bgm name=\"m1\">");
+    Play("<bgm state=\"pause\">");
+    Play("<se name=\"se_a\" loop=\"on\">");
+    ASSERT_TRUE(m_sounds.FindSound("m1")->IsPaused());
+    EXPECT_EQ(Play("<asksave>", 7), Scenario::kSceneWait);
+    for (const char* name : {"m1", "se_a"})
+        EXPECT_EQ(m_sounds.FindSound(name)->GetState(), Audio::Sound::FadingOut) << name;
 }
 
 // The jump locks the window; the ask-save hides it before it is shown again, so the lock

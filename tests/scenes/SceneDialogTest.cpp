@@ -48,18 +48,33 @@ TEST_F(SceneDialogTest, TheSceneIsNotUpdatedWhileTheQuestionIsOpen) {
     EXPECT_EQ(Take(), Lines{"update A"});
 }
 
-TEST_F(SceneDialogTest, AFollowUpQuestionStaysOpenAndIsAnsweredInItsTurn) {
-    for (const char* followUp : {"Other", "Q"}) {  // asked again under the same id too
+// A question asked from an answer stays open under a new id; under the same id it is taken
+// for the one just answered and closes at once, unanswered.
+TEST_F(SceneDialogTest, AFollowUpQuestionStaysOpenOnlyUnderANewId) {
+    struct Case {
+        const char* followUp;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case{"Other", true}, Case{"Q", false}}) {
+        SCOPED_TRACE(c.followUp);
         Manager().ShowDialog("Q", "?");
-        Current()->m_onAnswer = [&] { Manager().ShowDialog(followUp, "again?"); };
+        Current()->m_onAnswer = [&] { Manager().ShowDialog(c.followUp, "again?"); };
         Answer(2);
         Frame();
-        ASSERT_NE(Manager().GetDialog(), nullptr) << followUp;
-        EXPECT_EQ(Manager().GetDialog()->m_identifier, followUp);
-        Answer(1);
+        ASSERT_EQ(Manager().GetDialog() != nullptr, c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_EQ(Manager().GetDialog()->m_identifier, c.followUp);
+            Answer(1);
+            Frame();
+            EXPECT_EQ(Manager().GetDialog(), nullptr);
+        }
         Frame();
-        EXPECT_EQ(Manager().GetDialog(), nullptr) << followUp;
-        EXPECT_EQ(Take(), (Lines{"answer Q 2 A", std::string("answer ") + followUp + " 1 A"}));
+        Lines answers;
+        for (const std::string& line : Take())
+            if (line.starts_with("answer")) answers.push_back(line);
+        const Lines expected =
+            c.staysOpen ? Lines{"answer Q 2 A", "answer Other 1 A"} : Lines{"answer Q 2 A"};
+        EXPECT_EQ(answers, expected);
     }
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 // Caption cells of the board "textbox": none hovered, then items 1 to 6 in row order.
 constexpr Input::Point kNoCaption{0, 0};
-constexpr Input::Point kCaptions[SpecialMenuScene::kMaxItems] = {{0, 40},  {0, 120}, {0, 80},
-                                                                 {0, 160}, {0, 200}, {0, 240}};
+constexpr Input::Point kCaptions[SpecialMenuScene::kCaptionedItems] = {
+    {0, 40}, {0, 120}, {0, 80}, {0, 160}, {0, 200}, {0, 240}};
 
 // The points up to the first whose x is -1.
 int PolygonSize(const SpecialItem& item) {
@@ -46,12 +46,10 @@ void SpecialMenuScene::Initialize() {
 
 void SpecialMenuScene::LoadItems() {
     m_items = LoadSpecialItems("select * from special_menu", 1);
-    if (m_items.size() > static_cast<std::size_t>(kMaxItems)) {
+    if (m_items.size() > static_cast<std::size_t>(kCaptionedItems))
         Debug::DebugManager::Log("special_menu: " + std::to_string(m_items.size()) +
-                                 " rows, only the first " + std::to_string(kMaxItems) +
-                                 " have captions and are shown\n");
-        m_items.resize(kMaxItems);
-    }
+                                 " rows, only the first " + std::to_string(kCaptionedItems) +
+                                 " have captions\n");
 }
 
 void SpecialMenuScene::CreateButtons() {
@@ -80,7 +78,7 @@ void SpecialMenuScene::Update() {
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         const auto* button = dynamic_cast<const Controls::Button*>(m_buttons[i]);
         if (button && button->m_state != Controls::Button::StateNormal) {
-            cell = kCaptions[i];
+            if (i < std::size(kCaptions)) cell = kCaptions[i];
             break;
         }
     }

@@ -17,18 +17,19 @@ public:
     static constexpr const char* kClassName = "SpecialMenuScene";
     static constexpr const char* kLayoutName = "SP_Menu";
     static constexpr const char* kCaptionBoard = "textbox";
-    // The caption board has a cell for each of this many items.
-    static constexpr int kMaxItems = 6;
+    // The caption board has a cell for each of the first this many items.
+    static constexpr int kCaptionedItems = 6;
 
     void Initialize() override;
     void Finalize() override;
-    // The caption of the first hovered or pressed item, in row order; cell (0, 0) for none.
+    // The caption of the first hovered or pressed item, in row order; cell (0, 0) for none, and
+    // for an item past the captioned ones.
     void Update() override;
     void DrawScene(Platform::GpuDevice* device) override;
     // Back to the opener, or to a new title.
     void Back(Controls::Control* sender) override;
 
-    // The rows of special_menu; only the first kMaxItems, with a log line for the rest.
+    // The rows of special_menu, all of them; a log line when some have no caption.
     void LoadItems();
     void CreateButtons();
     // Opens the room the clicked item names, over the menu.

@@ -1,7 +1,7 @@
 // The extras menu on a small layout: rows of special_menu that open probe rooms, a class that
 // is not registered, a triangular region, two overlapping items, a row for a button the layout
 // lacks, a second row naming a button (a triangle inside the first row's square, opening
-// another room) and a seventh row beyond the six captions; pushed over a probe scene as the
+// another room) and a seventh row, without a caption; pushed over a probe scene as the
 // title pushes it.
 #include <gtest/gtest.h>
 
@@ -91,11 +91,17 @@ TEST_F(SpecialMenuSceneTest, ItemsOpenTheirRoomsOverTheMenuAndBackLeavesIt) {
               std::string::npos)
         << Log();
 
-    // Only six rows have captions; the seventh is dropped and its button keeps no handler.
-    EXPECT_EQ(m_menu->m_items.size(), 6u);
-    EXPECT_NE(Log().find("special_menu: 7 rows"), std::string::npos) << Log();
+    // Only six rows have captions; the seventh is an item all the same and opens its room.
+    EXPECT_EQ(m_menu->m_items.size(), 7u);
+    EXPECT_NE(Log().find("special_menu: 7 rows, only the first 6 have captions"), std::string::npos)
+        << Log();
     Press(kLate);
-    EXPECT_EQ(Manager().GetCurrentScene(), m_menu);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->m_name, "RoomA");
+    EXPECT_EQ(Current()->m_returnScene, m_menu);
+    Manager().ReturnFromScene(Current());
+    Frames(2);
+    ASSERT_EQ(Manager().GetCurrentScene(), m_menu);
 
     Press(kBack);
     ASSERT_NE(Current(), nullptr);
@@ -114,6 +120,7 @@ TEST_F(SpecialMenuSceneTest, TheCaptionIsThatOfTheFirstHoveredItemInRowOrder) {
         {{135, 235}, {0, 120}},  // item 2's square, beyond the triangle of row 6 naming it too
         {{105, 320}, {0, 80}},   // inside the triangle of item 3
         {{135, 335}, {0, 0}},    // in its box but beyond the triangle's slope
+        {{305, 120}, {0, 0}},    // the seventh item: it has no caption
         {{900, 20}, {0, 0}},     // nothing hovered
     };
     for (const Case& c : cases) {
