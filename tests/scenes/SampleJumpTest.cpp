@@ -67,7 +67,7 @@ protected:
         options.skipmode = 0;  // skip read text only
         ASSERT_NE(Play(), nullptr);
     }
-    // A frame a sixtieth of a second after the last, on the test's clock.
+    // A frame, 16 ms after the last on the test's clock.
     void Tick() {
         m_clock.Advance(kFrameMs);
         Frame();
