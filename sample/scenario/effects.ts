@@ -1,12 +1,14 @@
 // Quenvale sample: the effects room, reached after the last page of the story. Each choice
 // plays one family of screen effects with a caption naming each effect, then comes back here.
 // The menu stands on a plain stage of its own: nothing the story or a room left stays behind
-// its boxes. A jump arrives here with only the set-up block acting, so the block sets it too.
+// its boxes. A jump arrives here with only the set-up block acting, so the block sets it too,
+// with the music the story ends on.
 <clear target="all">
 <set position="背景下" object="town.png">
 <textbox>
 <selectitem>
 <set position="背景下" object="town.png">
+<bgm name="bgm01_title">
 <textbox>
 </selectitem>
 ＠灯守

@@ -3,8 +3,12 @@
 // with her voice; the button at the top right opens it), the message board, the character
 // select, the name check, and the ending: the credit roll, then the ending movie. The terrace
 // unlocks Yui's replay and the two on the bridge the first scene recollection; the ending's
-// flag opens the extras on the title.
+// flag opens the extras on the title. The night's stage goes: its sky and the heroine's face.
+// A jump from these pages shows nothing and plays nothing until it stops at a screen (the
+// board, the select, the ending), so each page after one sets its stage, its music (which so
+// starts again after each screen) and its window again.
 <clear target="object" argument="背景上">
+<clear target="object" argument="上フェイス下">
 <set position="背景下" object="river.png">
 <textbox>
 <place name="月見台">
@@ -21,17 +25,26 @@
 <pb>
 <eventgraphicend>
 <messageboard image="messageboard" se="se_dialog">
+<set position="背景下" object="river.png">
+<bgm name="bgm03_night">
+<textbox>
 <place name="川辺">
 ＠灯守
 さて、最後の灯籠は誰と流すかね。
 <pb>
 <characterselect>
+<set position="背景下" object="river.png">
+<bgm name="bgm03_night">
+<textbox>
 <checktavi>
 ＠灯守
 決まったようだね。
 <pb>
 <ending>
 <movie file="QV_ED">
+<set position="背景下" object="river.png">
+<bgm name="bgm03_night">
+<textbox>
 <value name="ED_ノーマル" value="1">
 <save>
 ＠灯守

@@ -3,13 +3,15 @@
 // monologue window and the phone window; then a choice that gives affection points, a
 // branch into a second script and back, conditions on play variables, a line picked at
 // random and a timed wait. A voice comes on the line before its speaker line, so that a
-// game resumed at the speaker plays it again.
-// The stage: two backgrounds (one east of the screen, where the camera pans), a moon, a
-// lantern, Mina and Yui with their expressions, blush, hearts and lips, a move between
-// layers, an event picture, the heroine's face, a tint, a zoom, clears with fades, and at
-// the end a starry sky that is a looping movie.
+// game resumed at the speaker plays it again. The first page of each branch opens with a
+// speaker or a "textboxtype" line, so that it has a read mark of its own and a skip stops
+// there until it is read.
+// The stage: the town, the moon over it and the river east of the screen (where the camera
+// pans) as backgrounds, a lantern, Mina and Yui with their expressions, blush, hearts and
+// lips, a move between layers, an event picture, the heroine's face, a tint, a zoom, clears
+// with fades, and at the end a starry sky that is a looping movie.
 <set position="背景下" object="town.png">
-<picture name="moon.png" x="0" y="0" position="エフェクト下">
+<set position="背景上" object="moon.png">
 <accessory object="lantern" position="立ち絵１" x="120" y="300">
 <bgm name="bgm03_night">
 <textboxtype type="dialogue">
@@ -74,9 +76,15 @@
 ふたりの背中が、灯りの列に溶けていった。
 <pb>
 <value name="日数" value="+1">
-// The question stays on screen under the choice: the scenery block before it is empty, as
-// the scene is already set.
+// The question stays on screen under the choice. A jump runs only the scenery block before
+// it, so the block builds the stage normal play has here, from nothing, music included.
 <selectitem>
+<set position="背景下" object="town.png">
+<objectcolor object="town.png" color="ffb890">
+<set position="背景上" object="moon.png">
+<set position="背景上" object="river.png" section="right,middle">
+<set position="上フェイス下" object="hero" type="表情２">
+<bgm name="bgm03_night">
 </selectitem>
 ＠灯守
 灯籠は、誰と流すかね？
@@ -94,26 +102,32 @@
 <block name="ユイと">
 <jump file="kawabe" block="川辺">
 <block name="ひとりで">
+<textboxtype type="dialogue">
 川辺に、ひとりで腰をおろした。
 <pb>
 <block name="川へ">
 <if condition="好感度_ミナ >= 3 | 好感度_ユイ >= 2 & 日数 == 2">
+<textboxtype type="dialogue">
 となりで、誰かの灯籠がゆれている。
 <pb>
 <else>
+<textboxtype type="dialogue">
 手のなかの灯りだけが、あたたかい。
 <pb>
 </if>
 <random value="灯籠くじ" upper="3">
 <if condition="灯籠くじ == 0">
+<textboxtype type="dialogue">
 灯籠は、まっすぐ川の真ん中へ。
 <pb>
 </if>
 <if condition="灯籠くじ == 1">
+<textboxtype type="dialogue">
 灯籠は、岸に寄りながらゆっくりと。
 <pb>
 </if>
 <if condition="灯籠くじ == 2">
+<textboxtype type="dialogue">
 灯籠は、くるりと一度まわってから。
 <pb>
 </if>

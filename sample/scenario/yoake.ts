@@ -1,9 +1,10 @@
 // Dawn over the lantern town, reached at the end of screens: a change of music (a track with
 // a loop point), sound effects, a volume change, every scene transition (the slow black-out,
 // coloured fades out and in, the sweep from the left and the frozen frame), the opening
-// movie and a stop where the player may save. Mina's dream of the night unlocks its replay.
-// The room sets its own stage under the black-out: what the night left (the moon picture,
-// the river, the heroine's face) is cleared whole, as only a full clear takes a picture.
+// movie and a stop where the player may save, then the morning light as a free picture.
+// Mina's dream of the night unlocks its replay. The room sets its own stage under the
+// black-out: whatever the night left is cleared whole. A jump from its pages shows nothing
+// until it stops at the save point, so the last page sets its own stage and window after it.
 <bgm name="bgm02_daily">
 <se name="se_loveup">
 <effect name="ゆっくり暗転">
@@ -44,7 +45,10 @@
 <pb>
 <movie file="QV_OP">
 <asksave>
+<set position="背景上" object="town.png">
+<textbox>
 <bgm name="bgm01_title">
+<picture name="morning.png" x="0" y="0" position="エフェクト下">
 灯影の町の一夜は、これでおしまい。
 <pb>
 <jump file="gallery">

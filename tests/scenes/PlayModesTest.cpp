@@ -114,50 +114,81 @@ TEST_F(PlayModesTest, TheSkipButtonSkipsReadPagesAndStopsAtTheFirstUnreadOne) {
 }
 
 TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
-    // A narration page opened by "textboxtype" (a read-mark line, as the game's setting makes
-    // it), a speaker page, a narration page, a monologue's first and later pages, a speaker
-    // page. A page no such line opens keeps the read mark of the one before it.
+    // Read-mark lines, as the game's setting makes them: speaker lines, "monologue" lines and
+    // "textboxtype" lines. A page keeps the mark of its window's last opener.
     m_settings.m_systemSetting.alreadyReadTextDelimiter = "textboxtype";
-    WriteScript("pages",
-                "<textboxtype type=\"dialogue\">\n"  // 0: the first page, narration
-                "はひふ\n<pb>\n"                     // 1
-                "＠灯守\nあいう\n<pb>\n"             // 3: the speaker's page
-                "かきく\n<pb>\n"                     // 6: narration, read mark 3
-                "<monologue>\n"                      // 8: opens the monologue's first page
-                "さしす\n<pb>\n"                     // 9
-                "たちつ\n<pb>\n"                     // 11: its second page, read mark 8
-                "</monologue>\n<textbox>\n"          // 13
-                "＠灯守\nなにぬ\n<pb>\n");           // 15
+    // A narration page opened by "textboxtype", a speaker page, a narration page, a
+    // monologue's first and later pages, a speaker page.
+    const char* pages =
+        "<textboxtype type=\"dialogue\">\n"  // 0: the first page, narration
+        "はひふ\n<pb>\n"                     // 1
+        "＠灯守\nあいう\n<pb>\n"             // 3: the speaker's page
+        "かきく\n<pb>\n"                     // 6: narration, read mark 3
+        "<monologue>\n"                      // 8: opens the monologue's first page
+        "さしす\n<pb>\n"                     // 9
+        "たちつ\n<pb>\n"                     // 11: its second page, read mark 8
+        "</monologue>\n<textbox>\n"          // 13
+        "＠灯守\nなにぬ\n<pb>\n";            // 15
+    // A condition's two sides after a read page: the first side opens its page, the other
+    // has the mark of the page before the condition. ("分岐" is no variable: it reads 0.)
+    const auto branches = [](const char* condition) {
+        return std::string("＠灯守\nあいう\n<pb>\n") +            // 0
+               "<if condition=\"" + condition + "\">\n" +         // 3
+               "<textboxtype type=\"dialogue\">\nかきく\n<pb>\n"  // 4: its own mark
+               "<else>\n"                                         // 7
+               "さしす\n<pb>\n"                                   // 8: read mark 0
+               "</if>\n"                                          // 10
+               "＠灯守\nなにぬ\n<pb>\n";                          // 11
+    };
+    // After a monologue "textbox" goes back to the dialogue window and its older mark.
+    const char* afterMonologue =
+        "＠灯守\nあいう\n<pb>\n"       // 0
+        "<monologue>\nかきく\n<pb>\n"  // 3
+        "</monologue>\n<textbox>\n"    // 6
+        "さしす\n<pb>\n"               // 8: read mark 0
+        "＠灯守\nなにぬ\n<pb>\n";      // 10
     // Until the page shown waits for the player with all its letters out.
     const auto awaitPage = [this] {
         for (int i = 0; i < 100 && Conductor().m_stateId != Conductor::kTextWait; ++i) Step();
         AwaitPage();
     };
     // Turns the page shown; the page turned is read from then on.
-    const auto turn = [&] {
+    const auto turn = [&](const std::string& name) {
         const int resume = Box().m_resumeLine, readMark = Box().m_line;
         Click({500, 300});
         for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
-        EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", readMark))
+        EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead(name, readMark))
             << "the page at " << resume;
         awaitPage();
     };
+    // The read marks stay from one case to the next of a script.
     struct Case {
+        const char* what;
+        const char* name;
+        std::string script;
         int pagesRead;  // turned before the skip, from the first; the marks only grow
         int stop;       // the resume line of the page the skip from the first page stops at
     };
-    for (const Case c : {Case{0, 0}, Case{1, 3}, Case{2, 8}, Case{3, 8}, Case{4, 15}}) {
-        SCOPED_TRACE(c.pagesRead);
+    for (const Case& c :
+         {Case{"nothing read", "pages", pages, 0, 0}, Case{"one page", "pages", pages, 1, 3},
+          Case{"narration after a speaker", "pages", pages, 2, 8},
+          Case{"the monologue's first page", "pages", pages, 3, 8},
+          Case{"the monologue's second page", "pages", pages, 4, 15},
+          Case{"a side that opens its page", "side1", branches("分岐 == 0"), 1, 4},
+          Case{"a side that does not", "side2", branches("分岐 == 1"), 1, 11},
+          Case{"narration after a monologue", "monologue", afterMonologue, 2, 10}}) {
+        SCOPED_TRACE(c.what);
+        WriteScript(c.name, c.script);
         const auto firstPage = [&] {
             for (int i = 0; i < 100 && Box().m_resumeLine != 0; ++i) Step();
             awaitPage();
             ASSERT_EQ(Box().m_resumeLine, 0);
         };
-        Play("pages");
+        Play(c.name);
         Options().messagespeed = 0;
         firstPage();
-        for (int page = 0; page < c.pagesRead; ++page) turn();
-        ASSERT_TRUE(Conductor().Start("pages"));
+        for (int page = 0; page < c.pagesRead; ++page) turn(c.name);
+        ASSERT_TRUE(Conductor().Start(c.name));
         firstPage();
         Scene().ToggleSkip();
         EXPECT_EQ(Conductor().m_mode, c.pagesRead ? Conductor::kSkipRead : Conductor::kNormal);

@@ -189,16 +189,17 @@ TEST_F(SampleEffectRoomsTest, EveryRoomShowsEachOfItsEffectsUncovered) {
     }
 }
 
-// The night's first page puts the moon picture on the effects' lower layer, where only a full
-// clear reaches: the dawn room sets its own stage, so its first page shows the room alone.
+// A picture on the effects' lower layer, where only a full clear reaches: the dawn room sets
+// its own stage, so its first page shows the room alone.
 TEST_F(SampleEffectRoomsTest, TheDawnRoomShowsOnlyItsOwnStage) {
     LeaveTheStoryStage();
-    Scenario::Element moon("picture", 1);
-    moon.SetAttribute("name", "moon.png");
-    moon.SetAttribute("x", "0");
-    moon.SetAttribute("y", "0");
-    moon.SetAttribute("position", Sjis("エフェクト下"));
-    Scenario::PictureCommand().Execute(Play(), &moon);
+    Scenario::Element light("picture", 1);
+    light.SetAttribute("name", "morning.png");
+    light.SetAttribute("x", "0");
+    light.SetAttribute("y", "0");
+    light.SetAttribute("position", Sjis("エフェクト下"));
+    Scenario::PictureCommand().Execute(Play(), &light);
+    ASSERT_NE(Layers().FindByName("morning.png"), nullptr);
     ASSERT_TRUE(Conductor().Start("yoake"));
     for (int i = 0; i < 600 && !PageWaits(); ++i) Frame();
     ASSERT_TRUE(PageWaits());
