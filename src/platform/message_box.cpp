@@ -13,6 +13,7 @@
 #include "platform/message_box_panel.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 namespace Platform {
 namespace {
@@ -77,26 +78,17 @@ std::optional<BoxKey> KeyOf(SDL_Keycode key, Uint16 modifiers) {
     }
 }
 
-void Present(SDL_Window* window, MessageBoxPanel& panel) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
+void Present(Window& window, const MessageBoxPanel& panel) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(panel.GetWidth()) *
                                       panel.GetHeight());
     panel.Paint({pixels.data(), panel.GetWidth(), panel.GetHeight()});
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), panel.GetWidth(), panel.GetHeight(), 32,
-                                           panel.GetWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return;
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(source, nullptr, surface, nullptr);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window);
+    window.Present(pixels.data(), panel.GetWidth(), panel.GetHeight());
 }
 
 // Runs the box until a button is chosen or the window closed. Events of other windows wait
 // in the queue for the game: no frame runs meanwhile.
-void RunBox(SDL_Window* window, MessageBoxPanel& panel) {
-    const Uint32 id = SDL_GetWindowID(window);
+void RunBox(Window& window, MessageBoxPanel& panel) {
+    const Uint32 id = SDL_GetWindowID(window.GetNativeWindow());
     std::vector<SDL_Event> others;
     std::optional<int> answer;
     SDL_Event event;
@@ -108,7 +100,7 @@ void RunBox(SDL_Window* window, MessageBoxPanel& panel) {
             others.push_back(event);
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) answer = panel.GetCloseAnswer();
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) SDL_UpdateWindowSurface(window);
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present(window, panel);
         } else if (event.type == SDL_KEYDOWN) {
             const std::optional<BoxKey> key = KeyOf(event.key.keysym.sym, event.key.keysym.mod);
             if (key) answer = panel.OnKey(*key);
@@ -124,30 +116,18 @@ void RunBox(SDL_Window* window, MessageBoxPanel& panel) {
 }
 
 // Shows the box in a window of our own; false when there is no window or font to show it.
-bool ShowOwnBox(const std::string& titleUtf8, const std::string& text, MessageBoxIcon icon) {
+bool ShowOwnBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
     const auto font = GlyphFont::Open(kFace, GlyphFont::PointsToPixels(kPoints));
     if (!font) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    // Closing the box must not end the game, and its picture is copied on the CPU (see
-    // Window::Create).
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     MessageBoxPanel panel = MessageBoxPanel::Notice(*font, text, icon);
-    SDL_Window* window =
-        SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         panel.GetWidth(), panel.GetHeight(), SDL_WINDOW_HIDDEN);
-    const bool shown = window != nullptr;
-    if (window) {
-        SDL_ShowWindow(window);
-        SDL_RaiseWindow(window);
-        Present(window, panel);
-        RunBox(window, panel);
-        SDL_DestroyWindow(window);
-    } else {
-        std::fprintf(stderr, "message box: SDL_CreateWindow failed: %s\n", SDL_GetError());
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return shown;
+    const auto window =
+        Window::Create(title, panel.GetWidth(), panel.GetHeight(), Window::Kind::Plain);
+    if (!window) return false;
+    window->Show();
+    window->Raise();
+    Present(*window, panel);
+    RunBox(*window, panel);
+    return true;
 }
 
 }  // namespace
@@ -168,7 +148,7 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageBo
     const std::string titleUtf8 = Cp932ToUtf8(title).value_or(title);
     const std::string textUtf8 = Cp932ToUtf8(text).value_or(text);
     if (HasDisplay()) {
-        if (ShowOwnBox(titleUtf8, text, icon)) return;
+        if (ShowOwnBox(title, text, icon)) return;
         // Without the game's fonts the desktop's dialog still shows the path and the reason.
         const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
                              : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
