@@ -132,6 +132,39 @@ TEST(MessageBox, TextWrapsInsideTheFrameAndEveryButtonIsOffered) {
     }
 }
 
+// Thirty full-width letters fill a line at the box's size.
+TEST(MessageBox, LinesBreakBetweenLettersButNotBeforeAClosingMarkNorInsideAWord) {
+    const auto font = BoxFont();
+    ASSERT_NE(font, nullptr);
+    std::string letters;  // 30 x "あ"
+    for (int i = 0; i < 30; ++i) letters += "あ";
+    const std::string word(50, 'a');  // a half-width letter is half an em
+    struct WrapCase {
+        const char* name;
+        std::string text;  // UTF-8
+        std::vector<std::string> lines;
+    };
+    const WrapCase cases[] = {
+        {"a full line", letters, {letters}},
+        {"a closing mark takes a letter along",
+         letters + "。",
+         {letters.substr(0, 29 * 3), "あ。"}},
+        {"a path breaks after its slashes",
+         "/home/" + word + "/savedata.tsed",
+         {"/home/" + word + "/", "savedata.tsed"}},
+        {"words break at blanks", word + " and " + word, {word + " and", word}},
+        {"line breaks stay, blank lines too", "あ\n\nい", {"あ", "", "い"}},
+    };
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessageBoxPanel panel =
+            MessageBoxPanel::Notice(*font, Cp932(c.text), Platform::MessageBoxIcon::Information);
+        std::vector<std::string> expected;
+        for (const std::string& line : c.lines) expected.push_back(Cp932(line));
+        EXPECT_EQ(panel.GetLines(), expected);
+    }
+}
+
 TEST(MessageBox, KeysAndTheCloseBoxAnswerAsTheButtonsDo) {
     const auto font = BoxFont();
     ASSERT_NE(font, nullptr);
