@@ -1,6 +1,5 @@
 #include "platform/system.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/file.h>
@@ -12,24 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "platform/files.h"
-#include "platform/text.h"
 
 namespace Platform {
 namespace {
-
-std::mutex g_handlerMutex;
-MessageBoxHandler g_handler;
-
-bool HasDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-        return false;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-}
 
 std::string RuntimeFolder() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
@@ -68,30 +54,6 @@ void SendRaiseRequest(const std::string& socketPath, const std::string& title) {
 void ReturnLargeBlocksToSystem() {
     // Setting the bound also stops the C library from moving it.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-}
-
-void SetMessageBoxHandler(MessageBoxHandler handler) {
-    std::lock_guard lock(g_handlerMutex);
-    g_handler = std::move(handler);
-}
-
-void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    {
-        std::lock_guard lock(g_handlerMutex);
-        if (g_handler) {
-            g_handler(title, text, icon);
-            return;
-        }
-    }
-    const std::string titleUtf8 = Cp932ToUtf8(title).value_or(title);
-    const std::string textUtf8 = Cp932ToUtf8(text).value_or(text);
-    const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
-                         : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                           : SDL_MESSAGEBOX_INFORMATION;
-    if (HasDisplay() &&
-        SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
-        return;
-    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& name,

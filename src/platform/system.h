@@ -19,8 +19,9 @@ enum class MessageBoxIcon { Stop, Warning, Information };
 // they are freed. Call at the start of the process.
 void ReturnLargeBlocksToSystem();
 
-// Shows a modal message box and returns when it is closed. Without a display (the headless
-// video drivers) the text goes to standard error instead.
+// Shows a modal message box with an OK button, its text drawn with the game's own fonts, and
+// returns when it is closed (OK, Enter, Escape or the window's close box). Without a display
+// (the headless video drivers) the text goes to standard error instead.
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);
 
 // Replaces the message box for tests: the handler receives every box instead of the user.
