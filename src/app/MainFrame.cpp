@@ -83,7 +83,7 @@ void CMainFrame::OnClose() {
     }
     Scenes::SceneManager* scenes = m_view.GetSceneManager();
     if (scenes && scenes->GetCurrentScene()) {
-        scenes->GetCurrentScene()->ConfirmQuit(nullptr);
+        scenes->RequestQuit();
         return;
     }
     // Without a scene there is nobody to ask; the window must still be closable.

@@ -25,40 +25,8 @@ constexpr int kFirstQuickSaveId = 100;
 constexpr int kQuickSaveRangeEnd = 200;
 constexpr int kFirstHistoryId = 500;
 
-// The eight per-save tables, playdata first.
-constexpr std::array<const char*, 8> kDeleteById = {
-    "delete from playdata where id = ?",
-    "delete from playvariable where playdata_id = ?",
-    "delete from objectdata where playdata_id = ?",
-    "delete from accessorydata where playdata_id = ?",
-    "delete from animationdata where playdata_id = ?",
-    "delete from sounddata where playdata_id = ?",
-    "delete from effectdata where playdata_id = ?",
-    "delete from waitingcommand where playdata_id = ?",
-};
-constexpr std::array<const char*, 8> kDeleteRange = {
-    "delete from playdata where id >= ? and id <= ?",
-    "delete from playvariable where playdata_id >= ? and playdata_id <= ?",
-    "delete from objectdata where playdata_id >= ? and playdata_id <= ?",
-    "delete from accessorydata where playdata_id >= ? and playdata_id <= ?",
-    "delete from animationdata where playdata_id >= ? and playdata_id <= ?",
-    "delete from sounddata where playdata_id >= ? and playdata_id <= ?",
-    "delete from effectdata where playdata_id >= ? and playdata_id <= ?",
-    "delete from waitingcommand where playdata_id >= ? and playdata_id <= ?",
-};
-constexpr std::array<const char*, 8> kDeleteFrom = {
-    "delete from playdata where id >= ?",
-    "delete from playvariable where playdata_id >= ?",
-    "delete from objectdata where playdata_id >= ?",
-    "delete from accessorydata where playdata_id >= ?",
-    "delete from animationdata where playdata_id >= ?",
-    "delete from sounddata where playdata_id >= ?",
-    "delete from effectdata where playdata_id >= ?",
-    "delete from waitingcommand where playdata_id >= ?",
-};
-
-// The eight per-save tables with their save-id column, objectdata before the rows that point
-// to it.
+// The eight per-save tables with their save-id column, playdata first and objectdata before
+// the rows that point to it.
 constexpr std::array<std::array<const char*, 2>, 8> kSaveTables = {{
     {"playdata", "id"},
     {"playvariable", "playdata_id"},
@@ -96,21 +64,13 @@ bool CopyTable(SQLite::Connection& from, int fromId, SQLite::Connection& to, int
     std::vector<std::string> labels;
     for (int column = 0; column < rows->ColumnCount(); ++column)
         labels.push_back(rows->ColumnLabel(column));
-    std::string names;
-    std::string values;
-    for (const std::string& label : labels) {
-        names += (names.empty() ? "\"" : ",\"") + label + "\"";
-        values += values.empty() ? "?" : ",?";
-    }
     std::unique_ptr<SQLite::PreparedStatement> insert;
     const auto ownId = std::find(labels.begin(), labels.end(), "id");
     const int idColumn = std::string_view(table) == "objectdata" && ownId != labels.end()
                              ? static_cast<int>(ownId - labels.begin())
                              : -1;
     while (rows->Step()) {
-        if (!insert)
-            insert = to.Prepare(std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" +
-                                values + ")");
+        if (!insert) insert = to.Prepare(SQLite::MakeInsert(table, *rows, rows->ColumnCount()));
         if (!insert || !insert->Reset()) return false;
         for (int column = 0; column < static_cast<int>(labels.size()); ++column) {
             if (!BindCopied(*insert, *rows, column, labels[static_cast<std::size_t>(column)], key,
@@ -123,13 +83,14 @@ bool CopyTable(SQLite::Connection& from, int fromId, SQLite::Connection& to, int
     return rows->IsDone();
 }
 
-// Runs `deleteOne` for each statement inside one transaction: every table or none.
-template <typename DeleteOne>
-bool DeleteAll(SQLite::Connection& connection, const std::array<const char*, 8>& statements,
-               DeleteOne deleteOne) {
+// One delete per table, `condition` of its save-id column after "where", inside one
+// transaction: every table or none.
+template <typename Condition, typename DeleteOne>
+bool DeleteAll(SQLite::Connection& connection, Condition condition, DeleteOne deleteOne) {
     SQLite::Transaction transaction(connection);
-    for (const char* sql : statements) {
-        if (!deleteOne(sql)) return false;
+    for (const auto& [table, key] : kSaveTables) {
+        if (!deleteOne(std::string("delete from ") + table + " where " + condition(key)))
+            return false;
     }
     return transaction.Commit();
 }
@@ -177,20 +138,23 @@ bool PlayDataSerializer::ExecDeleteRange(SQLite::Connection& connection, const s
 }
 
 bool PlayDataSerializer::DeletePlayData(SQLite::Connection& connection, int id) {
-    return DeleteAll(connection, kDeleteById,
-                     [&](const char* sql) { return ExecDeleteById(connection, sql, id); });
+    return DeleteAll(
+        connection, [](const std::string& key) { return key + " = ?"; },
+        [&](const std::string& sql) { return ExecDeleteById(connection, sql, id); });
 }
 
 bool PlayDataSerializer::DeleteQuickSaveRange(SQLite::Connection& connection) {
-    return DeleteAll(connection, kDeleteRange, [&](const char* sql) {
-        return ExecDeleteRange(connection, sql, kFirstQuickSaveId, kQuickSaveRangeEnd);
-    });
+    return DeleteAll(
+        connection, [](const std::string& key) { return key + " >= ? and " + key + " <= ?"; },
+        [&](const std::string& sql) {
+            return ExecDeleteRange(connection, sql, kFirstQuickSaveId, kQuickSaveRangeEnd);
+        });
 }
 
 bool PlayDataSerializer::DeleteHistoryRange(SQLite::Connection& connection) {
-    return DeleteAll(connection, kDeleteFrom, [&](const char* sql) {
-        return ExecDeleteById(connection, sql, kFirstHistoryId);
-    });
+    return DeleteAll(
+        connection, [](const std::string& key) { return key + " >= ?"; },
+        [&](const std::string& sql) { return ExecDeleteById(connection, sql, kFirstHistoryId); });
 }
 
 SaveState PlayDataSerializer::Exists(SQLite::Connection& connection, int id) {

@@ -130,6 +130,7 @@ bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
     }
     // The rows are durable; a picture that cannot be put in place now is at the next start.
     PlaceThumbnail(id, staged);
+    DropOlderThumbnails(id, staged);
     UpdateLastIds(id);
     return true;
 }

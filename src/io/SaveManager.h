@@ -86,10 +86,14 @@ public:
     bool StageThumbnail(int id, SQLite::Connection& connection, std::string& staged);
     bool PlaceThumbnail(int id, const std::string& staged);
     static void DropThumbnail(const std::string& staged);
-    // At the start: each staged picture of the ids in the range is put in place when the
-    // database's user version is its token, and deleted otherwise; with the whole range, the
-    // other temporary pictures of the save folder go too. Nothing happens when the database
-    // cannot be read.
+    // Deletes the id's staged pictures other than `staged`, once a newer save of the id has
+    // committed: an older one left by a failed rename is no longer the id's picture.
+    static void DropOlderThumbnails(int id, const std::string& staged);
+    // At the start: of the staged pictures of each id in the range, the one with the highest
+    // token not above the database's user version (its rows committed, and no later save of
+    // the id placed its own) is put in place, and the others are deleted; with the whole
+    // range, the other temporary pictures of the save folder go too. Nothing happens when the
+    // database cannot be read.
     static void SettleThumbnails(SQLite::Connection& connection, int firstId = 0,
                                  int lastId = kLastQuickSaveId);
     // The id's picture, "%02x.tsei" in the save folder, its staged copy under a token, and

@@ -4,14 +4,15 @@
 //
 // A slot's copy is staged as "<picture>.<token>.tmp" while the save's transaction sets the
 // database's user version to the same token, and renamed after the commit. A process killed
-// between the two leaves the staged file: at the next start it is put in place when the
-// database holds its token (the rows committed) and deleted otherwise, so a slot's rows and
-// picture always belong to the same save.
+// between the two, or a rename that fails, leaves the staged file: at the next start the
+// newest one of a slot whose token the database has reached (its rows committed) is put in
+// place and the others are deleted, so a slot's rows and picture always belong to the same save.
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -180,20 +181,46 @@ void SaveManager::DropThumbnail(const std::string& staged) {
     if (!staged.empty()) Platform::DeleteFile(staged);
 }
 
+void SaveManager::DropOlderThumbnails(int id, const std::string& staged) {
+    const auto folder = Platform::ToNativePath(SaveFolder());
+    if (!folder) return;
+    for (const std::string& name : Platform::ListFiles(*folder)) {
+        const auto parsed = ParseStagedName(name);
+        const auto native = Platform::ToNativePath(SaveFolder() + name);
+        if (parsed && parsed->first == id && native && *native != staged)
+            Platform::DeleteFile(*native);
+    }
+}
+
 void SaveManager::SettleThumbnails(SQLite::Connection& connection, int firstId, int lastId) {
     // Without the database's word nothing is decided: a staged picture may be the newest.
     const std::optional<int> committed = ReadToken(connection);
     if (!committed) return;
     const auto folder = Platform::ToNativePath(SaveFolder());
     if (!folder) return;
-    for (const std::string& name : Platform::ListFiles(*folder)) {
+    const std::vector<std::string> names = Platform::ListFiles(*folder);
+    // Each id's newest committed picture: tokens grow with every save, and one that could not
+    // be put in place keeps its token below the database's after later saves of other ids (a
+    // later save of its own id drops it). Tokens above the database's never committed.
+    std::map<int, int> newest;
+    for (const std::string& name : names) {
+        const auto staged = ParseStagedName(name);
+        if (!staged || staged->first < firstId || staged->first > lastId ||
+            staged->second > *committed || !name.starts_with(FormatThumbnailName(staged->first)))
+            continue;
+        int& token = newest.try_emplace(staged->first, staged->second).first->second;
+        token = std::max(token, staged->second);
+    }
+    for (const std::string& name : names) {
         const auto native = Platform::ToNativePath(SaveFolder() + name);
         if (!native) continue;
         if (const auto staged = ParseStagedName(name)) {
             const auto [id, token] = *staged;
             if (id < firstId || id > lastId) continue;
             const auto picture = Platform::ToNativePath(GetThumbnailPath(id));
-            if (token == *committed && picture && name.starts_with(FormatThumbnailName(id)) &&
+            const auto found = newest.find(id);
+            if (found != newest.end() && found->second == token && picture &&
+                name.starts_with(FormatThumbnailName(id)) &&
                 Platform::ReplaceFile(*native, *picture)) {
                 Debug::DebugManager::Log("thumbnail of save " + std::to_string(id) +
                                          " put in place after an interrupted save\n");

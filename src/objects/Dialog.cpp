@@ -74,7 +74,22 @@ void Dialog::ArmButton(const char* name) {
     auto* button = dynamic_cast<Controls::Button*>(m_layout.FindPart(name));
     if (!button) return;  // a layout without it simply lacks that answer
     button->m_mode = Controls::Button::kEnlargeMode;
+    button->AddHandler(Controls::EventModeClick, Controls::MakeHandler(this, &Dialog::OnPress));
     button->AddHandler(Controls::EventClick, Controls::MakeHandler(this, &Dialog::OnButton));
+}
+
+void Dialog::OnPress(Controls::Control* sender) {
+    if (!sender || m_pressed != kOpen) return;
+    if (sender->m_name == kYesButton) m_pressed = kYes;
+    if (sender->m_name == kNoButton) m_pressed = kNo;
+}
+
+bool Dialog::Settle() {
+    if (m_result == kOpen && !m_waiting && m_pressed != kOpen)
+        OnButton(dynamic_cast<Controls::Control*>(
+            m_layout.FindPart(m_pressed == kYes ? kYesButton : kNoButton)));
+    if (m_waiting) EndWaiting();
+    return m_result != kOpen;
 }
 
 void Dialog::OnButton(Controls::Control* sender) {
@@ -115,12 +130,14 @@ bool Dialog::ConfirmationEnded() const {
 void Dialog::Update() {
     m_layout.Update();
     m_message.Update();
-    if (m_waiting && ConfirmationEnded()) {
-        m_result = m_pendingResult;
-        m_waiting = 0;
-        m_pendingResult = kOpen;
-        m_waitedAccessory = nullptr;
-    }
+    if (m_waiting && ConfirmationEnded()) EndWaiting();
+}
+
+void Dialog::EndWaiting() {
+    m_result = m_pendingResult;
+    m_waiting = 0;
+    m_pendingResult = kOpen;
+    m_waitedAccessory = nullptr;
 }
 
 void Dialog::Draw() {
@@ -132,6 +149,7 @@ void Dialog::Draw() {
 void Dialog::Finalize() {
     m_result = kOpen;
     m_waiting = 0;
+    m_pressed = kOpen;
     m_waitedAccessory = nullptr;
     m_layout.Finalize();
     m_overlay.reset();

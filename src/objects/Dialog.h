@@ -39,6 +39,9 @@ public:
     void Show(const std::string& identifier, const std::string& message);
     // The handler of both buttons, run when a button's enlarge animation has ended.
     void OnButton(Controls::Control* sender);
+    // Gives at once the answer whose button the player pressed, cutting the button's and the
+    // confirmation's animations short; false when no button was pressed yet.
+    bool Settle();
 
     // Each press goes to every part that listens, in part order.
     void OnLeftButtonDown(const Input::Point& position) override;
@@ -48,6 +51,8 @@ public:
     std::int32_t m_result = kOpen;
     std::int32_t m_pendingResult = kOpen;
     std::int32_t m_waiting = 0;
+    // The answer of the button pressed first, from the press on (its animation still runs).
+    std::int32_t m_pressed = kOpen;
     BoardPtr m_overlay;
     LayoutObject m_layout;
     Text m_message;
@@ -59,6 +64,9 @@ public:
 
 private:
     void Answer(const char* accessoryName, std::int32_t result);
+    void OnPress(Controls::Control* sender);
+    // Publishes the answer that waited for the confirmation part.
+    void EndWaiting();
     // Whether the confirmation part started by Answer has stopped.
     bool ConfirmationEnded() const;
     void ArmButton(const char* name);

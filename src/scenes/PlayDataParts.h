@@ -33,10 +33,8 @@ public:
 
     int m_loadMode = 0;
     int m_slotId = 0;
-    std::time_t m_saveTime = 0;  // 0: no date to show
     int m_new = 0;
     std::string m_thumbnailPath;
-    int m_route = 0;
     SaveLoadUVData m_routeCells;
 
 private:

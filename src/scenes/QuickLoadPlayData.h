@@ -26,10 +26,8 @@ public:
     void OnLeftButtonUp(const Input::Point& position) override;
     void OnMouseMove(const Input::Point& position) override;
 
-    int m_listIndex = 0;         // the row shows save id 100 + list index
-    std::time_t m_saveTime = 0;  // 0: no date to show
+    int m_listIndex = 0;  // the row shows save id 100 + list index
     int m_newest = 0;
-    int m_route = 0;
     // Whether the id holds a quick save; kept apart from the date, which may be unreadable.
     int m_saved = 0;
 

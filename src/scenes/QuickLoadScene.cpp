@@ -11,7 +11,6 @@
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
-#include "variable/PlayData.h"
 #include "variable/Preference.h"
 
 namespace Scenes {
@@ -130,40 +129,15 @@ int QuickLoadScene::CountQuickSaves() {
 }
 
 void QuickLoadScene::RefreshSlots() {
-    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    const auto query = databases ? databases->m_saveData.Prepare(
-                                       "SELECT savedate, day, route FROM playdata WHERE id = ? ")
-                                 : nullptr;
-    // After one failure the other rows are not asked: each would wait out the lock.
-    bool readable = query != nullptr;
+    SaveRowReader reader;
     for (int i = 0; i < m_rowCount; ++i) {
         QuickLoadPlayData& row = *m_rows[static_cast<std::size_t>(i)];
         row.m_listIndex = m_first + i;
-        readable = ReadSlotRow(readable ? query.get() : nullptr, row);
+        const int id = kFirstId + row.m_listIndex;
+        row.m_saved = reader.Read(id, row) ? 1 : 0;
+        row.m_newest = row.m_saved && IsNewest(id, LastQuickSaveId()) ? 1 : 0;
         row.Refresh();
     }
-}
-
-bool QuickLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row) {
-    const int id = kFirstId + row.m_listIndex;
-    row.m_saveTime = 0;
-    row.m_newest = 0;
-    row.m_route = 0;
-    row.m_saved = 0;
-    row.m_unavailable = 0;
-    if (!query || !query->Reset() || !query->BindInt(1, id) || !query->Step()) {
-        row.m_unavailable = query && query->IsDone() ? 0 : 1;
-        return !row.m_unavailable;
-    }
-    std::string date;
-    query->ColumnText(0, date);
-    // A date that does not read shows blank; the row keeps its save and the list goes on.
-    row.m_saveTime = Variable::PlayData::ParseSaveDate(date).value_or(0);
-    if (!row.m_saveTime) Debug::DebugManager::Log("bad save date(" + std::to_string(id) + ")");
-    row.m_saved = 1;
-    row.m_newest = IsNewest(id, LastQuickSaveId()) ? 1 : 0;
-    row.m_route = query->ColumnInt(2);
-    return true;
 }
 
 // ---- Scrolling -------------------------------------------------------------------------------

@@ -13,9 +13,6 @@
 namespace Controls {
 class Scrollbar;
 }
-namespace SQLite {
-class PreparedStatement;
-}
 
 namespace Scenes {
 
@@ -64,8 +61,6 @@ private:
     // The largest first index.
     int LastFirst() const { return kListSize - m_rowCount; }
     void ScrollTo(int first);
-    // Fills the row from its save; false, the row unavailable, when the query failed.
-    bool ReadSlotRow(SQLite::PreparedStatement* query, QuickLoadPlayData& row);
 };
 
 }  // namespace Scenes

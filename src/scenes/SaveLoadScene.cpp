@@ -17,9 +17,7 @@
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
 #include "setting/SettingManager.h"
-#include "sqlite/PreparedStatement.h"
 #include "utility/TextConversion.h"
-#include "variable/PlayData.h"
 #include "variable/Preference.h"
 #include "variable/VariableCollector.h"
 #include "variable/VariableManager.h"
@@ -31,7 +29,6 @@ namespace {
     RegisterSceneClass(SaveLoadScene::kClassName, [] { return std::make_unique<SaveLoadScene>(); });
 
 constexpr const char* kPlaySceneClass = "QuenvaleScenarioScene";
-constexpr const char* kSlotRowQuery = "SELECT savedate, day, route FROM playdata WHERE id = ? ";
 
 // The page buttons' hit polygons, in screen pixels.
 constexpr Input::Point kPagePolygons[SaveLoadScene::kPageCount][4] = {
@@ -208,39 +205,16 @@ void SaveLoadScene::ShowPage(int page) {
             FindButton(m_layout, FormatSaveName("save_load_%02d", page + 1)))
         current->m_held = 1;
 
-    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    const auto query = databases ? databases->m_saveData.Prepare(kSlotRowQuery) : nullptr;
-    // After one failure the rest of the page is not asked: each would wait out the lock.
-    bool readable = query != nullptr;
+    SaveRowReader reader;
+    const Variable::Preference* options = Variable::Preference::GetInstance();
     for (int j = 0; j < kSlotsPerPage; ++j) {
         PlayDataParts& slot = *m_slots[static_cast<std::size_t>(j)];
         slot.m_slotId = page * kSlotsPerPage + j;
-        readable = ReadSlotRow(readable ? query.get() : nullptr, slot);
+        const bool holds = reader.Read(slot.m_slotId, slot);
+        slot.m_thumbnailPath = holds ? IO::SaveManager::GetThumbnailPath(slot.m_slotId) : "";
+        slot.m_new = holds && options && options->lastsaveid == slot.m_slotId ? 1 : 0;
         slot.Refresh();
     }
-}
-
-bool SaveLoadScene::ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot) {
-    slot.m_saveTime = 0;
-    slot.m_new = 0;
-    slot.m_thumbnailPath.clear();
-    slot.m_route = 0;
-    slot.m_unavailable = 0;
-    if (!query || !query->Reset() || !query->BindInt(1, slot.m_slotId) || !query->Step()) {
-        slot.m_unavailable = query && query->IsDone() ? 0 : 1;
-        return !slot.m_unavailable;
-    }
-    std::string date;
-    query->ColumnText(0, date);
-    // A date that does not read shows blank; the slot keeps its save and the page goes on.
-    slot.m_saveTime = Variable::PlayData::ParseSaveDate(date).value_or(0);
-    if (!slot.m_saveTime)
-        Debug::DebugManager::Log("bad save date(" + std::to_string(slot.m_slotId) + ")");
-    slot.m_thumbnailPath = IO::SaveManager::GetThumbnailPath(slot.m_slotId);
-    const Variable::Preference* options = Variable::Preference::GetInstance();
-    slot.m_new = options && options->lastsaveid == slot.m_slotId ? 1 : 0;
-    slot.m_route = query->ColumnInt(2);
-    return true;
 }
 
 void SaveLoadScene::OnPageButton(Controls::Control* sender) {

@@ -13,10 +13,6 @@
 #include "scenes/Scene.h"
 #include "setting/DialogueSetting.h"
 
-namespace SQLite {
-class PreparedStatement;
-}
-
 namespace Scenes {
 
 class SaveLoadScene : public Scene {
@@ -70,8 +66,6 @@ private:
     void BindSlots();
     void CreatePageButtons();
     int StartPage();
-    // Fills the slot from its row; false, the slot unavailable, when the query failed.
-    bool ReadSlotRow(SQLite::PreparedStatement* query, PlayDataParts& slot);
 };
 
 // Resumes the save under `id` in a play scene: the one `screen` was opened over, or a new

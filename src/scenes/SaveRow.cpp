@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "debug/DebugManager.h"
 #include "drawing/TextureBoard.h"
+#include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
 #include "objects/LayoutLoader.h"
+#include "sqlite/PreparedStatement.h"
+#include "variable/PlayData.h"
 
 namespace Scenes {
 
@@ -81,6 +85,33 @@ bool SaveRow::IsInsidePart(const char* part, float left, float top, const Input:
     const int y = Objects::TruncateToInt(top);
     return position.x >= x && position.x < x + area->GetWidth() && position.y >= y &&
            position.y < y + area->GetHeight();
+}
+
+SaveRowReader::SaveRowReader() {
+    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
+    if (databases)
+        m_query = databases->m_saveData.Prepare(
+            "SELECT savedate, day, route FROM playdata WHERE id = ? ");
+}
+
+SaveRowReader::~SaveRowReader() = default;
+
+bool SaveRowReader::Read(int id, SaveRow& row) {
+    row.m_saveTime = 0;
+    row.m_route = 0;
+    row.m_unavailable = 0;
+    if (!m_query || !m_query->Reset() || !m_query->BindInt(1, id) || !m_query->Step()) {
+        row.m_unavailable = m_query && m_query->IsDone() ? 0 : 1;
+        if (row.m_unavailable) m_query.reset();
+        return false;
+    }
+    std::string date;
+    m_query->ColumnText(0, date);
+    // A date that does not read shows blank; the row keeps its save and the page goes on.
+    row.m_saveTime = Variable::PlayData::ParseSaveDate(date).value_or(0);
+    if (!row.m_saveTime) Debug::DebugManager::Log("bad save date(" + std::to_string(id) + ")");
+    row.m_route = m_query->ColumnInt(2);
+    return true;
 }
 
 }  // namespace Scenes

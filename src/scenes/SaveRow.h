@@ -6,11 +6,16 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "controls/Control.h"
 #include "objects/LayoutObject.h"
 #include "scenes/SaveLoadUVData.h"
+
+namespace SQLite {
+class PreparedStatement;
+}
 
 namespace Scenes {
 
@@ -38,6 +43,8 @@ public:
     // 1 when the row's query failed (the save database locked by another program): whether
     // it holds a save is unknown, and it is shown dimmed rather than as empty.
     int m_unavailable = 0;
+    std::time_t m_saveTime = 0;  // 0: no date to show
+    int m_route = 0;
     Objects::LayoutObject m_layout;
     SaveLoadUVData m_numberCells;
     SaveLoadUVData m_dateCells;
@@ -59,6 +66,21 @@ protected:
     void ShowAvailability() { m_layout.m_opacity = m_unavailable ? kUnavailableOpacity : 255; }
     // Whether the point is inside the part's box placed at `left`, `top`.
     bool IsInsidePart(const char* part, float left, float top, const Input::Point& position);
+};
+
+// Reads the saves of a screen's rows with one statement: each save's date and route. After one
+// read fails the rows after it are not asked, since each would wait out the lock again, and
+// show as unavailable too.
+class SaveRowReader {
+public:
+    SaveRowReader();
+    ~SaveRowReader();
+    // Fills the row's date, route and availability from the save under the id; true when the
+    // id holds a save.
+    bool Read(int id, SaveRow& row);
+
+private:
+    std::unique_ptr<SQLite::PreparedStatement> m_query;
 };
 
 }  // namespace Scenes

@@ -291,6 +291,10 @@ void SceneManager::Update() {
 
 void SceneManager::UpdateDialog() {
     m_dialog->Update();
+    HandDialogAnswer();
+}
+
+void SceneManager::HandDialogAnswer() {
     if (!m_dialog || m_dialog->m_result == Objects::Dialog::kOpen) return;
     const std::string id = m_dialog->m_identifier;
     const int result = m_dialog->m_result;
@@ -302,6 +306,19 @@ void SceneManager::UpdateDialog() {
     // A question the handler asks under another id stays open; one under the same id is
     // taken for the question just answered and closes with it.
     if (m_dialog && m_dialog->m_identifier == id) CloseDialog();
+    if (m_quitWaiting && !m_dialog) RequestQuit();
+}
+
+void SceneManager::RequestQuit() {
+    if (m_dialog && m_dialog->Settle()) {
+        m_quitWaiting = true;
+        HandDialogAnswer();
+        return;
+    }
+    m_quitWaiting = false;
+    // The answer just handed on may have been a yes to quitting.
+    const CMainFrame* frame = CTesselApp::GetMainFrame();
+    if (m_currentScene && !(frame && frame->m_closeAllowed)) m_currentScene->ConfirmQuit(nullptr);
 }
 
 void SceneManager::FeedGain() {

@@ -131,6 +131,11 @@ public:
     void ShowDialog(const std::string& id, const std::string& text);
     // The open dialog, or null.
     Objects::Dialog* GetDialog() const { return m_dialog.get(); }
+    // A close of the window: the current scene's quit question. An answer the player already
+    // gave in the open dialog is handed on first, so that a save confirmed with yes is written
+    // before the question replaces it; when that answer opens another question (a failed save
+    // is told), the quit is asked once that one has been answered.
+    void RequestQuit();
 
     // Fills the "parry_se" list from the game database, once.
     void LoadParrySe();
@@ -152,6 +157,8 @@ private:
     void DeleteDyingScenes();
     void UpdateSnapFade();
     void UpdateDialog();
+    // Hands an answered dialog's result to the current scene, then asks a waiting quit.
+    void HandDialogAnswer();
     void CloseDialog();
     // The scene's music, as CreateScene starts it.
     void PlaySceneMusic(const std::string& className);
@@ -172,6 +179,8 @@ private:
     std::vector<Scene*> m_dyingScenes;
     Objects::ObjectManager m_snapLayer;
     std::unique_ptr<Objects::Dialog> m_dialog;
+    // A close came while an answer was being handled: asked once no question is open.
+    bool m_quitWaiting = false;
     std::uint32_t m_lastGainFeed = 0;
     std::vector<std::string> m_parrySe;
     std::vector<std::string> m_serviceLog;

@@ -123,4 +123,14 @@ std::string PreparedStatement::ColumnLabel(int column) const {
     return label ? label : "";
 }
 
+std::string MakeInsert(const std::string& table, const PreparedStatement& columns, int count) {
+    std::string names;
+    std::string values;
+    for (int column = 0; column < count; ++column) {
+        names += (column ? ",\"" : "\"") + columns.ColumnLabel(column) + "\"";
+        values += column ? ",?" : "?";
+    }
+    return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+}
+
 }  // namespace SQLite

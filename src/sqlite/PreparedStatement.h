@@ -72,4 +72,9 @@ private:
     int m_lastResult = 0;
 };
 
+// "INSERT INTO <table> (...) VALUES (?,...)" naming the first `count` result columns of
+// `columns` as they are named there: the row fills them in that order, and columns beyond them
+// keep their defaults.
+std::string MakeInsert(const std::string& table, const PreparedStatement& columns, int count);
+
 }  // namespace SQLite

@@ -21,6 +21,15 @@ void LogWithId(const char* text, int id) {
     Debug::DebugManager::Log(std::string(text) + "(" + std::to_string(id) + ")\n");
 }
 
+// The insert of a record into the table's first kColumns columns, named as the table names
+// them: the record fills them by position, and a column a later release added after them
+// keeps its default instead of failing every save. Empty when the table has too few columns.
+std::string MakeInsert(SQLite::Connection& connection) {
+    const auto columns = connection.Prepare("SELECT * FROM playdata LIMIT 0");
+    if (!columns || columns->ColumnCount() < kColumns) return {};
+    return SQLite::MakeInsert("playdata", *columns, kColumns);
+}
+
 // The play variable named by a setting, 0 when there is none.
 int GetFlag(const std::string& name) {
     return GetIntVariable(name, VariableManager::GetInstance());
@@ -97,8 +106,8 @@ bool PlayData::Save(SQLite::Connection& connection, int id, const std::string& m
     const std::string date = local ? FormatSaveDate(*local) : std::string();
 
     SQLite::Transaction transaction(connection);
-    const auto insert =
-        connection.Prepare("INSERT INTO playdata VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const std::string sql = MakeInsert(connection);
+    const auto insert = sql.empty() ? nullptr : connection.Prepare(sql);
     const bool saved =
         DeleteRow(connection, id) && insert && insert->BindInt(1, id) && insert->BindInt(2, 0) &&
         insert->BindText(3, scriptName) && insert->BindInt(4, scriptLine) &&

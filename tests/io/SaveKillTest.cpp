@@ -1,12 +1,12 @@
 // A process killed at any moment of a save: children save different plays in a loop and are
 // killed at a random point of a save, timed from the child's own pace, a few hundred times;
 // after every kill and the next start's settling of the pictures, each slot must hold one
-// whole save (or none, before its first) and each slot picture one whole picture.
+// whole save (or none, before its first) and the picture that save was made with.
 //
 // Forking the test process costs several milliseconds (it copies the page tables of all that
 // the sanitizers and the graphics libraries hold), so the kills run in four lanes at once:
 // each lane is a process of its own that forks, kills, reaps and checks its saver children on
-// a database file and slots of its own, and reports to the test through a pipe.
+// a database file, a save folder and slots of its own, and reports to the test through a pipe.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,7 +43,7 @@ std::string Picture(int generation) {
 class SaveKillTest : public SaveTest::SaveFixture {
 protected:
     fs::path LaneFile(int lane) const {
-        return m_world.SaveFolder() / ("lane" + std::to_string(lane) + ".tsed");
+        return m_folder.Path() / ("lane" + std::to_string(lane) + ".tsed");
     }
     int Slot(int lane, int index) const { return lane * kSlotsPerLane + index; }
 
@@ -107,22 +107,25 @@ protected:
         return errors;
     }
 
-    // The savers of all lanes share the last frame's picture, so a slot's picture may be
-    // another lane's: only its wholeness is checked here (the match of picture and rows is
-    // SaveManagerTest's).
-    std::string CheckWholePicture(int id) {
+    // Empty when the slot's picture is the one its rows were saved with, whole, or the slot
+    // has neither.
+    std::string CheckPicture(SQLite::Connection& save, int id) {
+        const auto query = save.Prepare("SELECT c4 FROM playdata WHERE id = ?");
+        if (!query || !query->BindInt(1, id)) return " unreadable slot";
+        const std::string expected = query->Step() ? Picture(query->ColumnInt(0)) : "";
         const fs::path file = m_world.ThumbnailFile(id);
-        if (!fs::exists(file)) return {};
-        char start[8] = {};
-        std::ifstream(file, std::ios::binary).read(start, sizeof start);
-        if (fs::file_size(file) == kPictureSize && std::string(start, sizeof start) == "picture ")
-            return {};
-        return " a torn picture";
+        const std::string found = fs::exists(file) ? IoTest::ReadBytes(file) : "";
+        if (found == expected) return {};
+        return " the picture '" + found.substr(0, found.find('|')) + "' for the rows of '" +
+               expected.substr(0, expected.find('|')) + "'";
     }
 
     // A lane: writes one line per failure and last the number of kills that caught a save
     // transaction open.
     [[noreturn]] void RunLane(int lane, FILE* report) {
+        // The lane's own save folder, and with it its own last frame's picture.
+        Setting::SettingManager::GetInstance()->m_systemSetting.diskName =
+            "lane" + std::to_string(lane);
         std::mt19937 random(20240611 + lane);
         std::uniform_real_distribution<double> share(0.0, 1.0);
         int killedInsideASave = 0;
@@ -154,7 +157,7 @@ protected:
             IO::SaveManager::SettleThumbnails(save, Slot(lane, 0), Slot(lane, kSlotsPerLane - 1));
             for (int index = 0; index < kSlotsPerLane; ++index) {
                 const std::string errors =
-                    CheckWholeSave(save, Slot(lane, index)) + CheckWholePicture(Slot(lane, index));
+                    CheckWholeSave(save, Slot(lane, index)) + CheckPicture(save, Slot(lane, index));
                 if (!errors.empty())
                     std::fprintf(report, "kill %d slot %d:%s\n", kill, Slot(lane, index),
                                  errors.c_str());

@@ -138,6 +138,47 @@ TEST_F(SaveLoadTest, APlayComesBackThroughTheScriptBuilders) {
     EXPECT_EQ(effect->m_owner, &loaded);
 }
 
+// A background that 背景フェード is fading comes back where its fade will leave it, and still.
+TEST_F(SaveLoadTest, AFadingBackgroundComesBackWhereItsFadeEnds) {
+    struct Case {
+        const char* what;
+        int opacity;
+        int state;
+    };
+    const Case cases[] = {
+        {"fading in from nothing", 0, Objects::Background::kFadeIn},
+        {"fading in halfway", 128, Objects::Background::kFadeIn},
+        {"fading out and kept from full", 255, Objects::Background::kFadeOutAndKeep},
+        {"fading out and kept halfway", 128, Objects::Background::kFadeOutAndKeep},
+    };
+    m_world.m_play.scriptName = "stage";
+    SaveTest::SaveWorld::WriteScript("stage");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A line of its own: a load keeps its line's resume point, which a later save on that
+        // line would store instead.
+        ++m_world.m_play.scriptLine;
+        Scenes::ScenarioScene played;
+        auto* background = dynamic_cast<Objects::Background*>(
+            SetCommand::CreateBackground("room.png", 0, 0, 0, &played.m_objectManager, 255));
+        ASSERT_NE(background, nullptr);
+        // As the effect starts a fade.
+        background->m_opacity = c.opacity;
+        background->m_fadeStep = 5;
+        background->m_fadeState = c.state;
+        ASSERT_TRUE(m_world.m_saves.Save(3, played));
+        Scenes::ScenarioScene loaded;
+        ASSERT_TRUE(m_world.m_saves.Load(3, m_world.Save(), loaded));
+
+        for (int frame = 0; frame < 60; ++frame) played.m_objectManager.Update();
+        ASSERT_TRUE(background->m_opacity == 0 || background->m_opacity == 255) << "fade over";
+        const auto* restored = Only<Objects::Background>(loaded, 0);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_EQ(restored->m_opacity, background->m_opacity);
+        EXPECT_EQ(restored->m_fadeState, Objects::Background::kFadeNone);
+    }
+}
+
 TEST_F(SaveLoadTest, DamagedRowsAreSkippedAndTheRestComesBack) {
     BuildPlay(m_world.Scene());
     ASSERT_TRUE(m_world.m_saves.Save(3, m_world.Scene()));

@@ -195,6 +195,70 @@ TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
     EXPECT_TRUE(fs::exists(staged));
 }
 
+// A picture whose rename failed after its rows committed waits for the next start, which puts
+// it in place even after saves of other slots moved the token on; a later save of its own slot
+// makes it stale, and that save's picture stays.
+TEST_F(SaveManagerTest, APictureLeftStagedByAFailedRenameEndsWithItsRows) {
+    struct Case {
+        const char* what;
+        bool savedAgain;  // its slot saved again, with its picture put in place
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"another slot saved after it", false, "slot 4, new"},
+        {"its own slot saved again after it", true, "slot 4, newest"},
+    };
+    m_world.Populate(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCurrentThumbnail("slot 4, old");
+        ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+        // A folder where the picture goes: the rename fails, the committed save stands.
+        fs::remove(m_world.ThumbnailFile(4));
+        fs::create_directories(m_world.ThumbnailFile(4) / "in the way");
+        WriteCurrentThumbnail("slot 4, new");
+        ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+        ASSERT_TRUE(SaveFolderHolds(".tmp"));
+        fs::remove_all(m_world.ThumbnailFile(4));
+        if (c.savedAgain) {
+            WriteCurrentThumbnail("slot 4, newest");
+            ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
+        }
+        WriteCurrentThumbnail("slot 5");
+        ASSERT_TRUE(Saves().Save(5, m_world.Scene()));
+
+        IO::SaveManager::SettleThumbnails(m_world.Save());
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)), c.picture);
+        EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(5)), "slot 5");
+        EXPECT_FALSE(SaveFolderHolds(".tmp"));
+    }
+}
+
+// A save database from a later release, with a column this game does not know on one of the
+// save tables: saves go on into it, as a new play and from a loaded one's resume point.
+TEST_F(SaveManagerTest, ATableWithAColumnALaterReleaseAddedKeepsTakingSaves) {
+    const char* const tables[] = {"playdata",      "playvariable", "objectdata", "accessorydata",
+                                  "animationdata", "sounddata",    "effectdata", "waitingcommand"};
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        Exec(m_world.Save(),
+             std::string("ALTER TABLE ") + table + " ADD COLUMN later INTEGER NOT NULL DEFAULT 7;");
+        NewScene();
+        m_world.Populate(3);
+        ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+        for (const int other : {4, 5}) {
+            NewScene();
+            m_world.Populate(other);
+            ASSERT_TRUE(Saves().LoadSlot(3, m_world.Scene()));
+            EXPECT_EQ(m_world.m_play.scriptName, "s3");
+            EXPECT_EQ(m_world.m_variables.intVariables.values.at("route"), 3);
+            // Saved again from the resume point the load kept.
+            ASSERT_TRUE(Saves().Save(3, m_world.Scene()));
+        }
+        EXPECT_EQ(CountRows(m_world.Save(), table, "later = 7"), CountRows(m_world.Save(), table));
+    }
+}
+
 // A save whose script is gone would load into a play that cannot go on: it is refused before
 // anything of the running play goes.
 TEST_F(SaveManagerTest, ASaveWhoseScriptIsGoneDoesNotLoad) {

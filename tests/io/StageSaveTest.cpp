@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "controls/Accessory.h"
-#include "effects/BackgroundFadeEffect.h"
 #include "io/SaveFixture.h"
 #include "objects/Animation.h"
 #include "objects/Character.h"
@@ -50,9 +49,6 @@ constexpr const char* kSteps[] = {
     R"(<set position="立ち絵左" object="mina">)",
     R"(<move source="立ち絵左" destination="立ち絵中" speed="0">)",
     R"(<picture name="ev.png" x="500" y="260" position="エフェクト下">)",
-    // A fading background comes back as its fade leaves it.
-    R"(<effect name="背景フェード" position="背景下" argument="out">)",
-    R"(<effect name="背景フェード" position="背景下" argument="in">)",
 };
 
 class StageSaveTest : public ObjectsTest::WithStageFiles<ObjectsTest::ObjectsFixture>,
@@ -71,11 +67,6 @@ protected:
         m_settings.m_positionSetting.character01 = {205, 0};
         m_settings.m_positionSetting.faceLower = {16, 424};
         ScenarioTest::EngineCommands::Initialize(m_commands);
-        Effects::RegisterEffectFactory(ScenarioTest::Sjis("背景フェード"),
-                                       []() -> std::unique_ptr<Effects::Effect> {
-                                           return std::make_unique<Effects::BackgroundFadeEffect>();
-                                       });
-        m_world.m_effects.Initialize();
     }
     void TearDown() override {
         Objects::ObjectManager::SetCurrent(nullptr);

@@ -215,6 +215,52 @@ TEST_F(SaveScreensTest, OverwritingAsksAndNoKeepsTheOldSave) {
     EXPECT_NE(SaveDate(0), "202001020304");
 }
 
+// The window closed right after a yes to overwriting, while the answer is still on its way:
+// the save is written before the quit question replaces the dialog, and one that cannot be
+// written is told before the question comes.
+TEST_F(SaveScreensTest, AnOverwriteConfirmedRightBeforeAQuitIsWrittenFirst) {
+    struct Case {
+        const char* what;
+        int frames;  // between the yes and the close
+        bool locked;
+    };
+    const Case cases[] = {
+        {"the yes button still growing", 0, false},
+        {"the yes button's last frames", 12, false},
+        {"a save database held by another program", 0, true},
+    };
+    SQLite::Connection other;
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExecSave("UPDATE playdata SET savedate = '202001020304' WHERE id = 0");
+        PressWindowButton("tbD_SAVE");
+        Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
+        ASSERT_NE(save, nullptr);
+        Click(SlotAt(*save, 0));
+        if (c.locked) Lock(other);
+        Click(kSampleYes);
+        Frames(c.frames);
+        ASSERT_NE(Manager().GetDialog(), nullptr);
+        ASSERT_EQ(Manager().GetDialog()->m_identifier, FormatSaveId(0)) << "not answered yet";
+
+        Manager().RequestQuit();
+        ASSERT_NE(Manager().GetDialog(), nullptr);
+        if (c.locked) {
+            EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");
+            EXPECT_EQ(AnswerThenDialog(true), "GameEnd") << "asked once the player was told";
+            other.Close();
+            EXPECT_EQ(SaveDate(0), "202001020304");
+        } else {
+            EXPECT_EQ(Manager().GetDialog()->m_identifier, "GameEnd");
+            EXPECT_NE(SaveDate(0), "202001020304");
+        }
+        EXPECT_EQ(AnswerThenDialog(false), "");
+        if (c.locked) Click({20, 20}, 1);
+        ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+    }
+}
+
 // Where a save into a used slot can fail, from the save screen and from the quick-save button:
 // the player is told, the screen stays, and the slot keeps its earlier save and picture.
 TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
