@@ -14,15 +14,13 @@
 #include "platform/ime.h"
 #include "scenario/Cp932.h"
 #include "setting/SettingManager.h"
+#include "variable/PlayData.h"
 
 namespace Controls {
 namespace {
 
 constexpr std::array<std::uint32_t, 3> kMessages{
     TextEdit::kMessageChar, TextEdit::kMessageComposition, TextEdit::kMessageEndComposition};
-constexpr std::string_view kReplacement = "\x81\x45";  // "・"
-// "＠", "/", "<" and ">", in the order they are replaced.
-constexpr std::array<std::string_view, 4> kForbidden{"\x81\x97", "/", "<", ">"};
 
 // Defaults when there are no settings (tools and tests): no image, so the field stays idle.
 const Setting::TextEditSetting& FieldSetting() {
@@ -136,7 +134,7 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
             if (m_composing != 0) return;
             const auto c = static_cast<unsigned char>(wParam & 0xFF);
             if (c >= 0x21 && c <= 0x7E) {
-                Append(ReplaceForbidden(std::string(1, static_cast<char>(c))));
+                Append(Variable::PlayData::CleanName(std::string(1, static_cast<char>(c))));
             } else if (c == 8) {
                 RemoveLastCharacter();
             }
@@ -154,7 +152,7 @@ void TextEdit::OnMessage(CMainFrame* /*frame*/, std::uint32_t message, std::uint
             m_ime.RenderComposition();
             m_composing = 0;
             // Only committed text: the last composition shown may have been cancelled.
-            Append(ReplaceForbidden(m_committed));
+            Append(Variable::PlayData::CleanName(m_committed));
             m_committed.clear();
             m_ime.ClearComposition();
             break;
@@ -169,14 +167,6 @@ std::string TextEdit::LimitLength(const std::string& text) {
     for (std::size_t count = 0; count < kMaxCharacters && end < text.size(); ++count)
         end += Scenario::CharLengthAt(text, end);
     return text.substr(0, end);
-}
-
-std::string TextEdit::ReplaceForbidden(const std::string& text) {
-    // By whole characters: a second byte may look like the start of "＠".
-    std::string value = text;
-    for (const std::string_view forbidden : kForbidden)
-        Scenario::ReplaceWord(value, forbidden, kReplacement);
-    return value;
 }
 
 bool TextEdit::InBox(int x, int y) const {

@@ -44,8 +44,6 @@ public:
 
     // The first five characters (a double-byte character counts once).
     static std::string LimitLength(const std::string& text);
-    // Every "＠", "/", "<" and ">", in that order, replaced by "・".
-    static std::string ReplaceForbidden(const std::string& text);
 
     std::int32_t m_active = 1;
     Objects::Text m_text;  // its string is the field's value

@@ -6,7 +6,6 @@
 #include "debug/DebugManager.h"
 #include "io/DataBaseManager.h"
 #include "io/ObjectDataStore.h"
-#include "platform/clock.h"
 #include "platform/files.h"
 #include "scenario/HistoryManager.h"
 #include "scenes/ScenarioScene.h"
@@ -46,15 +45,15 @@ void DeleteThumbnail(int id) {
 
 }  // namespace
 
-bool SaveManager::WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene,
-                              std::uint32_t at) {
+bool SaveManager::WriteTables(SQLite::Connection& connection, int id,
+                              Scenes::ScenarioScene& scene) {
     Variable::PlayData* play = Variable::PlayData::GetInstance();
     Variable::VariableManager* variables = Variable::VariableManager::GetInstance();
     if (!play || !variables) return false;
     SQLite::Transaction transaction(connection);
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (!m_serializer.DeletePlayData(connection, id) ||
-        !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id, at) ||
+        !scene.m_conductor.m_executor.SaveWaitingCommands(connection, id) ||
         !play->Save(connection, id, scene.GetCurrentTextBoxName()) ||
         !variables->Save(connection, id) || (sounds && !sounds->SaveState(connection, id)))
         return false;
@@ -66,13 +65,10 @@ bool SaveManager::RecordResumePoint(Scenes::ScenarioScene& scene, int line) {
     Variable::PlayData* play = Variable::PlayData::GetInstance();
     m_resumeScript.clear();
     if (!databases || !play || !databases->m_history.IsOpen()) return false;
-    // A page loaded a moment ago began when its save says, not now.
-    const std::uint32_t at =
-        Platform::GetMilliseconds() - scene.m_conductor.m_executor.GetPageTime();
     // The line's own command puts it into the play data as it runs; the kept row has it now.
     const int running = play->scriptLine;
     play->scriptLine = line;
-    const bool kept = WriteTables(databases->m_history, kResumePointId, scene, at);
+    const bool kept = WriteTables(databases->m_history, kResumePointId, scene);
     play->scriptLine = running;
     if (!kept) {
         LogWithId("resume point save error", line);
@@ -80,7 +76,6 @@ bool SaveManager::RecordResumePoint(Scenes::ScenarioScene& scene, int line) {
     }
     m_resumeScript = play->scriptName;
     m_resumeLine = line;
-    m_resumeTime = at;
     return true;
 }
 
@@ -92,8 +87,7 @@ bool SaveManager::HasResumePoint() const {
 
 bool SaveManager::WritePlay(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene) {
     DataBaseManager* databases = DataBaseManager::GetInstance();
-    const std::uint32_t now = Platform::GetMilliseconds();
-    if (!databases || !HasResumePoint()) return WriteTables(connection, id, scene, now);
+    if (!databases || !HasResumePoint()) return WriteTables(connection, id, scene);
     const std::time_t clock = std::time(nullptr);
     const std::tm* local = std::localtime(&clock);
     SQLite::Transaction transaction(connection);
@@ -101,9 +95,7 @@ bool SaveManager::WritePlay(SQLite::Connection& connection, int id, Scenes::Scen
     return m_serializer.DeletePlayData(connection, id) &&
            m_serializer.CopyPlayData(databases->m_history, kResumePointId, connection, id) &&
            date && date->BindText(1, local ? Variable::PlayData::FormatSaveDate(*local) : "") &&
-           date->BindInt(2, id) && date->Execute() &&
-           Scenario::ScenarioExecutor::SavePageTime(connection, id, now - m_resumeTime) &&
-           transaction.Commit();
+           date->BindInt(2, id) && date->Execute() && transaction.Commit();
 }
 
 bool SaveManager::Save(int id, Scenes::ScenarioScene& scene) {
@@ -251,8 +243,8 @@ bool SaveManager::DeleteQuickSaves(SQLite::Connection& connection) {
 }
 
 bool SaveManager::DeleteHistoryRows(SQLite::Connection& connection) {
-    // The play these rows belonged to is over or replaced, and its resume point with it.
-    m_resumeScript.clear();
+    // The resume point (below the range) stays: a script that empties the backlog goes on
+    // with its page.
     return m_serializer.DeleteHistoryRange(connection);
 }
 

@@ -9,9 +9,9 @@
 //
 // A load runs its page's commands again from the page's resume line, so a save stores the
 // play as it stood at the start of that line (RecordResumePoint keeps it under the id
-// kResumePointId of the history database; a save copies it), with how long the page had been
-// showing: the page's commands then take effect once, and its delayed commands keep the time
-// they had left. A play that has no resume point kept for its line is stored as it stands.
+// kResumePointId of the history database; a save copies it): the page's commands then take
+// effect once, its delayed commands among them. A play that has no resume point kept for its
+// line is stored as it stands.
 //
 // A save is one transaction: the old rows of the id go and the new ones come whole, or the
 // previous save stays as it was. The thumbnail is written beside its place before the commit
@@ -73,7 +73,10 @@ public:
     // thumbnail are left of it removed. A query that fails removes nothing (kError).
     SaveState ValidateSlot(int id, SQLite::Connection& connection);
     bool DeleteQuickSaves(SQLite::Connection& connection);
+    // The backlog snapshots (ids from kFirstHistoryId); the resume point stays.
     bool DeleteHistoryRows(SQLite::Connection& connection);
+    // For a play that is over: a later save stores the play as it stands.
+    void ForgetResumePoint() { m_resumeScript.clear(); }
 
     // Keeps the last drawn frame, at the settings' thumbnail size, as "thumbnail.tse"; false,
     // the previous picture kept, when there is no frame to take.
@@ -107,9 +110,7 @@ public:
 
 private:
     // The writers of one save inside the caller's transaction; true when every table is whole.
-    // The delayed commands keep the time they have left at `at`.
-    bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene,
-                     std::uint32_t at);
+    bool WriteTables(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
     // The save of the id: the kept resume point when it is the play's, else WriteTables.
     bool WritePlay(SQLite::Connection& connection, int id, Scenes::ScenarioScene& scene);
     // Whether the kept resume point is the one the play data resume at.
@@ -121,10 +122,9 @@ private:
 
     int m_nextHistoryId = kFirstHistoryId;
     PlayDataSerializer m_serializer;
-    // The script and line of the kept resume point (empty script: none), and when it was kept.
+    // The script and line of the kept resume point (empty script: none).
     std::string m_resumeScript;
     int m_resumeLine = 0;
-    std::uint32_t m_resumeTime = 0;
 };
 
 }  // namespace IO

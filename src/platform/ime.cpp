@@ -24,10 +24,6 @@ ImeState& State() {
     return state;
 }
 
-// What stands for a character that CP932 cannot hold: "・", which the text field also puts
-// for the characters a name may not hold.
-constexpr std::string_view kNoCp932Form = "\x81\x45";
-
 // Byte offset in CP932 text of the character with the given index.
 std::size_t ByteOffset(const std::string& text, int characters) {
     std::size_t pos = 0;
@@ -82,7 +78,7 @@ namespace Ime {
 
 std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) {
     ImeState& state = State();
-    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kNoCp932Form);
+    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kCp932MiddleDot);
     std::vector<WindowEvent> events;
     if (text.empty() && state.composition.empty()) return events;
     state.composition = text;
@@ -100,7 +96,7 @@ std::vector<WindowEvent> OnTextEditing(const char* utf8, int start, int length) 
 
 std::vector<WindowEvent> OnTextInput(const char* utf8) {
     ImeState& state = State();
-    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kNoCp932Form);
+    const std::string text = Utf8ToCp932Replacing(utf8, nullptr, kCp932MiddleDot);
     std::vector<WindowEvent> events;
     if (text.empty()) return events;
     const bool wide = std::any_of(text.begin(), text.end(), [](char c) {

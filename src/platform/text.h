@@ -26,6 +26,10 @@ std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced = nullptr
                                  std::string_view replacement = "?");
 std::string Utf16ToCp932Replacing(std::u16string_view utf16, bool* replaced = nullptr);
 
+// "・": what stands for a character that cannot be kept where it was typed (one that CP932
+// cannot hold, or one a player's name may not hold).
+inline constexpr std::string_view kCp932MiddleDot = "\x81\x45";
+
 // True when `byte` starts a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

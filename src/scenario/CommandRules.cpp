@@ -101,4 +101,8 @@ bool AcceptsTime(std::string_view keyword) {
     return rule && rule->delayable;
 }
 
+bool OpensPage(std::string_view name) {
+    return name == "name" || name == "monologue" || name == "textboxtype";
+}
+
 }  // namespace Scenario

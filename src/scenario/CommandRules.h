@@ -42,5 +42,9 @@ bool ActsInMode(ModeRule rule, int mode, bool inSelectItem);
 // Whether the keyword's command acts; a keyword without a rule always acts.
 bool CommandActs(std::string_view keyword, int mode, bool inSelectItem);
 bool AcceptsTime(std::string_view keyword);
+// Whether an element of this name opens a page of its own (a speaker, "monologue" or
+// "textboxtype"): its line is where the page resumes. A page that none of them opened begins
+// at its first letter.
+bool OpensPage(std::string_view name);
 
 }  // namespace Scenario

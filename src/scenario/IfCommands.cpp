@@ -109,9 +109,12 @@ int ElseCommand::Execute(Scenes::Scene* scene, const Element* element) {
     if (conductor.m_ifResult == 0 && !BlockSearcher().BranchHoldsCondition(script, line))
         return kPlaying;
     int endLine = 0;
-    if (BlockSearcher().SearchBranchEnd(script, line, "else", false, endLine) != 0)
+    if (BlockSearcher().SearchBranchEnd(script, line, "else", false, endLine) != 0) {
         conductor.StartAt(script, endLine);
-    else
+        // The "/if" is passed over: its reset of both results happens here, so that a load
+        // or a return from a screen takes the same result as the play goes on with.
+        SetIfResult(conductor, 0);
+    } else
         Debug::DebugManager::Log("</if> is not found.\n");
     return kPlaying;
 }

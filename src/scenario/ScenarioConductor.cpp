@@ -4,6 +4,7 @@
 #include "objects/SelectObject.h"
 #include "objects/TextBox.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenario/CommandRules.h"
 #include "scenario/EffectWaitState.h"
 #include "scenario/KeyWaitState.h"
 #include "scenario/PlayingState.h"
@@ -173,6 +174,7 @@ bool ScenarioConductor::StartAt(const std::string& scriptName, int line) {
 void ScenarioConductor::Stop() {
     m_readAhead.Stop();
     m_startedLine = -1;
+    m_voiceOnlyLine = -1;
     m_stateId = kNoState;
     m_inSelectItem = 0;
     m_ifResult = 0;
@@ -200,10 +202,7 @@ bool ScenarioConductor::OpensResumePoint(const Element& first) const {
     const Element* element = &first;
     for (std::size_t next = 0; element && element->line == first.line;
          element = queue.Peek(next++)) {
-        const std::string& name = element->name;
-        if (name == "name" || name == "monologue" || name == "textboxtype" ||
-            (name == "letter" && !pageOpen))
-            return true;
+        if (OpensPage(element->name) || (element->name == "letter" && !pageOpen)) return true;
     }
     return false;
 }

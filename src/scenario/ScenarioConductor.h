@@ -99,6 +99,13 @@ public:
     // there, before the line's commands: saves and backlog entries of the page store that,
     // and their load runs the page's commands again from there. Not while jumping.
     void OnElement(const Element& element);
+    // For a load that starts on the voice line before its page: of line `line` only the voice
+    // runs, the other commands written there having run before the save. Until the next start.
+    void ReplayOnlyVoiceOf(int line) { m_voiceOnlyLine = line; }
+    // Whether the element is to run: all but the commands beside that voice.
+    bool IsReplayed(const Element& element) const {
+        return element.line != m_voiceOnlyLine || element.name == "voice";
+    }
 
     // The play scene's input, handed to the current state.
     void ForwardLeftButtonDown(const Input::Point& position);
@@ -156,6 +163,8 @@ private:
     bool m_stoppedWhereItIs = false;
     // The line whose first element OnElement saw last; -1 after a start.
     int m_startedLine = -1;
+    // The voice line a load started on; -1 for none.
+    int m_voiceOnlyLine = -1;
 };
 
 }  // namespace Scenario

@@ -57,6 +57,7 @@ int ScenarioExecutor::Run() {
     int result = kPlaying;
     while (auto element = queue.Pop()) {
         m_conductor->OnElement(*element);
+        if (!m_conductor->IsReplayed(*element)) continue;
         const int mode = m_conductor->m_mode;
         const bool skipping =
             mode == ScenarioConductor::kSkipRead || mode == ScenarioConductor::kSkipAll;
@@ -70,10 +71,7 @@ int ScenarioExecutor::Run() {
             continue;
         }
         result = Execute(&*element);
-        if (result != kPlaying) {
-            m_pageTime = 0;
-            return result;
-        }
+        if (result != kPlaying) return result;
     }
     return result;
 }
@@ -125,11 +123,10 @@ void ScenarioExecutor::ExecuteAll(std::list<WaitCommand>& commands) {
 }
 
 void ScenarioExecutor::AddWaitCommand(Element element, std::int32_t delay) {
-    m_waitCommands.push_back({Platform::GetMilliseconds() - m_pageTime, delay, std::move(element)});
+    m_waitCommands.push_back({Platform::GetMilliseconds(), delay, std::move(element)});
 }
 
-bool ScenarioExecutor::SaveWaitingCommands(SQLite::Connection& connection, int id,
-                                           std::uint32_t at) {
+bool ScenarioExecutor::SaveWaitingCommands(SQLite::Connection& connection, int id) {
     SQLite::Transaction transaction(connection);
     const auto insert = connection.Prepare(
         "INSERT INTO waitingcommand (playdata_id, commandorder, time, name, argument) VALUES "
@@ -138,25 +135,12 @@ bool ScenarioExecutor::SaveWaitingCommands(SQLite::Connection& connection, int i
     int order = 0;
     for (const WaitCommand& command : m_waitCommands) {
         if (!written) break;
-        // Signed: a command the page set after `at` has all of its delay left.
-        const auto passed = static_cast<std::int32_t>(at - command.start);
-        const std::int64_t left = std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(command.delay) - passed, 0, command.delay);
         written = insert->Reset() && insert->BindInt(1, id) && insert->BindInt(2, order++) &&
-                  insert->BindInt64(3, left) && insert->BindText(4, command.element.name) &&
+                  insert->BindInt64(3, command.delay) &&
+                  insert->BindText(4, command.element.name) &&
                   insert->BindText(5, command.element.SerializeAttributes()) && insert->Execute();
     }
     if (written && transaction.Commit()) return true;
-    LogWithId("scenario executor serialize error", id);
-    return false;
-}
-
-bool ScenarioExecutor::SavePageTime(SQLite::Connection& connection, int id, std::uint32_t shown) {
-    const auto insert = connection.Prepare(
-        "INSERT INTO waitingcommand (playdata_id, commandorder, time, name, argument) VALUES "
-        "(?,-1,?,'','')");
-    if (insert && insert->BindInt(1, id) && insert->BindInt64(2, shown) && insert->Execute())
-        return true;
     LogWithId("scenario executor serialize error", id);
     return false;
 }
@@ -166,34 +150,27 @@ bool ScenarioExecutor::LoadWaitingCommands(SQLite::Connection& connection, int i
         "SELECT time, name, argument FROM waitingcommand WHERE playdata_id = ? ORDER BY "
         "commandorder");
     m_waitCommands.clear();
-    m_pageTime = 0;
     if (!query || !query->BindInt(1, id)) {
         LogWithId("scenario executor deserialize error", id);
         return false;
     }
+    const std::uint32_t now = Platform::GetMilliseconds();
     while (query->Step()) {
-        WaitCommand command{0, ToDelay(query->ColumnInt64(0)), Element()};
+        WaitCommand command{now, ToDelay(query->ColumnInt64(0)), Element()};
         std::string argument;
         if (!query->ColumnText(1, command.element.name) || !query->ColumnText(2, argument)) {
             LogWithId("scenario executor deserialize error", id);
             continue;
         }
-        if (command.element.name.empty()) {
-            m_pageTime = static_cast<std::uint32_t>(command.delay);
-            continue;
-        }
+        // A row without a name is no command: an earlier build kept the page's time in one.
+        if (command.element.name.empty()) continue;
         command.element.ParseAttributes(argument);
         m_waitCommands.push_back(std::move(command));
     }
-    if (!query->IsDone()) {
-        LogWithId("scenario executor deserialize error", id);
-        m_waitCommands.clear();
-        m_pageTime = 0;
-        return false;
-    }
-    const std::uint32_t start = Platform::GetMilliseconds() - m_pageTime;
-    for (WaitCommand& command : m_waitCommands) command.start = start;
-    return true;
+    if (query->IsDone()) return true;
+    LogWithId("scenario executor deserialize error", id);
+    m_waitCommands.clear();
+    return false;
 }
 
 }  // namespace Scenario

@@ -2,12 +2,10 @@
 // under its name, with the conductor's play scene. An element may carry a "time" attribute:
 // it then runs that many milliseconds later while the scenario goes on, as a delayed command
 // kept here in the order it was added; they all run at once when the page ends. The delayed
-// commands travel with every save and backlog snapshot as rows of waitingcommand, each with the
-// time it had left. A save is taken at its page's resume point and runs the page's commands
-// again when it loads; a row without a name then holds how long the page had been showing
-// when it was saved, and the delays of the commands restored and of those the page sets again
-// until its first wait count that time as passed, so each keeps only the time it had left.
-// Main thread only.
+// commands travel with every save and backlog snapshot as rows of waitingcommand, each with
+// its delay as the script wrote it, which starts again in full when the save is loaded. A save
+// is taken at its page's resume point, before the page's own commands, which the load runs
+// again: each of them is delayed once, from the load. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -60,20 +58,14 @@ public:
     // Drops every delayed command without running it.
     void ClearWaitCommands() { m_waitCommands.clear(); }
     const std::list<WaitCommand>& GetWaitCommands() const { return m_waitCommands; }
-    // How long the loaded page had been showing, until the page reaches its first wait; else 0.
-    std::uint32_t GetPageTime() const { return m_pageTime; }
     std::list<WaitCommand>& GetWaitCommands() { return m_waitCommands; }
 
-    // One row per delayed command under the save id with the time it has left at `at` (a
-    // Platform::GetMilliseconds time), all or none (inside the caller's transaction when there
-    // is one).
-    bool SaveWaitingCommands(SQLite::Connection& connection, int id, std::uint32_t at);
-    // The row that tells a load how long the saved page had been showing since its resume
-    // point (milliseconds).
-    static bool SavePageTime(SQLite::Connection& connection, int id, std::uint32_t shown);
-    // Replaces the delayed commands by the id's rows, each delay starting now less the page's
-    // time; false, with a log line and an empty list, when the rows cannot be read: the
-    // commands of the play being left never run in the loaded one.
+    // One row per delayed command under the save id, with its delay as written, all or none
+    // (inside the caller's transaction when there is one).
+    bool SaveWaitingCommands(SQLite::Connection& connection, int id);
+    // Replaces the delayed commands by the id's rows, each delay starting now; false, with a
+    // log line and an empty list, when the rows cannot be read: the commands of the play being
+    // left never run in the loaded one.
     bool LoadWaitingCommands(SQLite::Connection& connection, int id);
 
 private:
@@ -82,8 +74,6 @@ private:
 
     ScenarioConductor* m_conductor;
     std::list<WaitCommand> m_waitCommands;
-    // The loaded page's time, counted as passed for the commands it delays until its first wait.
-    std::uint32_t m_pageTime = 0;
 };
 
 }  // namespace Scenario

@@ -6,6 +6,7 @@
 
 #include "debug/DebugManager.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenario/CommandRules.h"
 #include "scenario/Cp932.h"
 #include "scenario/ScriptFile.h"
 #include "variable/PlayData.h"
@@ -120,17 +121,22 @@ void ScenarioParser::SubstituteNames(std::string& line) const {
 void ScenarioParser::CheckVoiceLine(std::string_view raw, std::size_t first) {
     const int number = m_lineCounter;
     // The page's resume point: a speaker, its first text, or a window that opens for it.
-    const bool opensPage =
-        std::any_of(m_block.begin() + static_cast<std::ptrdiff_t>(first), m_block.end(),
-                    [](const Element& element) {
-                        return element.name == "name" || element.name == "letter" ||
-                               element.name == "monologue" || element.name == "textboxtype";
-                    });
-    if (m_voiceLine >= 0 && m_voiceLine == number - 1 && !opensPage)
+    const bool opensPage = std::any_of(
+        m_block.begin() + static_cast<std::ptrdiff_t>(first), m_block.end(),
+        [](const Element& element) { return OpensPage(element.name) || element.name == "letter"; });
+    const bool voiceBefore = m_voiceLine >= 0 && m_voiceLine == number - 1;
+    if (voiceBefore && !opensPage)
         Notice({"voice not replayed on a load (line ", std::to_string(m_voiceLine + 1),
                 "): write it on the line right before the speaker line\n"});
+    if (voiceBefore && opensPage && m_voiceLineHasCommands)
+        Notice({"commands beside a voice run once (line ", std::to_string(m_voiceLine + 1),
+                "): a load plays only the voice of that line\n"});
     // As the resume finds it: the line's own text starts with the tag.
     m_voiceLine = raw.starts_with("<voice") && !opensPage ? number : -1;
+    m_voiceLineHasCommands =
+        m_voiceLine >= 0 &&
+        std::any_of(m_block.begin() + static_cast<std::ptrdiff_t>(first), m_block.end(),
+                    [](const Element& element) { return element.name != "voice"; });
 }
 
 void ScenarioParser::SkipToLine(int line) {

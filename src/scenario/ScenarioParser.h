@@ -3,7 +3,8 @@
 // "scenarioend" element is queued and the file is closed.
 //
 // A load runs a page again from its resume line, or from the line before it when that line
-// starts with a voice: a voice farther up is not played again, and the reader notes it.
+// starts with a voice, of which it runs only the voice: a voice farther up is not played
+// again, and other commands written beside the voice run once; the reader notes both.
 //
 // Open runs on the main thread; ParseBlock and SkipToLine run on whichever thread owns the
 // reader at the moment (the read-ahead worker while it runs). The reader writes nothing but
@@ -62,7 +63,8 @@ private:
     // Keeps a log line, made of the parts, for TakeNotices; drops it when even that finds no
     // memory.
     void Notice(std::initializer_list<std::string_view> parts) noexcept;
-    // Notes a voice line that the line after it does not take as its page's voice on a load.
+    // Notes a voice line that the line after it does not take as its page's voice on a load,
+    // and one holding other commands, which a load does not run again.
     void CheckVoiceLine(std::string_view raw, std::size_t first);
 
     int m_lineCounter = 0;
@@ -78,6 +80,8 @@ private:
     std::vector<std::string> m_notices;
     // The number of a line that starts with a voice, until the next line is read; -1 for none.
     int m_voiceLine = -1;
+    // Whether that line holds more than its voice.
+    bool m_voiceLineHasCommands = false;
 };
 
 }  // namespace Scenario

@@ -69,11 +69,15 @@ int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     // "textbox" (a window it hid otherwise came back only with the next speaker's page).
     play->m_windowEnabled = 1;
     found->second->m_line = element->line;
-    found->second->m_resumeLine = element->line;
-    found->second->m_pageLineSet = 1;
-    // A page of this window resumes here, so that the window opens again for it.
-    if (Variable::PlayData* data = Variable::PlayData::GetInstance())
-        data->scriptLine = element->line;
+    // A page of this window resumes here, so that the window opens again for it. Not while
+    // jumping: the jump keeps no resume point, and a save at the choice it stops at resumes
+    // where the jump began, before the commands it ran.
+    if (play->m_conductor.m_mode != ScenarioConductor::kJump) {
+        found->second->m_resumeLine = element->line;
+        found->second->m_pageLineSet = 1;
+        if (Variable::PlayData* data = Variable::PlayData::GetInstance())
+            data->scriptLine = element->line;
+    }
     found->second->ChangeState(Objects::TextBox::kOpening);
     return kTextBoxWait;
 }

@@ -15,6 +15,7 @@
 #include "objects/LayoutLoader.h"
 #include "objects/TextBox.h"
 #include "scenario/AlreadyReadTextManager.h"
+#include "scenario/CommandRules.h"
 #include "scenario/ElementParser.h"
 #include "scenario/HistoryManager.h"
 #include "scenario/ScenarioState.h"
@@ -184,13 +185,16 @@ void ScenarioScene::Finalize() {
     m_tipsBox.Finalize();
     // The entries and their backlog snapshots go together: a snapshot left without its
     // entry, or an entry without its snapshot, would send a later backlog jump astray.
+    IO::SaveManager* saves = IO::SaveManager::GetInstance();
     if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance()) {
         history->Clear();
-    } else if (IO::SaveManager* saves = IO::SaveManager::GetInstance()) {
+    } else if (saves) {
         if (IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance())
             saves->DeleteHistoryRows(databases->m_history);
         saves->ResetHistoryId();
     }
+    // The play is over, and its resume point with it.
+    if (saves) saves->ForgetResumePoint();
     // The effect manager ends the effects of the current scene: when another scene is
     // current already, those are not this scene's, and this scene's go with its layers.
     Effects::EffectManager* effects = Effects::EffectManager::GetInstance();
@@ -474,9 +478,7 @@ bool ScenarioScene::IsPageTextLine(const std::string& scriptName, int line) {
     Scenario::ElementParser().ParseLine(text, elements);
     bool letters = false;
     for (const Scenario::Element& element : elements) {
-        if (element.name == "name" || element.name == "monologue" || element.name == "textbox" ||
-            element.name == "textboxtype")
-            return false;
+        if (Scenario::OpensPage(element.name) || element.name == "textbox") return false;
         const std::string value = element.name == "letter" ? element.GetAttribute("value") : "";
         letters = letters || (!value.empty() && value != "\n" && value != "\r");
     }
@@ -510,7 +512,10 @@ void ScenarioScene::ResumeFromPlayData() {
         Scenario::AlreadyReadTextManager* marks = Scenario::AlreadyReadTextManager::GetInstance();
         if (box) box->m_line = marks ? marks->FindPageLine(play->scriptName, play->scriptLine) : -1;
     }
-    m_conductor.StartAt(play->scriptName, GetResumeLine(play->scriptName, play->scriptLine));
+    const int line = GetResumeLine(play->scriptName, play->scriptLine);
+    // What is written beside the voice ran before the save.
+    if (m_conductor.StartAt(play->scriptName, line) && line != play->scriptLine)
+        m_conductor.ReplayOnlyVoiceOf(line);
     // A save made in a true branch keeps that branch's "else" from running.
     m_conductor.m_ifResult = play->ifResult;
 }

@@ -133,9 +133,9 @@ public:
     void ResetPlayState();
     // After a save is loaded: the camera back to its default view, then the saved script from
     // the saved line (one line earlier when that line follows a "<voice" line, so the voice
-    // of the resumed page plays again). A saved line of page text, where a page without a
-    // speaker begins, opens the saved window as a speaker line would. The conductor stays
-    // stopped when the script cannot be opened.
+    // of the resumed page plays again; of that line only the voice). A saved line of page
+    // text, where a page without a speaker begins, opens the saved window as a speaker line
+    // would. The conductor stays stopped when the script cannot be opened.
     void ResumeFromPlayData();
     // Keeps the play as it stands at the start of the page's resume line `line`, before any
     // command of that line: what the saves and backlog entries of the page store.

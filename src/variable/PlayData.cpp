@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "debug/DebugManager.h"
+#include "platform/text.h"
+#include "scenario/Cp932.h"
 #include "setting/SettingManager.h"
 #include "sqlite/Connection.h"
 #include "sqlite/PreparedStatement.h"
@@ -16,6 +18,8 @@ constexpr int kColumns = 19;
 constexpr const char* kDay = "day";
 constexpr const char* kRoute = "route";
 constexpr const char* kTextBoxName = "textboxname";
+// "＠", "/", "<" and ">", in the order CleanName replaces them.
+constexpr std::string_view kNotInNames[] = {"\x81\x97", "/", "<", ">"};
 
 void LogWithId(const char* text, int id) {
     Debug::DebugManager::Log(std::string(text) + "(" + std::to_string(id) + ")\n");
@@ -91,6 +95,14 @@ std::optional<std::time_t> PlayData::ParseSaveDate(const std::string& text) {
     return time;
 }
 
+std::string PlayData::CleanName(const std::string& name) {
+    // By whole characters: a second byte may look like the start of "＠".
+    std::string clean = name;
+    for (const std::string_view mark : kNotInNames)
+        Scenario::ReplaceWord(clean, mark, Platform::kCp932MiddleDot);
+    return clean;
+}
+
 bool PlayData::DeleteRow(SQLite::Connection& connection, int id) {
     SQLite::Transaction transaction(connection);
     const auto erase = connection.Prepare("DELETE FROM playdata WHERE id = ?");
@@ -153,8 +165,8 @@ bool PlayData::Load(SQLite::Connection& connection, int id) {
     saveDate = std::move(texts[1]);
     reservedA = query->ColumnInt(5);
     reservedB = query->ColumnInt(6);
-    familyName = std::move(texts[2]);
-    firstName = std::move(texts[3]);
+    familyName = CleanName(texts[2]);
+    firstName = CleanName(texts[3]);
     reservedC = query->ColumnInt(9);
     reservedD = query->ColumnInt(10);
     eventGraphicName = std::move(texts[4]);

@@ -33,11 +33,16 @@ public:
     // month 1-12, day 1-31, hour 0-23 and minute 0-59.
     static std::optional<std::time_t> ParseSaveDate(const std::string& text);
 
+    // A player's name as a script line may hold it: every "＠", "/", "<" and ">", in that
+    // order, replaced by "・", so that it makes no speaker, comment or tag.
+    static std::string CleanName(const std::string& name);
+
     bool DeleteRow(SQLite::Connection& connection, int id);
     // Replaces the id's row, whole or not at all (inside the caller's transaction when there
     // is one), dated now. `messageWindowName` is the play scene's current message window.
     bool Save(SQLite::Connection& connection, int id, const std::string& messageWindowName);
-    // Replaces the fields by the id's row; false, with a log line and nothing changed, when
+    // Replaces the fields by the id's row, the names cleaned as the name fields clean them
+    // (older saves kept them as typed); false, with a log line and nothing changed, when
     // there is none.
     bool Load(SQLite::Connection& connection, int id);
 

@@ -112,9 +112,6 @@ TEST_F(TextEditTest, ForbiddenAndUnencodableCharactersBecomeADot) {
         Deliver(Platform::Ime::OnTextInput(c.utf8));  // typed, without a composition
         EXPECT_EQ(Value(), Cp932(c.value));
     }
-    EXPECT_EQ(TextEdit::ReplaceForbidden(Cp932("ソ＠<>/")), Cp932("ソ・・・・"));
-    // A second byte followed by a first that together read as "＠" is no "＠".
-    EXPECT_EQ(TextEdit::ReplaceForbidden("\x88\x81\x97\x40"), "\x88\x81\x97\x40");
 }
 
 TEST_F(TextEditTest, BackspaceRemovesWholeDoubleByteCharacters) {

@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "io/SaveFixture.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -53,8 +52,6 @@ protected:
     [[noreturn]] void RunSaver(int lane, int kill, int saving) {
         SQLite::Connection& save = m_world.Save();
         if (!save.Open(LaneFile(lane).string())) _exit(1);
-        // A save stores a delayed command's time left: no time passes, so it is its delay.
-        const Platform::ManualClock clock;
         // A killed process loses nothing the kernel already holds; syncing to the disk would
         // only slow the loop down.
         save.Execute("PRAGMA synchronous = OFF;");

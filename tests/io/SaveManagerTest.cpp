@@ -395,7 +395,7 @@ TEST_F(SaveManagerTest, LoadBringsBackTheRecordTheVariablesAndTheDelayedCommands
     EXPECT_EQ(route, 7);
     const auto& waiting = m_world.Scene().m_conductor.m_executor.GetWaitCommands();
     ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_EQ(waiting.front().delay, 4) << "the time it had left";
+    EXPECT_EQ(waiting.front().delay, 7) << "the delay as written";
     EXPECT_EQ(waiting.front().element.GetAttribute("name"), TestSupport::Sjis("鐘"));
     // The play that was on screen is gone; nothing of it is mixed into the loaded one.
     EXPECT_EQ(m_world.Layers().FindByName("other.png"), nullptr);

@@ -32,16 +32,16 @@ protected:
     Platform::ManualClock m_clock{5000};
 };
 
-TEST_F(ScenarioExecutorTest, DelayedCommandsComeBackInOrderWithTheTimeTheyHadLeft) {
+TEST_F(ScenarioExecutorTest, DelayedCommandsComeBackInOrderWithTheirDelaysAsWritten) {
     ScenarioExecutor saved;
     saved.AddWaitCommand(MakeElement("se", "name", Sjis("鐘の音")), 1000);
     saved.AddWaitCommand(MakeElement("set", "object", Sjis("教室.png")), 250);
     saved.AddWaitCommand(MakeElement("camera", "action", "zoom"), 0);
+    // Saved 400 ms into the bell's 1000 ms delay, with the picture overdue.
     m_clock.Advance(400);
-    ASSERT_TRUE(saved.SaveWaitingCommands(m_db, 7, m_clock.Now()));
-    ASSERT_TRUE(saved.SaveWaitingCommands(m_db, 8, m_clock.Now() - 100));
-    // The saved page had been showing 150 ms: that time has passed for what it delays.
-    ASSERT_TRUE(ScenarioExecutor::SavePageTime(m_db, 8, 150));
+    ASSERT_TRUE(saved.SaveWaitingCommands(m_db, 7));
+    // A row without a name, as an earlier build wrote one for the page's time.
+    TestSupport::Exec(m_db, "INSERT INTO waitingcommand VALUES (7, -1, 150, '', '');");
 
     m_clock.Advance(10000);
     ScenarioExecutor loaded;
@@ -53,24 +53,20 @@ TEST_F(ScenarioExecutorTest, DelayedCommandsComeBackInOrderWithTheTimeTheyHadLef
     EXPECT_EQ(command->element.name, "se");
     EXPECT_EQ(command->element.GetAttribute("name"), Sjis("鐘の音"));
     EXPECT_EQ(command->element.GetAttribute("time"), "1000");
-    EXPECT_EQ(command->delay, 600);
+    EXPECT_EQ(command->delay, 1000) << "the delay as written, in full from the load";
     EXPECT_EQ(command->start, m_clock.Now());
     ++command;
     EXPECT_EQ(command->element.GetAttribute("object"), Sjis("教室.png"));
-    EXPECT_EQ(command->delay, 0) << "overdue at the save: due at once";
+    EXPECT_EQ(command->delay, 250);
+    EXPECT_EQ(command->start, m_clock.Now());
     ++command;
     EXPECT_EQ(command->element.name, "camera");
     EXPECT_EQ(command->element.line, 0);
-    EXPECT_EQ(loaded.GetPageTime(), 0u);
-
-    ASSERT_TRUE(loaded.LoadWaitingCommands(m_db, 8));
-    ASSERT_EQ(commands.size(), 3u);
-    EXPECT_EQ(commands.front().delay, 700);
-    EXPECT_EQ(commands.front().start, m_clock.Now() - 150);
-    EXPECT_EQ(loaded.GetPageTime(), 150u);
-    // What the page delays again as it runs counts the same time as passed.
+    EXPECT_EQ(command->delay, 0);
+    // What is delayed after the load starts when it is set.
+    m_clock.Advance(30);
     loaded.AddWaitCommand(Element("se"), 1000);
-    EXPECT_EQ(commands.back().start, m_clock.Now() - 150);
+    EXPECT_EQ(commands.back().start, m_clock.Now());
 }
 
 TEST_F(ScenarioExecutorTest, StoredDelaysAreKeptInsideTheIntRange) {
@@ -88,7 +84,7 @@ TEST_F(ScenarioExecutorTest, AnUnreadableTableReportsFailureAndLeavesNothingPend
     ScenarioExecutor executor;
     executor.AddWaitCommand(Element("se"), 100);
     TestSupport::Exec(m_db, "DROP TABLE waitingcommand;");
-    EXPECT_FALSE(executor.SaveWaitingCommands(m_db, 1, m_clock.Now()));
+    EXPECT_FALSE(executor.SaveWaitingCommands(m_db, 1));
     EXPECT_FALSE(executor.LoadWaitingCommands(m_db, 1));
     EXPECT_TRUE(executor.GetWaitCommands().empty());
     EXPECT_TRUE(Logged("scenario executor deserialize error(1)"));

@@ -256,21 +256,24 @@ TEST(ScenarioReadAhead, AnOverlongLineIsCutAtACharacterAndTheScriptGoesOn) {
         << log;
 }
 
-// A load replays a page's voice only from the line right before its resume line: every other
-// voice line is reported once, with its line counted from 1.
+// A load replays a page's voice only from the line right before its resume line, and of that
+// line only the voice: every other voice line, and a command beside the voice, is reported
+// once, with its line counted from 1.
 TEST(ScenarioParser, AVoiceALoadWillNotReplayIsReported) {
     ScenarioTest::ScriptTree tree;
     tree.Write("voices",
-               std::string("<voice name=\"a001\">\n"                 // 1: before the speaker
-                           "＠灯守\nあ\n<pb>\n"                      // 2-4
-                           "<voice name=\"a002\">\n"                 // 5: a command between
-                           "<se name=\"bell\">\n＠灯守\nい\n<pb>\n"  // 6-9
-                           "<voice name=\"a003\">\n"                 // 10: before narration
-                           "う\n<pb>\n"                              // 11-12
-                           "<voice name=\"a004\">\n"                 // 13: a blank line between
-                           "\n＠灯守\nえ\n<pb>\n"                    // 14-17
-                           "<voice name=\"a005\">＠灯守\n"           // 18: on the speaker line
-                           "<se name=\"bell\">\nお\n<pb>\n"));       // 19-21
+               std::string("<voice name=\"a001\">\n"                    // 1: before the speaker
+                           "＠灯守\nあ\n<pb>\n"                         // 2-4
+                           "<voice name=\"a002\">\n"                    // 5: a command between
+                           "<se name=\"bell\">\n＠灯守\nい\n<pb>\n"     // 6-9
+                           "<voice name=\"a003\">\n"                    // 10: before narration
+                           "う\n<pb>\n"                                 // 11-12
+                           "<voice name=\"a004\">\n"                    // 13: a blank line between
+                           "\n＠灯守\nえ\n<pb>\n"                       // 14-17
+                           "<voice name=\"a005\">＠灯守\n"              // 18: on the speaker line
+                           "<se name=\"bell\">\nお\n<pb>\n"             // 19-21
+                           "<voice name=\"a006\"><se name=\"bell\">\n"  // 22: a command beside
+                           "＠灯守\nか\n<pb>\n"));                      // 23-25
     Scenario::ScenarioParser parser;
     ASSERT_TRUE(parser.Open("voices"));
     Scenario::ElementCollector queue;
@@ -282,7 +285,9 @@ TEST(ScenarioParser, AVoiceALoadWillNotReplayIsReported) {
               "voice not replayed on a load (line 5): write it on the line right before the "
               "speaker line\n"
               "voice not replayed on a load (line 13): write it on the line right before the "
-              "speaker line\n");
+              "speaker line\n"
+              "commands beside a voice run once (line 22): a load plays only the voice of that "
+              "line\n");
 }
 
 }  // namespace

@@ -236,8 +236,8 @@ TEST_F(PlaySceneTest, ASavedGameResumesAtItsLineWithItsPendingCommands) {
     Step();
     ASSERT_EQ(Box().m_line, 5);
     ASSERT_EQ(Conductor().m_executor.GetWaitCommands().size(), 1u);
-    const auto& bell = Conductor().m_executor.GetWaitCommands().front();
-    const std::uint32_t left = bell.delay - (m_clock.Now() - bell.start);
+    // Saved some way into the bell's delay: it comes back with the delay as written.
+    Step(40);
     IO::SaveManager& saves = *IO::SaveManager::GetInstance();
     ASSERT_TRUE(saves.Save(3, Scene()));
 
@@ -257,8 +257,8 @@ TEST_F(PlaySceneTest, ASavedGameResumesAtItsLineWithItsPendingCommands) {
     EXPECT_EQ(PageText(), Sjis("かきく<br>"));
     while (ScenarioTest::ProbeRuns().empty() && m_clock.Now() - loaded < 6000) Step();
     ASSERT_EQ(ScenarioTest::ProbeKeywords(), (std::vector<std::string>{"se"}));
-    EXPECT_GE(ScenarioTest::ProbeRuns()[0].time - loaded, left) << "the time it had left";
-    EXPECT_LE(ScenarioTest::ProbeRuns()[0].time - loaded, left + kFrameMs);
+    EXPECT_GE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u) << "the delay as written";
+    EXPECT_LE(ScenarioTest::ProbeRuns()[0].time - loaded, 5000u + kFrameMs);
 }
 
 // A jump to a block that is not there stops the script where it is: saving and loading stay

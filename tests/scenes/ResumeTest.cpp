@@ -1,6 +1,6 @@
 // A save, a quick save and a backlog entry load onto their page with the play exactly as it
 // was saved: the page's commands run again from its resume line, and none of them takes
-// effect twice; a delayed command pending at the save runs once, with the time it had left.
+// effect twice; a delayed command of the page runs once, with its delay from the load.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "io/DataBaseManager.h"
 #include "io/SaveManager.h"
 #include "objects/ObjectManager.h"
+#include "objects/TextBox.h"
 #include "platform/image.h"
 #include "scenario/ScenarioTestText.h"
 #include "scenes/PlayFixture.h"
@@ -118,9 +119,8 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     ASSERT_EQ(Count<Effects::Effect>(), 1);
     ASSERT_EQ(Count<Controls::Accessory>(), 1);
     ASSERT_EQ(Pending().size(), 1u);
-    const std::int64_t bellLeft = Pending()[0];
-    ASSERT_GE(bellLeft, static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - clicked));
-    ASSERT_LE(bellLeft, static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - shown));
+    ASSERT_GE(Pending()[0], static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - clicked));
+    ASSERT_LE(Pending()[0], static_cast<std::int64_t>(kBellDelay) - (m_clock.Now() - shown));
     ASSERT_TRUE(saves.Save(4, Scene()));
     ASSERT_TRUE(saves.QuickSave(Scene()));
     ClickTo(11);  // the speaker page went to the backlog as entry 1
@@ -133,17 +133,15 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     struct Load {
         const char* what;
         std::function<bool()> load;
-        std::int64_t bellLeft;  // the time the bell had left when the play was stored
     };
-    // The backlog first: a slot's load empties the history. The backlog entry is taken when
-    // the page's text ends, as the page begins: the bell has its whole delay left.
+    // The backlog first: a slot's load empties the history. The page sets its bell again as
+    // it runs, with the delay as written.
     const Load loads[] = {
-        {"backlog", [&] { return saves.Load(501, databases.m_history, Scene()); }, kBellDelay},
-        {"slot", [&] { return saves.LoadSlot(4, Scene()); }, bellLeft},
-        {"quick save", [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); },
-         bellLeft},
+        {"backlog", [&] { return saves.Load(501, databases.m_history, Scene()); }},
+        {"slot", [&] { return saves.LoadSlot(4, Scene()); }},
+        {"quick save", [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }},
         {"quick save again",
-         [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }, bellLeft},
+         [&] { return saves.LoadSlot(IO::SaveManager::kFirstQuickSaveId, Scene()); }},
     };
     for (const Load& load : loads) {
         SCOPED_TRACE(load.what);
@@ -157,11 +155,11 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
         EXPECT_EQ(Count<Effects::Effect>(), 1);
         EXPECT_EQ(Count<Controls::Accessory>(), 1);
         ASSERT_EQ(Pending().size(), 1u);
-        EXPECT_NEAR(Pending()[0], load.bellLeft - (m_clock.Now() - loaded), 3 * kFrameMs);
+        EXPECT_NEAR(Pending()[0], kBellDelay - (m_clock.Now() - loaded), 3 * kFrameMs);
         ScenarioTest::ProbeRuns().clear();
         while (Bells() == 0 && m_clock.Now() - loaded < kBellDelay + 500) Step();
         EXPECT_EQ(Bells(), 1);
-        EXPECT_NEAR(static_cast<double>(m_clock.Now() - loaded), static_cast<double>(load.bellLeft),
+        EXPECT_NEAR(static_cast<double>(m_clock.Now() - loaded), static_cast<double>(kBellDelay),
                     3.0 * kFrameMs);
         Step(10);
         EXPECT_EQ(Bells(), 1) << "the page's delayed command runs once";
@@ -175,6 +173,105 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     EXPECT_EQ(Variable("話数"), 1);
     EXPECT_EQ(Variable("好感度_ミナ"), 1);
     EXPECT_EQ(Count<Controls::Accessory>(), 1);
+}
+
+// Each script counts "話数" once, whatever interrupts it where the comment says; the play then
+// goes on to the last page or a choice, where the count must read 1 as in a play without the
+// interruption.
+TEST_F(ResumeTest, APageThatCountsCountsOnceAfterALoadOrAReturnFromAScreen) {
+    constexpr const char* kEnd = "＠灯守\nおわり\n<pb>\n";
+    enum class Break { kSaveAtLine, kSaveAtJumpsChoice, kScreenAtLine };
+    struct Row {
+        const char* what;
+        std::string script;
+        Break how;
+        int line;              // the page saved, or the screen opened over
+        const char* variable;  // counted once
+        const char* voice;     // the page's voice, played again by the load
+    };
+    // An "else" that left its branch leaves an if result of 0 for the next "else": after an
+    // "if" without a condition both branches run.
+    const std::string branches = std::string(
+                                     "＠灯守\nあいう\n<pb>\n"                       // 0-2
+                                     "<if condition=\"話数==0\">\n"                 // 3
+                                     "＠ミナ\nかきく\n<pb>\n"                       // 4-6
+                                     "<else>\n＠ミナ\nさしす\n<pb>\n"               // 7-10
+                                     "</if>\n<if condition=\"\">\n"                 // 11-12
+                                     "＠ミナ\nたちつ\n<pb>\n"                       // 13-15
+                                     "<else>\n"                                     // 16
+                                     "<value name=\"好感度_ミナ\" value=\"+1\">\n"  // 17
+                                     "</if>\n") +                                   // 18
+                                 kEnd;
+    const Row rows[] = {
+        {"a command beside the page's voice",
+         std::string("＠灯守\nあいう\n<pb>\n"                                     // 0-2
+                     "<voice name=\"a001\"><value name=\"話数\" value=\"+1\">\n"  // 3
+                     "＠ミナ\nかきく\n<pb>\n") +                                  // 4-6
+             kEnd,
+         Break::kSaveAtLine, 4, "話数", "a001"},
+        {"the backlog cleared on the page",
+         std::string("＠灯守\nあいう\n<pb>\n"                                          // 0-2
+                     "＠ミナ\n"                                                        // 3
+                     "<value name=\"話数\" value=\"+1\"><clear target=\"history\">\n"  // 4
+                     "かきく\n<pb>\n") +                                               // 5-6
+             kEnd,
+         Break::kSaveAtLine, 3, "話数", nullptr},
+        {"a jump past a window-type line to a choice without a set-up block",
+         "＠灯守\nあいう\n<pb>\n"                // 0-2
+         "<textboxtype type=\"dialogue\">\n"     // 3
+         "<value name=\"話数\" value=\"+1\">\n"  // 4
+         "<select>\n<case value=\"はい\" block=\"yes\">\n</select>\n"
+         "<block name=\"yes\">\n＠灯守\nかきく\n<pb>\n",
+         Break::kSaveAtJumpsChoice, 0, "話数", nullptr},
+        {"an else after an empty condition, loaded", branches, Break::kSaveAtLine, 13,
+         "好感度_ミナ", nullptr},
+        {"an else after an empty condition, back from a screen", branches, Break::kScreenAtLine, 13,
+         "好感度_ミナ", nullptr},
+    };
+    const auto playOn = [&] {
+        // To the last page, or the choice.
+        for (int i = 0; i < 30 && Conductor().m_stateId != Scenario::ScenarioConductor::kSelect &&
+                        PageText().find(Sjis("おわり")) == std::string::npos;
+             ++i) {
+            Click({500, 300});
+            Step(3);
+            AwaitPage();
+        }
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteScript("counts", row.script);
+        Play("counts");
+        Variable::Preference::GetInstance()->messagespeed = 0;
+        AwaitPage();
+        if (row.how == Break::kSaveAtJumpsChoice) {
+            Variable::Preference::GetInstance()->jumpmode = 1;
+            Scene().StartJump();
+            for (int i = 0;
+                 i < 100 && Conductor().m_stateId != Scenario::ScenarioConductor::kSelect; ++i)
+                Step();
+            ASSERT_EQ(Conductor().m_stateId, Scenario::ScenarioConductor::kSelect);
+            ASSERT_EQ(Variable(row.variable), 1);
+        } else {
+            ClickTo(row.line);
+        }
+        if (row.how == Break::kScreenAtLine) {
+            Scene().Suspend();
+            Scene().Resume();
+        } else {
+            IO::SaveManager& saves = *IO::SaveManager::GetInstance();
+            ASSERT_TRUE(saves.Save(4, Scene()));
+            ASSERT_TRUE(saves.LoadSlot(4, Scene()));
+            Step();
+            AwaitPage();
+            if (row.voice) {
+                EXPECT_EQ(Box().m_voiceName, row.voice);
+            }
+        }
+        playOn();
+        EXPECT_EQ(Variable(row.variable), 1);
+        StopEngine();
+    }
 }
 
 }  // namespace

@@ -136,6 +136,20 @@ TEST_F(PlayDataTest, EveryFieldRoundTripsByColumnPosition) {
     EXPECT_EQ(m_data.inSelectItem, 1);
 }
 
+TEST_F(PlayDataTest, NamesStoredAsTypedAreCleanedAsTheNameFieldsCleanThem) {
+    EXPECT_EQ(PlayData::CleanName(Sjis("ソ＠<>/")), Sjis("ソ・・・・"));
+    // A second byte followed by a first that together read as "＠" is no "＠".
+    EXPECT_EQ(PlayData::CleanName("\x88\x81\x97\x40"), "\x88\x81\x97\x40");
+
+    // An earlier build stored them as typed: put into a script line they would be markup.
+    m_data.familyName = Sjis("＠灯//");
+    m_data.firstName = Sjis("<3");
+    ASSERT_TRUE(m_data.Save(m_save, 5, "dialogue"));
+    ASSERT_TRUE(m_data.Load(m_save, 5));
+    EXPECT_EQ(m_data.familyName, Sjis("・灯・・"));
+    EXPECT_EQ(m_data.firstName, Sjis("・3"));
+}
+
 TEST_F(PlayDataTest, LoadingAMissingRowReportsItAndChangesNothing) {
     StartLog();
     m_data.scriptName = "keep";
