@@ -28,7 +28,7 @@ void LogoScene::Finalize() {
 void LogoScene::Update() {
     m_layout.Update();
     m_movie.Update();
-    // A movie that did not open never ends: the player goes on.
+    // A movie that did not open never ends: only the player goes on from it.
     const bool over = m_movie.m_renderer.IsEndOfStream();
     // Once: a scene that cannot be made is not asked for on every frame.
     if (over && !m_overSeen) GoToFiction();

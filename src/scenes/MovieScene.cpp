@@ -75,7 +75,7 @@ void MovieScene::CloseMovie() {
 }
 
 void MovieScene::Update() {
-    // A movie that did not open never ends: the player goes on.
+    // A movie that did not open never ends: only the player goes on from it.
     const bool over = m_renderer.IsEndOfStream();
     // Once: a scene that cannot be made is not asked for on every frame.
     if (over && !m_overSeen) Finish();
