@@ -26,6 +26,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/movie_clock.h"
+#include "platform/movie_driver.h"
 #include "platform/sound.h"
 
 namespace Platform {
@@ -59,7 +60,7 @@ constexpr std::size_t kMaxPictures = 8;   // decoded ahead of their time
 constexpr double kPrerollSeconds = 0.1;   // written before the sound starts
 constexpr double kPendingSeconds = 1.0;   // decoded sound waiting for room in the ring
 constexpr double kLowSoundSeconds = 0.2;  // below this, pictures are decoded further ahead
-constexpr auto kIdleWait = std::chrono::milliseconds(5);
+constexpr double kIdleWait = MovieDriver::kStepSeconds;
 // Pictures decoded after their time are dropped to catch up, but a decoder slower than the
 // movie still shows one this often.
 constexpr double kLongestSkip = 0.25;
@@ -133,6 +134,8 @@ struct MovieStream {
     Movie::FrameSink sink;            // set while stopped
     int volume = 0;
     std::thread thread;
+    MovieDriver* driver = nullptr;  // runs the stream instead of `thread`, on its time
+    bool driven = false;            // running under the driver
 
     // ---- Opening (owner) -----------------------------------------------------------------
     bool OpenStreams(SoundDevice* sound, std::string& error);
@@ -147,6 +150,8 @@ struct MovieStream {
     double TimeOf(const AVFrame& frame, const AVStream& stream, double missing) const;
     void Present(const AVFrame& frame, double time);
     void Seek(double target);
+    // One pass of the streaming thread's work; the seconds it then waits (0: none).
+    double Step();
     void StreamLoop();
     bool WantsDecoding() const;
     // Position and end as the owner reads them; false (nothing set) once a seek is asked.
@@ -219,8 +224,10 @@ bool MovieStream::OpenStreams(SoundDevice* sound, std::string& error) {
             audioIndex = -1;
         }
     }
+    MovieClock::WallTime wall;
+    if (driver) wall = [this] { return driver ? driver->Now() : MovieClock::SteadySeconds(); };
     clock = std::make_unique<MovieClock>(ring.get(), rate,
-                                         sound && ring ? sound->GetLatencyFrames() : 0);
+                                         sound && ring ? sound->GetLatencyFrames() : 0, wall);
 
     convertedPitch = (width * 4 + 63) & ~63;  // rows aligned for the converter's vector code
     converted.resize(static_cast<std::size_t>(convertedPitch) * sourceHeight + 64);
@@ -436,52 +443,52 @@ bool MovieStream::Publish(double now, bool end) {
 
 // ---- The streaming thread ----------------------------------------------------------------
 
+double MovieStream::Step() {
+    {
+        std::unique_lock held(lock);
+        if (seekRequested) {
+            seekRequested = false;
+            const double target = seekTarget;
+            held.unlock();
+            Seek(target);
+        }
+    }
+    FeedClock();
+    StartClockWhenReady();
+    const double now = clock->Now();
+    if (!Publish(now, false)) return 0;
+
+    if (!pictures.empty() && now >= pictures.front().time) {
+        // Behind time (after a stall, say): a picture whose successor is already due, or
+        // whose own time is over while more are coming, is skipped unconverted.
+        const Picture& due = pictures.front();
+        const bool successorDue = pictures.size() >= 2 && now >= pictures[1].time;
+        const bool over =
+            now >= due.time + frameSeconds && !demuxEnded && now - lastShown < kLongestSkip;
+        if (!successorDue && !over) {
+            Present(*due.frame, due.time);
+            lastShown = clock->Now();
+        }
+        pictures.pop_front();
+        return 0;
+    }
+    if (WantsDecoding()) {
+        DecodeStep();
+        return 0;
+    }
+    if (ended) return kIdleWait;
+    if (pictures.empty() && demuxEnded && pendingSound.empty() && !clock->IsSoundClock() &&
+        now >= lastPictureEnd) {
+        Publish(now, true);
+        return 0;
+    }
+    return pictures.empty() ? kIdleWait : std::clamp(pictures.front().time - now, 0.0, kIdleWait);
+}
+
 void MovieStream::StreamLoop() {
     while (!stopRequested) {
-        {
-            std::unique_lock held(lock);
-            if (seekRequested) {
-                seekRequested = false;
-                const double target = seekTarget;
-                held.unlock();
-                Seek(target);
-            }
-        }
-        FeedClock();
-        StartClockWhenReady();
-        const double now = clock->Now();
-        if (!Publish(now, false)) continue;
-
-        if (!pictures.empty() && now >= pictures.front().time) {
-            // Behind time (after a stall, say): a picture whose successor is already due, or
-            // whose own time is over while more are coming, is skipped unconverted.
-            const Picture& due = pictures.front();
-            const bool successorDue = pictures.size() >= 2 && now >= pictures[1].time;
-            const bool over =
-                now >= due.time + frameSeconds && !demuxEnded && now - lastShown < kLongestSkip;
-            if (!successorDue && !over) {
-                Present(*due.frame, due.time);
-                lastShown = clock->Now();
-            }
-            pictures.pop_front();
-            continue;
-        }
-        if (WantsDecoding()) {
-            DecodeStep();
-            continue;
-        }
-        if (ended) {
-            std::this_thread::sleep_for(kIdleWait);
-            continue;
-        }
-        if (pictures.empty() && demuxEnded && pendingSound.empty() && !clock->IsSoundClock() &&
-            now >= lastPictureEnd) {
-            Publish(now, true);
-            continue;
-        }
-        auto wait = std::chrono::duration<double>(
-            pictures.empty() ? 0.005 : std::clamp(pictures.front().time - now, 0.0, 0.005));
-        std::this_thread::sleep_for(wait);
+        const double wait = Step();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     // Paused: the clock holds where it stands.
     clock->Stop();
@@ -489,13 +496,19 @@ void MovieStream::StreamLoop() {
 
 // ---- Movie -------------------------------------------------------------------------------
 
-Movie::Movie(std::unique_ptr<MovieStream> stream) : m_stream(std::move(stream)) {}
+Movie::Movie(std::unique_ptr<MovieStream> stream) : m_stream(std::move(stream)) {
+    if (m_stream->driver) m_stream->driver->Opened(this);
+}
 
-Movie::~Movie() { Stop(); }
+Movie::~Movie() {
+    Stop();
+    if (m_stream->driver) m_stream->driver->Closed(this);
+}
 
 std::unique_ptr<Movie> Movie::Open(std::unique_ptr<MovieStream> stream, bool alphaMode,
                                    SoundDevice* sound, std::string& error) {
     stream->alphaMode = alphaMode;
+    stream->driver = MovieDriver::GetInstalled();
     if (!stream->packet || !stream->decoded) {
         error = "out of memory";
         return nullptr;
@@ -529,19 +542,41 @@ void Movie::SetFrameSink(std::mutex* ownerLock, FrameSink sink) {
 
 void Movie::Run() {
     MovieStream& stream = *m_stream;
-    if (stream.thread.joinable()) return;
+    if (IsRunning()) return;
+    if (stream.driver) {
+        stream.driven = true;
+        stream.driver->Started(this);
+        return;
+    }
     stream.stopRequested = false;
     stream.thread = std::thread([&stream] { stream.StreamLoop(); });
 }
 
 void Movie::Stop() {
     MovieStream& stream = *m_stream;
+    if (stream.driven) {
+        stream.driven = false;
+        stream.driver->Stopped(this);
+        stream.clock->Stop();
+        return;
+    }
     if (!stream.thread.joinable()) return;
     stream.stopRequested = true;
     stream.thread.join();
 }
 
-bool Movie::IsRunning() const { return m_stream->thread.joinable(); }
+bool Movie::IsRunning() const { return m_stream->thread.joinable() || m_stream->driven; }
+
+void Movie::StepUntilWaiting() {
+    while (m_stream->Step() == 0) {
+    }
+}
+
+void Movie::DetachDriver() {
+    Stop();
+    m_stream->driver->Closed(this);
+    m_stream->driver = nullptr;
+}
 
 double Movie::GetPosition() const { return m_stream->position; }
 double Movie::GetStopTime() const { return m_stream->stopTime; }

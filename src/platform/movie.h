@@ -15,7 +15,8 @@
 //
 // Paths are native (UTF-8). Threads: every operation belongs to the owner's thread; the sink
 // runs on the streaming thread. Stop and destruction join the streaming thread, so after
-// either the sink is never called again.
+// either the sink is never called again. A movie opened while a MovieDriver is installed
+// runs on the driver's time and without a thread: the sink then runs in the driver's Pump.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 
 namespace Platform {
 
+class MovieDriver;
 class SoundDevice;
 struct MovieStream;
 
@@ -82,9 +84,16 @@ public:
     int GetVolume() const;
 
 private:
+    friend class MovieDriver;
+
     explicit Movie(std::unique_ptr<MovieStream> stream);
     static std::unique_ptr<Movie> Open(std::unique_ptr<MovieStream> stream, bool alphaMode,
                                        SoundDevice* sound, std::string& error);
+
+    // For the driver: the streaming thread's work until it would wait for its time.
+    void StepUntilWaiting();
+    // The driver goes first: stopped, and on the steady clock from here.
+    void DetachDriver();
 
     std::unique_ptr<MovieStream> m_stream;
 };

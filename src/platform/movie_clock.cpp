@@ -19,12 +19,12 @@ constexpr double kFollowOnSeconds = 0.02;
 constexpr std::uint64_t kZeroFrames = 4096;
 const std::int16_t kZeros[kZeroFrames * 2] = {};
 
-double SteadySeconds() {
+}  // namespace
+
+double MovieClock::SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-}  // namespace
 
 MovieClock::MovieClock(SoundBuffer* ring, int rate, int latencyFrames, WallTime wall)
     : m_ring(ring),

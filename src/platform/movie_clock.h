@@ -29,6 +29,8 @@ class MovieClock {
 public:
     // Seconds of a steady clock; tests step their own.
     using WallTime = std::function<double()>;
+    // The default wall clock.
+    static double SteadySeconds();
 
     // `ring`: a looping stereo buffer at `rate`, not owned (null: the wall clock alone).
     // `latencyFrames`: one device period, 0 for an offline device, whose mixer runs only

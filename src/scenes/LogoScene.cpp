@@ -28,8 +28,8 @@ void LogoScene::Finalize() {
 void LogoScene::Update() {
     m_layout.Update();
     m_movie.Update();
-    // A movie that did not open would never end.
-    const bool over = m_movie.m_renderer.IsEndOfStream() || !m_movie.m_renderer.IsOpen();
+    // A movie that did not open never ends: only the player goes on from it.
+    const bool over = m_movie.m_renderer.IsEndOfStream();
     // Once: a scene that cannot be made is not asked for on every frame.
     if (over && !m_overSeen) GoToFiction();
     m_overSeen = over;

@@ -1,6 +1,6 @@
 // The maker's logo at start-up, normally the first scene the settings name: plays the logo
-// movie without sound and hands over to the fiction notice when it ends, when the player
-// clicks or lets go of Enter, or at once when the movie cannot be played.
+// movie without sound and hands over to the fiction notice when it ends or when the player
+// clicks or lets go of Enter. A movie that cannot be played shows nothing and waits for that.
 #pragma once
 
 #include "objects/MovieBoard.h"
@@ -26,7 +26,7 @@ public:
     Objects::MovieBoard m_movie;
 
 private:
-    bool m_overSeen = false;  // the end (or the failed open) was acted on
+    bool m_overSeen = false;  // the end was acted on
 };
 
 }  // namespace Scenes

@@ -39,11 +39,13 @@ void MovieScene::Initialize() {
     if (const Drawing::MovieWriter* writer = m_renderer.GetWriter())
         m_frameTexture = writer->GetTexture();
     auto* boards = Drawing::TextureBoardManager::GetInstance();
-    if (m_frameTexture && boards) {
-        // Stretched over the whole game picture.
+    if (graphics && boards) {
+        // Stretched over the whole game picture; without a movie, the bare board.
         const int width = graphics->GetGameWidth();
         const int height = graphics->GetGameHeight();
-        m_board = boards->CreateBoardForTexture(width, height, width, height, m_frameTexture);
+        m_board = m_frameTexture
+                      ? boards->CreateBoardForTexture(width, height, width, height, m_frameTexture)
+                      : boards->CreateBoard(width, height, 0);
         if (m_board) m_board->m_quad->m_opacity = 255;
     }
     MarkSeen();
@@ -73,8 +75,8 @@ void MovieScene::CloseMovie() {
 }
 
 void MovieScene::Update() {
-    // A movie that did not open would never end.
-    const bool over = m_renderer.IsEndOfStream() || !m_renderer.IsOpen();
+    // A movie that did not open never ends: only the player goes on from it.
+    const bool over = m_renderer.IsEndOfStream();
     // Once: a scene that cannot be made is not asked for on every frame.
     if (over && !m_overSeen) Finish();
     m_overSeen = over;

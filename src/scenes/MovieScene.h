@@ -1,7 +1,8 @@
 // Plays a movie full screen with its sound: the opening after the fiction notice and from the
 // idle title, and the movies scripts start. When the movie ends or the player clicks or lets
 // go of Enter, the scene named by m_nextScene takes its place, or, with none named, it returns
-// to the scene that opened it. A movie that cannot be played goes on at once.
+// to the scene that opened it. A movie that cannot be played (or none named) shows the bare
+// board, without a picture, and waits for the click or Enter.
 //
 // Openers create it by class name, set m_movieName (and m_nextScene) before it is
 // initialised, then replace themselves by it or push it.
@@ -46,7 +47,7 @@ public:
 private:
     void CloseMovie();
 
-    bool m_overSeen = false;  // the end (or the failed open) was acted on
+    bool m_overSeen = false;  // the end was acted on
     // The system variable named like the movie becomes 1, unless it is already 2.
     void MarkSeen() const;
 };

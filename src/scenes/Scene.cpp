@@ -8,12 +8,10 @@
 #include "controls/Button.h"
 #include "drawing/DirectXGraphics.h"
 #include "input/InputManager.h"
-#include "input/MouseDecorater.h"
-#include "io/DataBaseManager.h"
 #include "objects/LayoutLoader.h"
+#include "scenes/FarewellVoice.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
-#include "sqlite/PreparedStatement.h"
 
 namespace Scenes {
 namespace {
@@ -22,26 +20,10 @@ constexpr const char* kTitleButton = "!_title";
 constexpr const char* kQuitButton = "!_quit";
 constexpr const char* kBackButton = "!_back";
 
-constexpr int kVoiceChannel = 2;
-constexpr int kVoicePollMs = 50;
-// The sound timer drops a finished voice within one 50 ms tick; the rest covers a late start.
-constexpr double kVoiceWaitMarginMs = 500;
-
 void AskWithSetting(const std::string& id, std::string Setting::DialogueSetting::Messages::*text) {
     SceneManager* scenes = SceneManager::GetInstance();
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (scenes && settings) scenes->ShowDialog(id, settings->m_dialogueSetting.messages.*text);
-}
-
-std::string PickFarewellVoice() {
-    IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    if (!databases) return {};
-    // Type 6: the farewell voices; one of them at random.
-    const auto query = databases->m_gameData.Prepare(
-        "SELECT voice FROM systemvoice WHERE type = 6 ORDER BY random() LIMIT 1");
-    std::string voice;
-    if (query && query->Step()) query->ColumnText(0, voice);
-    return voice;
 }
 
 }  // namespace
@@ -150,21 +132,7 @@ void Scene::OnDialogResult(const std::string& id, int result) {
 }
 
 void Scene::PlayGameEndVoice() {
-    const std::string voice = PickFarewellVoice();
-    if (voice.empty()) return;
-    Input::MouseDecorater::Request(Input::MouseDecorater::Arrow);
-    Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
-    if (!sounds) return;
-    sounds->Clear();
-    sounds->Load(voice, kVoiceChannel, false, true);
-    sounds->Play(voice, false);
-    // The timer releases the voice when it has played; a voice that never ends, or that is
-    // never released, must not hold the window open for ever.
-    const double limitMs = sounds->GetLength(voice) + kVoiceWaitMarginMs;
-    for (double waitedMs = 0; waitedMs < limitMs; waitedMs += kVoicePollMs) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kVoicePollMs));
-        if (!sounds->IsLoaded(voice)) return;
-    }
+    PlayFarewellVoice([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
 }
 
 void Scene::OnKeyDown(int key) { m_layout.OnKeyDown(key); }

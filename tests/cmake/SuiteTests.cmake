@@ -2,8 +2,7 @@
 # A process per suite rather than per test: each start of the sanitized executable spends
 # about a second loading and checking for leaks, which for most tests is longer than the test.
 #
-# Expects TEST_EXECUTABLE, TEST_ENVIRONMENT, TEST_TIMEOUT and TEST_SERIAL_SUITES (suites that
-# hold a real device's pace to tight margins and run with nothing beside them).
+# Expects TEST_EXECUTABLE, TEST_ENVIRONMENT and TEST_TIMEOUT.
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -18,8 +17,4 @@ foreach(suite IN LISTS suites)
   add_test("${suite}" "${TEST_EXECUTABLE}" "--gtest_filter=${suite}.*")
   set_tests_properties("${suite}" PROPERTIES TIMEOUT ${TEST_TIMEOUT}
                        ENVIRONMENT "${TEST_ENVIRONMENT}")
-  list(FIND TEST_SERIAL_SUITES "${suite}" serial)
-  if(serial GREATER -1)
-    set_tests_properties("${suite}" PROPERTIES RUN_SERIAL TRUE)
-  endif()
 endforeach()

@@ -1,7 +1,7 @@
 // The movie renderer on the headless device: frames reach the frame texture whole, in both
 // modes; files that cannot be played, movies held only in the archives among them, are
 // refused with the open-failure line; the end of a
-// movie comes at its length and a rewind plays it again.
+// movie comes at its length and a rewind plays it again (on the test's time).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +15,7 @@
 #include "io/IoTestFiles.h"
 #include "io/PackedFileManager.h"
 #include "platform/files.h"
+#include "platform/movie_driver.h"
 
 namespace DrawingTest {
 namespace {
@@ -30,9 +31,11 @@ protected:
         m_renderer.m_ownerLock = &m_lock;
         return m_renderer.Open(&Device(), EnginePath(name), alphaMode);
     }
-    // Waits (at most two seconds) until `done` holds, checked under the owner's lock.
+    // Waits until `done` holds, checked under the owner's lock, while the movie plays on its
+    // own thread. Nothing is timed: the limit only ends a test that would otherwise hang.
     bool AwaitLocked(const std::function<bool()>& done) {
-        for (int i = 0; i < 400; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + 120s;
+        while (std::chrono::steady_clock::now() < giveUp) {
             {
                 std::lock_guard held(m_lock);
                 if (done()) return true;
@@ -155,46 +158,54 @@ TEST_F(MovieRendererTest, FilesThatCannotBePlayedAreRefusedWithTheirPath) {
         << Log();
 }
 
+// On the test's time: the end comes when the last frame's time has run out, and not before.
 TEST_F(MovieRendererTest, TheEndComesAtTheMoviesLengthAndARewindPlaysItAgain) {
     constexpr double kLength = 0.5;
     constexpr double kFrame = 1.0 / 20;
+    constexpr double kStep = 0.001;
+    Platform::MovieDriver driver;
     ASSERT_TRUE(MakeColorMovie(m_folder.Path() / "short.dat", 32, 16, 0x2040F0, kLength));
     ASSERT_TRUE(Open("short.dat"));
     EXPECT_NEAR(m_renderer.GetStopTime(), kLength, kFrame) << "as the file says";
 
-    const auto start = std::chrono::steady_clock::now();
     m_renderer.Run();
-    while (!m_renderer.IsEndOfStream() && std::chrono::steady_clock::now() - start < 3s)
-        std::this_thread::sleep_for(1ms);
-    const double took =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    driver.Pump();
+    double took = 0;
+    while (!m_renderer.IsEndOfStream() && took < 3) {
+        driver.Play(kStep);
+        took += kStep;
+    }
     ASSERT_TRUE(m_renderer.IsEndOfStream());
-    EXPECT_NEAR(took, kLength, kFrame);
+    EXPECT_NEAR(took, kLength, 2 * kStep);
     EXPECT_NEAR(m_renderer.GetStopTime(), kLength, 1e-6) << "the end of the last frame";
     EXPECT_EQ(m_renderer.GetCurrentPosition(), m_renderer.GetStopTime());
 
     m_renderer.SetCurrentPosition(0);
     EXPECT_FALSE(m_renderer.IsEndOfStream());
-    EXPECT_LT(m_renderer.GetCurrentPosition(), kLength / 2);
-    std::this_thread::sleep_for(std::chrono::duration<double>(kLength / 2));
+    EXPECT_EQ(m_renderer.GetCurrentPosition(), 0);
+    driver.Play(kLength / 2);
     EXPECT_FALSE(m_renderer.IsEndOfStream()) << "playing again from the start";
-    EXPECT_GT(m_renderer.GetCurrentPosition(), 0.0);
+    EXPECT_NEAR(m_renderer.GetCurrentPosition(), kLength / 2, 1e-6);
+    driver.Play(kLength / 2 + kStep);
+    EXPECT_TRUE(m_renderer.IsEndOfStream());
+    m_renderer.Close();
 }
 
 TEST_F(MovieRendererTest, StopHoldsThePositionAndRunGoesOn) {
+    Platform::MovieDriver driver;
     ASSERT_TRUE(MakeColorMovie(m_folder.Path() / "held.dat", 32, 16, 0x2040F0, 0.6));
     ASSERT_TRUE(Open("held.dat"));
     m_renderer.Run();
-    std::this_thread::sleep_for(150ms);
+    driver.Play(0.15);
     m_renderer.Stop();
     const double held = m_renderer.GetCurrentPosition();
-    EXPECT_GT(held, 0.05);
-    std::this_thread::sleep_for(100ms);
+    EXPECT_NEAR(held, 0.15, 1e-6);
+    driver.Play(0.1);
     EXPECT_EQ(m_renderer.GetCurrentPosition(), held);
     m_renderer.Run();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_GT(m_renderer.GetCurrentPosition(), held + 0.05);
-    EXPECT_LT(m_renderer.GetCurrentPosition(), held + 0.2);
+    driver.Play(0.1);
+    EXPECT_NEAR(m_renderer.GetCurrentPosition(), held + 0.1, 1e-6);
+    m_renderer.Close();
 }
 
 }  // namespace

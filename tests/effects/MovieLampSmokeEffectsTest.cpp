@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drawing/MovieFiles.h"
@@ -14,10 +12,10 @@
 #include "effects/CigaretteEffect.h"
 #include "effects/SolidPictureFixture.h"
 #include "effects/TokoyoKaimonEffect.h"
+#include "platform/movie_driver.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 using DrawingTest::Blue;
 using DrawingTest::Green;
 using DrawingTest::Red;
@@ -46,10 +44,11 @@ protected:
         WriteSolid("背景行灯/fire02.png", 64, 64, 0xFFFFFFFF);
         WritePicture("Resource/Texture/Effect/タバコ/smoke_02.png", 40, 255);
     }
-    // Waits (at most two seconds) for the condition, which the movie's thread brings about.
+    // Plays the movies on the test's time until the condition holds (ten seconds at most).
     template <typename Condition>
-    static bool Await(Condition condition) {
-        for (int i = 0; i < 400 && !condition(); ++i) std::this_thread::sleep_for(5ms);
+    bool Await(Condition condition) {
+        for (int i = 0; i < 2000 && !condition(); ++i)
+            m_movies.Play(Platform::MovieDriver::kStepSeconds);
         return condition();
     }
     static bool FrameArrived(Objects::MovieBoard& movie) {
@@ -60,6 +59,8 @@ protected:
         return arrived;
     }
     static std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFF; }
+
+    Platform::MovieDriver m_movies;
 };
 
 TEST_F(MovieLampSmokeEffectsTest, GateWithoutItsMovieShowsItsStillsFromTheFirstFrame) {

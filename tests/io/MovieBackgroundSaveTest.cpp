@@ -3,10 +3,8 @@
 // save brings it back where and as it was shown.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "drawing/MovieFiles.h"
@@ -15,14 +13,13 @@
 #include "objects/MovieBackground.h"
 #include "objects/ObjectsFixture.h"
 #include "objects/StageFiles.h"
+#include "platform/movie_driver.h"
 #include "scenario/CommandManager.h"
 #include "scenario/ElementParser.h"
 #include "scenario/EngineCommands.h"
 #include "scenario/ScenarioTestText.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr unsigned kMovieColor = 0x2040C0;
 constexpr int kUpperBackground = 1;  // "背景上"
@@ -59,7 +56,8 @@ protected:
             if (auto* movie = dynamic_cast<Objects::MovieBackground*>(object.get())) return movie;
         return nullptr;
     }
-    // Waits (two seconds at most) for the movie's first frame, then draws the scene's layers.
+    // Plays the movie on the test's time until its first frame is in, then draws the scene's
+    // layers.
     std::vector<std::uint32_t> Draw(Scenes::ScenarioScene& scene) {
         Objects::ObjectManager::SetCurrent(&scene.m_objectManager);
         scene.m_objectManager.Update();
@@ -71,7 +69,7 @@ protected:
                     arrived = movie->m_movie.m_quad->GetD3DTexture()->Lock().bits[3] != 0;
                     movie->m_movie.m_quad->GetD3DTexture()->Unlock();
                 }
-                if (!arrived) std::this_thread::sleep_for(5ms);
+                if (!arrived) m_movies.Play(Platform::MovieDriver::kStepSeconds);
             }
             EXPECT_TRUE(arrived);
         }
@@ -83,6 +81,7 @@ protected:
 
     Scenario::CommandManager m_commands;
     SaveTest::SaveWorld m_world{m_folder.Path() / "share"};
+    Platform::MovieDriver m_movies;
 };
 
 TEST_F(MovieBackgroundSaveTest, AMovieBackgroundIsMovedSavedAndClearedAsABackground) {

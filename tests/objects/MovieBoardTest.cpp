@@ -1,5 +1,6 @@
 // The movie board on the headless device: its picture stays where Open put it, alpha mode
-// included; a looping movie rewinds at the end of its stream, also a stream with no length; a
+// included; a looping movie rewinds at the end of its stream, also a stream with no length (on
+// the test's time); a
 // movie that cannot be opened leaves an empty board. The movie background draws its board's
 // frame where it stands, with its opacity. Each draws under the frame lock while the movie's
 // thread writes (the ThreadSanitizer tree runs these too).
@@ -16,6 +17,7 @@
 #include "objects/MovieBackground.h"
 #include "objects/MovieBoard.h"
 #include "platform/files.h"
+#include "platform/movie_driver.h"
 
 namespace ObjectsTest {
 namespace {
@@ -31,9 +33,11 @@ protected:
     std::filesystem::path File(const std::string& name) {
         return m_folder.Path() / (name + ".dat");
     }
-    // Waits (at most two seconds) until the first frame is in the quad's texture.
+    // Waits until the first frame is in the quad's texture, while the movie plays on its own
+    // thread. Nothing is timed: the limit only ends a test that would otherwise hang.
     bool AwaitFrame(Objects::MovieBoard& board) {
-        for (int i = 0; i < 400; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + 120s;
+        while (std::chrono::steady_clock::now() < giveUp) {
             {
                 std::lock_guard held(board.m_frameLock);
                 const auto rect = board.m_quad->GetD3DTexture()->Lock();
@@ -42,11 +46,6 @@ protected:
             std::this_thread::sleep_for(5ms);
         }
         return false;
-    }
-    bool AwaitEnd(const Objects::MovieBoard& board) {
-        for (int i = 0; i < 400 && !board.m_renderer.IsEndOfStream(); ++i)
-            std::this_thread::sleep_for(5ms);
-        return board.m_renderer.IsEndOfStream();
     }
 
     IoTest::TempFolder m_folder;
@@ -95,11 +94,15 @@ TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsEndAndAnotherStaysThere) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(File("short"), 16, 8, 0x808080, 0.2));
     for (const int loop : {1, 0}) {
         SCOPED_TRACE(loop);
+        Platform::MovieDriver driver;
         Objects::MovieBoard board;
         board.Open(Path("short"), 0);
         board.m_loop = loop;
         board.m_renderer.Run();
-        ASSERT_TRUE(AwaitEnd(board));
+        driver.Play(0.19);
+        ASSERT_FALSE(board.m_renderer.IsEndOfStream()) << "the last frame is still showing";
+        driver.Play(0.011);
+        ASSERT_TRUE(board.m_renderer.IsEndOfStream());
         board.Update();
         if (loop) {
             EXPECT_FALSE(board.m_renderer.IsEndOfStream());
@@ -113,6 +116,7 @@ TEST_F(MovieBoardTest, ALoopingMovieRewindsAtItsEndAndAnotherStaysThere) {
 
 TEST_F(MovieBoardTest, ALoopingStreamWithoutALengthPlaysToItsEndBeforeItRewinds) {
     ASSERT_TRUE(DrawingTest::MakeRawStreamMovie(File("raw"), 32, 16, 0.6));
+    Platform::MovieDriver driver;
     Objects::MovieBoard board;
     board.Open(Path("raw"), 0);
     ASSERT_NE(board.m_quad, nullptr);
@@ -125,9 +129,9 @@ TEST_F(MovieBoardTest, ALoopingStreamWithoutALengthPlaysToItsEndBeforeItRewinds)
         const double position = board.m_renderer.GetCurrentPosition();
         rewound = position < furthest - 0.3;
         furthest = std::max(furthest, position);
-        std::this_thread::sleep_for(5ms);
+        driver.Play(0.005);
     }
-    EXPECT_GT(furthest, 0.5) << "played to its end";
+    EXPECT_NEAR(furthest, 0.6, 0.01) << "played to its end";
     EXPECT_TRUE(rewound);
     EXPECT_TRUE(AwaitFrame(board));
 }

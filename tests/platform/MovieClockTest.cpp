@@ -1,48 +1,29 @@
 // The movie clock: sound placed by its timestamps, silence past it, the clock counting every
-// frame the mixer takes; and movies made at test time played through the offline mixer in
-// real time, whose sound samples each carry their own number, so that where each one is
+// frame the mixer takes; and movies made at test time played through the offline mixer on the
+// test's time, whose sound samples each carry their own number, so that where each one is
 // heard shows whether it was placed by its timestamp and played once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "drawing/MovieFiles.h"
 #include "io/IoTestFiles.h"
 #include "platform/movie.h"
 #include "platform/movie_clock.h"
+#include "platform/movie_driver.h"
 #include "platform/sound.h"
 
 namespace PlatformTest {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kRate = 44100;
 constexpr int kFirstValue = 1;  // the left value of sample n is 1 + n % kCycle: never silent
 constexpr int kCycle = 30000;
-
-// The table keeps to the wall clock. Under ThreadSanitizer every thread runs many times slower,
-// so there it plays each movie for its threads' sake and checks what does not depend on time.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kTimed = false;
-#else
-constexpr bool kTimed = true;
-#endif
-// A wake of the test's loop this much later than asked means the machine held it up: the
-// output around it is not timed against anything.
-constexpr auto kHeldUp = 25ms;
-constexpr double kAroundHoldUp = 0.15;  // seconds of output after it
-// The position is the streaming thread's last report: a thread the machine has not run trails
-// by the time since, for at most this much more than the tolerance.
-constexpr double kLongestUnreported = 0.06;
 
 // Sample n of the movie's sound, or nothing for silence.
 std::optional<int> SampleNumber(const std::int16_t* frame) {
@@ -186,19 +167,26 @@ struct Segment {
     bool paused;
 };
 
+// What the owner read before acting, in the stretch then playing.
 struct Sample {
+    std::size_t segment;
     long rendered;
     double position;
+    double stopTime;
     bool ended;
     bool stalling;
 };
 
 struct Shown {
+    std::size_t segment;
     long rendered;
     double time;
     bool afterStall;
 };
 
+// The movie's time is the driver's, and its streaming thread's work runs in the driver's
+// pump: the test mixes 5 ms of output, moves the time on by as much and lets the stream do
+// what it would at that moment, so that where each picture and sample lands is exact.
 TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
     const Case cases[] = {
         {"equal lengths", 2.0, 2.0, 0, false, 0, 0, false, 1},
@@ -209,11 +197,13 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
         {"pause and seek", 3.0, 3.0, 0, false, 0, 0, true, 1},
         {"raw stream looped", 1.5, 0, 0, true, 0, 0, false, 2},
     };
+    constexpr int kSlice = 220;  // output frames between two passes of the stream
     IoTest::TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = folder.Path() / (std::string(c.raw ? "raw" : "nut") + ".dat");
         ASSERT_TRUE(MakeCaseMovie(file, c));
+        Platform::MovieDriver driver;
         auto device = Platform::SoundDevice::OpenOffline(kRate);
         std::string error;
         auto movie = Platform::Movie::OpenFile(file.string(), false, device.get(), error);
@@ -223,100 +213,91 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
             EXPECT_EQ(movie->GetStopTime(), 0) << "no length declared";
         }
 
-        std::atomic<long> rendered{0};
-        std::atomic<bool> stalling{false};
+        std::vector<Segment> segments;
+        long rendered = 0;
+        long stallLeft = 0;  // output frames the stream is still held up for
         std::mutex lock;
         std::vector<Shown> shown;
         bool stalled = false;
         bool stallEnded = false;
         movie->SetFrameSink(&lock, [&](const Platform::MovieFrame& frame) {
-            // The stall lasts, for the owner, until the thread has reported again: it does
-            // before it shows the next picture.
-            stalling = false;
-            shown.push_back({rendered, frame.time, stallEnded});
+            shown.push_back({segments.size() - 1, rendered, frame.time, stallEnded});
             stallEnded = false;
             if (c.stallFor > 0 && !stalled && frame.time >= c.stallAt) {
+                // Held up here: the mixer plays on, the stream does nothing meanwhile.
                 stalled = true;
-                stalling = true;
-                std::this_thread::sleep_for(std::chrono::duration<double>(c.stallFor));
-                stallEnded = true;
+                stallLeft = std::lround(c.stallFor * kRate);
             }
         });
 
-        std::vector<Segment> segments{{0, 0, false}};
         std::vector<Sample> samples;
-        std::vector<std::pair<int, int>> heard;  // (output frame, sample number)
-        std::vector<long> ends;
-        std::vector<long> heldUp;  // output frames at which the loop woke late
+        std::vector<std::pair<int, int>> heard;          // (output frame, sample number)
+        std::vector<std::pair<std::size_t, long>> ends;  // (stretch, output frame)
         int phase = 0;
         long resumeAt = 0;
         int passes = c.passes;
-        // What the owner reads straight after a seek: the target, never the old place or
-        // the end.
-        const auto seek = [&](double target) {
+        // Plays from `target` from this output frame on. What the owner reads straight after
+        // a seek is the target, never the old place or the end.
+        const auto playFrom = [&](double target) {
             movie->SetPosition(target);
+            EXPECT_EQ(movie->GetPosition(), target);
+            EXPECT_FALSE(movie->IsEndOfStream());
+            movie->Run();
             segments.push_back({rendered, target, false});
-            for (int i = 0; i < 20; ++i) {
-                EXPECT_NEAR(movie->GetPosition(), target, 0.04);
-                EXPECT_FALSE(movie->IsEndOfStream());
-                std::this_thread::sleep_for(1ms);
-            }
+            driver.Pump();
+            EXPECT_NEAR(movie->GetPosition(), target, 1e-9);
+            EXPECT_FALSE(movie->IsEndOfStream());
         };
 
-        const auto start = std::chrono::steady_clock::now();
-        movie->Run();
+        playFrom(0);
         const long limit = static_cast<long>((3 * c.video * c.passes + 4) * kRate);
-        auto asleep = std::chrono::steady_clock::now();
         while (rendered < limit) {
-            std::this_thread::sleep_for(5ms);
-            const auto woke = std::chrono::steady_clock::now();
-            if (woke - asleep > 5ms + kHeldUp) heldUp.push_back(rendered);
-            // What the streaming thread made of the output so far, read before more is
-            // mixed.
+            const bool stalling = stallLeft > 0;
             const double position = movie->GetPosition();
             const bool ended = movie->IsEndOfStream();
-            samples.push_back({rendered, position, ended, stalling});
-            // The device keeps to the wall clock, as a real one does.
-            const auto due = static_cast<long>(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() *
-                kRate);
-            // In slices of 5 ms, so that the count the sink reads is never far from the
-            // cursor the streaming thread reads.
-            while (due > rendered) {
-                const long from = rendered;
-                const auto out = Render(*device, static_cast<int>(std::min(due - from, 220L)));
-                rendered = from + static_cast<long>(out.size() / 2);
-                for (const auto& pair : Heard(out, static_cast<int>(from))) heard.push_back(pair);
-            }
-            asleep = std::chrono::steady_clock::now();
+            samples.push_back(
+                {segments.size() - 1, rendered, position, movie->GetStopTime(), ended, stalling});
             if (c.pauseAndSeek && phase == 0 && position >= 0.8) {
                 movie->Stop();
                 segments.push_back({rendered, movie->GetPosition(), true});
                 resumeAt = rendered + kRate / 3;
                 phase = 1;
             } else if (phase == 1 && rendered >= resumeAt) {
-                seek(0.3);
-                movie->Run();
+                playFrom(0.3);
                 phase = 2;
             } else if (phase == 2 && position >= 1.2) {
-                seek(2.0);
+                playFrom(2.0);
                 phase = 3;
             } else if (ended) {
-                ends.push_back(rendered);
+                ends.emplace_back(segments.size() - 1, rendered);
                 if (--passes == 0) break;
-                seek(0);
+                playFrom(0);
             }
+            const auto out = Render(*device, kSlice);
+            for (const auto& pair : Heard(out, static_cast<int>(rendered))) heard.push_back(pair);
+            rendered += kSlice;
+            driver.Advance(static_cast<double>(kSlice) / kRate);
+            if (stalling) {
+                stallLeft -= kSlice;
+                stallEnded = stallLeft <= 0;
+            }
+            if (stallLeft <= 0) driver.Pump();
         }
         movie->Stop();
         ASSERT_EQ(static_cast<int>(ends.size()), c.passes) << "the movie ended each time";
-
+        if (c.stallFor > 0) {
+            EXPECT_TRUE(stalled);
+        }
         if (c.sound > 0) {
             EXPECT_FALSE(heard.empty());
         }
 
+        // Where the last picture's time runs out.
+        const double length = movie->GetStopTime();
+        EXPECT_NEAR(length, c.video, 0.05);
         for (std::size_t s = 0; s < segments.size(); ++s) {
             const Segment& segment = segments[s];
-            const long end = s + 1 < segments.size() ? segments[s + 1].start : rendered.load();
+            const long end = s + 1 < segments.size() ? segments[s + 1].start : rendered;
             SCOPED_TRACE("from " + std::to_string(segment.base));
             // The movie time of output frame i is `offset` + i / kRate: read off the sound
             // heard, or, without any, from the start of the stretch.
@@ -332,13 +313,12 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
             if (segment.paused) {
                 EXPECT_TRUE(offsets.empty()) << "nothing heard while paused";
                 for (const Sample& sample : samples) {
-                    if (sample.rendered >= segment.start && sample.rendered < end) {
+                    if (sample.segment == s) {
                         EXPECT_EQ(sample.position, segment.base);
                     }
                 }
                 continue;
             }
-            if (!kTimed) continue;
             std::sort(offsets.begin(), offsets.end());
             const double offset = offsets.empty()
                                       ? segment.base - static_cast<double>(segment.start) / kRate
@@ -348,44 +328,30 @@ TEST(MovieClockTest, MoviesKeepTimeWithTheirSoundFromFirstPictureToLast) {
             const auto movieTime = [&](long at) {
                 return std::max(segment.base, offset + static_cast<double>(at) / kRate);
             };
-            const auto afterHoldUp = [&](long at) {
-                return std::any_of(heldUp.begin(), heldUp.end(), [&](long held) {
-                    return at >= held && at < held + static_cast<long>(kAroundHoldUp * kRate);
-                });
-            };
-            double reported = -1;
-            long reportedAt = segment.start;
+            // The position is the movie's time, up to the length the file declares.
             for (const Sample& sample : samples) {
-                if (sample.rendered < segment.start || sample.rendered >= end) continue;
-                if (sample.position != reported) {
-                    reported = sample.position;
-                    reportedAt = sample.rendered;
-                }
-                if (sample.ended || afterHoldUp(sample.rendered)) continue;
-                if (sample.stalling) continue;  // nothing reports while held up
-                const double expected = movieTime(sample.rendered);
-                const double unreported = std::min(
-                    kLongestUnreported, static_cast<double>(sample.rendered - reportedAt) / kRate);
-                EXPECT_LE(sample.position, expected + 0.04) << "at output " << sample.rendered;
-                EXPECT_GE(sample.position, expected - 0.04 - unreported)
+                if (sample.segment != s || sample.ended || sample.stalling) continue;
+                const double time = movieTime(sample.rendered);
+                EXPECT_NEAR(sample.position,
+                            sample.stopTime > 0 ? std::min(time, sample.stopTime) : time, 0.005)
                     << "at output " << sample.rendered;
             }
+            // Each picture is shown at the stream's first pass at or after its time; the one
+            // a seek lands in, at once.
             for (const Shown& picture : shown) {
-                if (picture.rendered < segment.start || picture.rendered >= end) continue;
-                if (picture.afterStall || picture.time < segment.base - 0.05) continue;
-                if (afterHoldUp(picture.rendered)) continue;
+                if (picture.segment != s || picture.afterStall || picture.time < segment.base)
+                    continue;
                 const double late = movieTime(picture.rendered) - picture.time;
-                EXPECT_GT(late, -0.015) << "picture " << picture.time << " early";
-                EXPECT_LT(late, 0.04) << "picture " << picture.time << " late";
+                EXPECT_GT(late, -0.002) << "picture " << picture.time << " early";
+                EXPECT_LT(late, 0.01) << "picture " << picture.time << " late";
             }
-            // An end is seen at the close of its stretch, where the next one may start.
-            for (const long at : ends) {
-                if (at > segment.start && at <= end && !afterHoldUp(at)) {
-                    EXPECT_NEAR(movieTime(at), c.video, 0.1) << "the end";
-                }
+            // The end comes at the stream's first pass once the last picture's time is over.
+            for (const auto& [stretch, at] : ends) {
+                if (stretch != s) continue;
+                EXPECT_GE(movieTime(at), length - 1e-9) << "the end";
+                EXPECT_LT(movieTime(at), length + 0.01) << "the end";
             }
         }
-        EXPECT_NEAR(movie->GetStopTime(), c.video, 0.05);
         movie.reset();  // before its device
     }
 }

@@ -1,5 +1,6 @@
 // The movie service below the renderer: FFmpeg is loaded by the first movie, and a movie with
-// sound keeps time by the sound the mixer has taken, and mixes it where its pictures are.
+// sound keeps time by the sound the mixer has taken, and mixes it where its pictures are; on
+// the test's time, but for one movie played on its own thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "drawing/MovieFiles.h"
 #include "io/IoTestFiles.h"
 #include "platform/movie.h"
+#include "platform/movie_driver.h"
 #include "platform/movie_libraries.h"
 #include "platform/sound.h"
 
@@ -46,6 +48,7 @@ TEST(MovieTest, FfmpegIsLoadedByTheFirstMovieOnly) {
 }
 
 TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {
+    Platform::MovieDriver driver;
     IoTest::TempFolder folder;
     const auto file = folder.Path() / "tone.dat";
     ASSERT_TRUE(DrawingTest::MakeSoundMovie(file, 0.4));
@@ -59,29 +62,63 @@ TEST(MovieTest, AMovieWithSoundKeepsTimeByTheSoundTheMixerTakes) {
     EXPECT_EQ(movie->GetVolume(), -1200);
 
     movie->Run();
-    std::this_thread::sleep_for(100ms);
+    driver.Play(0.1);
     EXPECT_EQ(movie->GetPosition(), 0.0) << "nothing heard yet";
     std::vector<std::int16_t> mixed(4410 * 2);
     device->Render(mixed.data(), 4410);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_NEAR(movie->GetPosition(), 0.1, 0.005);
+    driver.Play(0.03);
+    EXPECT_NEAR(movie->GetPosition(), 0.1, 1e-6);
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](std::int16_t v) { return v != 0; }))
         << "the movie's sound reached the mixer";
-    std::this_thread::sleep_for(100ms);
-    EXPECT_NEAR(movie->GetPosition(), 0.1, 0.005) << "the wall clock does not lead";
+    driver.Play(0.1);
+    EXPECT_NEAR(movie->GetPosition(), 0.1, 1e-6) << "the wall clock does not lead";
 
-    for (int i = 0; i < 40 && !movie->IsEndOfStream(); ++i) {
+    // 0.4 s of sound, 0.05 s at a time: its end is seen once the last of it was mixed.
+    for (int i = 0; i < 5; ++i) {
         device->Render(mixed.data(), 2205);
-        std::this_thread::sleep_for(10ms);
+        driver.Play(0.01);
+        EXPECT_FALSE(movie->IsEndOfStream()) << i;
+    }
+    device->Render(mixed.data(), 2205);
+    driver.Play(0.01);
+    EXPECT_TRUE(movie->IsEndOfStream());
+    movie.reset();  // before its device
+}
+
+// On its own streaming thread, with the mixer stepped meanwhile from the test's (the
+// ThreadSanitizer tree runs this): the movie plays to its end and its sound is heard. Nothing
+// here is timed; the wait only ends a test that would otherwise hang.
+TEST(MovieTest, AMovieWithSoundPlaysToItsEndOnItsOwnThread) {
+    IoTest::TempFolder folder;
+    const auto file = folder.Path() / "tone.dat";
+    ASSERT_TRUE(DrawingTest::MakeSoundMovie(file, 0.3));
+    auto device = Platform::SoundDevice::OpenOffline(44100);
+    std::string error;
+    auto movie = Platform::Movie::OpenFile(file.string(), false, device.get(), error);
+    ASSERT_TRUE(movie) << error;
+    int pictures = 0;
+    movie->SetFrameSink(nullptr, [&](const Platform::MovieFrame&) { ++pictures; });
+    movie->Run();
+    std::vector<std::int16_t> mixed(441 * 2);
+    bool heard = false;
+    const auto giveUp = std::chrono::steady_clock::now() + 120s;
+    while (!movie->IsEndOfStream() && std::chrono::steady_clock::now() < giveUp) {
+        device->Render(mixed.data(), 441);
+        heard = heard || std::any_of(mixed.begin(), mixed.end(), [](std::int16_t v) { return v; });
+        std::this_thread::sleep_for(1ms);
     }
     EXPECT_TRUE(movie->IsEndOfStream());
+    movie->Stop();
+    EXPECT_TRUE(heard);
+    EXPECT_GT(pictures, 0);
     movie.reset();  // before its device
 }
 
 // A beep and a white picture made at the same moment are mixed and shown at the same moment:
 // in the sample game's format (MPEG-4 and MP2 in AVI, whose decoded sound the MP2 filter bank
-// delays by 11 ms) and in H.264 and AAC in MP4. The mixer is stepped by hand, so the beep's
-// place in the mix is exact; what the movie's ring had not yet started to play is counted out.
+// delays by 11 ms) and in H.264 and AAC in MP4. The mixer and the movie's time are stepped by
+// hand, so the beep's place in the mix is exact; what the movie's ring had not yet started to
+// play is counted out.
 TEST(MovieTest, SoundIsMixedWhereItsPicturesAreInTheFile) {
     IoTest::TempFolder folder;
     struct Case {
@@ -92,6 +129,7 @@ TEST(MovieTest, SoundIsMixedWhereItsPicturesAreInTheFile) {
     for (const Case c : {Case{"sync.avi", "-c:v mpeg4 -c:a mp2", 0.011},
                          Case{"sync.mp4", "-c:v libx264 -c:a aac", 0.0}}) {
         SCOPED_TRACE(c.file);
+        Platform::MovieDriver driver;
         const auto file = folder.Path() / c.file;
         ASSERT_TRUE(DrawingTest::MakeFlashBeepMovie(file, c.codecs));
         constexpr int kRate = 44100;
@@ -107,16 +145,15 @@ TEST(MovieTest, SoundIsMixedWhereItsPicturesAreInTheFile) {
         });
 
         movie->Run();
-        std::this_thread::sleep_for(100ms);
+        driver.Play(0.1);
         constexpr int kStep = 441;
         std::vector<std::int16_t> mixed;
         std::vector<std::int16_t> step(kStep * 2);
         while (mixed.size() < 0.9 * kRate * 2) {
             device->Render(step.data(), kStep);
             mixed.insert(mixed.end(), step.begin(), step.end());
-            std::this_thread::sleep_for(10ms);
+            driver.Play(0.01);
         }
-        std::this_thread::sleep_for(50ms);
         // Without device latency the position is what the ring played.
         const auto played = std::llround(movie->GetPosition() * kRate);
         movie.reset();  // before its device

@@ -36,10 +36,12 @@ TEST_F(MovieSceneDrawTest, ThePlayingMovieFillsTheGamePicture) {
     ASSERT_NE(scene.m_board, nullptr);
     ASSERT_TRUE(scene.m_renderer.IsOpen());
 
-    // Frames drawn as the main loop draws them, while the movie plays.
+    // Frames drawn as the main loop draws them, while the movie plays. Nothing is timed: the
+    // limit only ends a test that would otherwise hang.
     const auto colour = [](std::uint32_t pixel) { return pixel & 0xFFFFFF; };
     bool shown = false;
-    for (int i = 0; i < 400 && !shown; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!shown && std::chrono::steady_clock::now() < giveUp) {
         scene.Update();
         BeginFrame();
         scene.DrawScene(&Device());

@@ -1,16 +1,17 @@
-// The start-up chain and the movie scenes on a small game tree: the logo hands over to the
-// fiction notice, which fades and hands over to the opening movie, which goes on to the next
-// scene; a movie opened over the play scene returns to it.
+// The start-up chain and the movie scenes on a small game tree, the movies on the test's time:
+// the logo hands over to the fiction notice, which fades and hands over to the opening movie,
+// which goes on to the next scene; a movie that cannot be played waits for the player; a movie
+// opened over the play scene returns to it.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fstream>
 #include <functional>
-#include <thread>
 
 #include "audio/SoundManager.h"
 #include "drawing/MovieFiles.h"
 #include "drawing/TextureBoard.h"
 #include "platform/image.h"
+#include "platform/movie_driver.h"
 #include "scenes/LogoScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/PlayFixture.h"
@@ -66,12 +67,21 @@ protected:
     int SystemVariable(const std::string& name) {
         return Variable::SystemVariableManager::GetInstance()->intVariables.Find(name).value_or(-1);
     }
+    // Plays the running movies for `seconds`, a frame every 5 ms.
+    void PlayFor(double seconds) {
+        for (double played = 0; played < seconds; played += Platform::MovieDriver::kStepSeconds) {
+            m_movies.Play(Platform::MovieDriver::kStepSeconds);
+            Frame();
+        }
+    }
+
+    Platform::MovieDriver m_movies;
 };
 
-TEST_F(MovieScenesTest, TheLogoGoesToTheNoticeOnAClickOnEnterAndWithoutItsMovie) {
+TEST_F(MovieScenesTest, TheLogoGoesToTheNoticeAtItsEndOnAClickAndOnEnter) {
     struct Case {
         const char* what;
-        std::function<void()> act;  // null: the logo movie is missing
+        std::function<void()> act;
     };
     const Case cases[] = {
         {"click",
@@ -80,21 +90,38 @@ TEST_F(MovieScenesTest, TheLogoGoesToTheNoticeOnAClickOnEnterAndWithoutItsMovie)
          }},
         {"Enter", [this] { PressKey(kKeyEnter); }},
         {"keypad Enter", [this] { PressKey(kKeyPadEnter); }},
-        {"no movie", nullptr},
+        {"the end", [this] { PlayFor(0.15); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!c.act) std::filesystem::remove(Movie("Vaskor_logo"));
         Start("LogoScene");
         auto* logo = dynamic_cast<Scenes::LogoScene*>(Manager().GetCurrentScene());
-        if (c.act) {
-            ASSERT_NE(logo, nullptr);
-            EXPECT_EQ(logo->m_movie.GetWidth(), 64);
-            Frames(3);
-            EXPECT_EQ(CurrentClass(), "LogoScene") << "the logo plays";
-            c.act();
-        }
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->m_movie.GetWidth(), 64);
+        PlayFor(1.9);
+        EXPECT_EQ(CurrentClass(), "LogoScene") << "the logo plays";
+        c.act();
         Frame();
+        EXPECT_EQ(CurrentClass(), "FictionScene");
+        StopEngine();
+    }
+}
+
+// Missing, or not a movie at all: the logo shows nothing and waits for the player.
+TEST_F(MovieScenesTest, TheLogoWaitsForTheClickWhenItsMovieCannotBePlayed) {
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing" : "not a movie");
+        if (missing)
+            std::filesystem::remove(Movie("Vaskor_logo"));
+        else
+            std::ofstream(Movie("Vaskor_logo")) << "not a movie, only words\n";
+        Start("LogoScene");
+        auto* logo = dynamic_cast<Scenes::LogoScene*>(Manager().GetCurrentScene());
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->m_movie.GetWidth(), 0) << "nothing shown";
+        PlayFor(3);
+        EXPECT_EQ(CurrentClass(), "LogoScene") << "waiting";
+        Click({500, 300});
         EXPECT_EQ(CurrentClass(), "FictionScene");
         StopEngine();
     }
@@ -125,11 +152,10 @@ TEST_F(MovieScenesTest, TheNoticeFadesInHoldsFadesOutAndStartsTheOpeningMovie) {
     ASSERT_NE(movie->m_board, nullptr);
     EXPECT_EQ(movie->m_board->GetWidth(), kWidth) << "stretched over the game picture";
 
-    // The opening plays out (a third of a second) and the title follows.
-    for (int i = 0; i < 300 && CurrentClass() == "MovieScene"; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Frame();
-    }
+    // The opening plays out (0.3 s) and the title follows.
+    PlayFor(0.29);
+    EXPECT_EQ(CurrentClass(), "MovieScene");
+    PlayFor(0.02);
     EXPECT_EQ(CurrentClass(), "TitleScene");
 }
 
@@ -144,7 +170,7 @@ TEST_F(MovieScenesTest, AClickDuringTheFadeInFadesOutFromTheOpacityReached) {
     EXPECT_EQ(CurrentClass(), "MovieScene");
 }
 
-TEST_F(MovieScenesTest, TheMovieMarksItsVariableOnceAndGoesOnEvenWithoutAFile) {
+TEST_F(MovieScenesTest, TheMovieMarksItsVariableOnce) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("opening"), 64, 36, 0xA05030, 2.0));
     ASSERT_TRUE(DrawingTest::MakeColorMovie(Movie("seen"), 64, 36, 0xA05030, 2.0));
     Start("Opener");
@@ -158,13 +184,32 @@ TEST_F(MovieScenesTest, TheMovieMarksItsVariableOnceAndGoesOnEvenWithoutAFile) {
     EXPECT_EQ(SystemVariable("seen"), 2) << "already seen in the gallery";
     Click({500, 300});
     EXPECT_EQ(CurrentClass(), "Opener");
-
-    OpenMovie("absent", "TitleScene");
-    Frame();
-    EXPECT_EQ(CurrentClass(), "TitleScene") << "nothing to show and no end to wait for";
 }
 
-class MovieReturnTest : public PlayFixture {};
+// Missing, not a movie, or none named (an opening with no movie set): the movie scene shows
+// its board without a picture and waits for the player.
+TEST_F(MovieScenesTest, AMovieThatCannotBePlayedShowsItsBareBoardAndWaits) {
+    std::ofstream(Movie("words")) << "not a movie, only words\n";
+    Start("Opener");
+    for (const char* name : {"absent", "words", ""}) {
+        SCOPED_TRACE(name);
+        Scenes::MovieScene* movie = OpenMovie(name, "TitleScene");
+        ASSERT_EQ(CurrentClass(), "MovieScene");
+        EXPECT_FALSE(movie->m_renderer.IsOpen());
+        ASSERT_NE(movie->m_board, nullptr);
+        EXPECT_EQ(movie->m_board->GetD3DTexture(), nullptr);
+        EXPECT_EQ(movie->m_board->GetWidth(), kWidth) << "over the game picture";
+        PlayFor(3);
+        EXPECT_EQ(CurrentClass(), "MovieScene") << "waiting";
+        PressKey(kKeyEnter);
+        EXPECT_EQ(CurrentClass(), "TitleScene");
+    }
+}
+
+class MovieReturnTest : public PlayFixture {
+protected:
+    Platform::MovieDriver m_movies;  // the movie holds still: only the player ends it
+};
 
 TEST_F(MovieReturnTest, AScriptMovieReturnsToThePlaySceneAndItsVoicePlaysOn) {
     ASSERT_TRUE(DrawingTest::MakeColorMovie(m_tree.Path() / "Resource/Movie/event.dat", 64, 36,

@@ -62,7 +62,7 @@ TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheTitle) {
         }
         if (const auto* opening = dynamic_cast<Scenes::MovieScene*>(scene)) {
             EXPECT_EQ(opening->m_movieName, "QV_OP");
-            EXPECT_NE(opening->m_board, nullptr) << "the opening movie opened";
+            EXPECT_TRUE(opening->m_renderer.IsOpen()) << "the opening movie opened";
             EXPECT_EQ(opening->m_nextScene, "TitleScene");
         }
         return true;

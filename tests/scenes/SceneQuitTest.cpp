@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/TesselApp.h"
 #include "audio/OggFixture.h"
 #include "audio/SoundManager.h"
 #include "objects/Dialog.h"
 #include "platform/system.h"
+#include "scenes/FarewellVoice.h"
 #include "scenes/SceneFixture.h"
 
 namespace ScenesTest {
@@ -26,13 +28,24 @@ protected:
         m_tree.Write("Resource/Voice11/" + name + ".ogg",
                      AudioTest::EncodeOgg(AudioTest::Tone(frames, 1, kRate, 440, 0.5), 1, kRate));
     }
-    // How long PlayGameEndVoice held the calling thread, in milliseconds.
-    static long TimeFarewell() {
+    struct Waited {
+        long asked;  // milliseconds of the waits the farewell asked for
+        long held;   // milliseconds it held the calling thread: never less than asked
+    };
+    // The farewell as the game plays it, its waits slept on the wall clock while the sound
+    // plays. A busy machine only makes `held` longer than `asked`: each bound is checked on
+    // the one it cannot break.
+    static Waited Farewell() {
+        Waited waited{0, 0};
         const auto start = std::chrono::steady_clock::now();
-        Scenes::Scene::PlayGameEndVoice();
-        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count());
+        Scenes::PlayFarewellVoice([&](int ms) {
+            waited.asked += ms;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
+        waited.held = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
+        return waited;
     }
 };
 
@@ -41,13 +54,13 @@ TEST_F(SceneQuitTest, TheFarewellVoiceIsAwaitedButNeverForEver) {
     const struct {
         const char* rows;  // systemvoice rows
         bool timer;        // whether the sound timer releases finished voices
-        long atLeastMs;
-        long atMostMs;
+        long atLeastMs;    // held
+        long atMostMs;     // asked
     } cases[] = {
-        {"", true, 0, 40},                                    // no farewell voice
-        {"(6, 'ka_missing'), (1, 'ka_bye')", true, 40, 300},  // not loaded: one poll
-        {"(6, 'ka_bye')", true, 250, 700},                    // released when it ends
-        {"(6, 'ka_bye')", false, 750, 1300},                  // never released: bounded
+        {"", true, 0, 0},                                    // no farewell voice
+        {"(6, 'ka_missing'), (1, 'ka_bye')", true, 50, 50},  // not loaded: one poll
+        {"(6, 'ka_bye')", true, 250, 700},                   // released when it ends
+        {"(6, 'ka_bye')", false, 800, 800},  // never released: the length and margin
     };
     for (const auto& c : cases) {
         ExecGame(std::string("DELETE FROM systemvoice;") +
@@ -55,9 +68,9 @@ TEST_F(SceneQuitTest, TheFarewellVoiceIsAwaitedButNeverForEver) {
         StartEngine();
         Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
         if (!c.timer) sounds.KillTimer();
-        const long waited = TimeFarewell();
-        EXPECT_GE(waited, c.atLeastMs) << c.rows;
-        EXPECT_LE(waited, c.atMostMs) << c.rows;
+        const Waited waited = Farewell();
+        EXPECT_GE(waited.held, c.atLeastMs) << c.rows;
+        EXPECT_LE(waited.asked, c.atMostMs) << c.rows;
         StopEngine();
     }
 }

@@ -4,9 +4,7 @@
 // which the music plays again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "audio/BgmManager.h"
 #include "audio/OggFixture.h"
@@ -14,6 +12,7 @@
 #include "controls/Button.h"
 #include "drawing/MovieFiles.h"
 #include "objects/BoardObject.h"
+#include "platform/movie_driver.h"
 #include "scenes/MovieScene.h"
 #include "scenes/game/GalleryFixture.h"
 
@@ -171,6 +170,7 @@ TEST_F(SpecialGraphicSceneTest, EveryPictureUnlockedCompletesTheGallery) {
 }
 
 TEST_F(SpecialGraphicSceneTest, AMoviePlaysThroughTheMovieSceneAndReturns) {
+    Platform::MovieDriver movies;  // the movie plays on the test's time
     ASSERT_TRUE(DrawingTest::MakeColorMovie(m_tree.Path() / "Resource/Movie/QV_OP.dat", 64, 36,
                                             0x3050A0, 0.2));
     m_tree.Write("Resource/Sound/BGM/m.ogg",
@@ -185,7 +185,7 @@ TEST_F(SpecialGraphicSceneTest, AMoviePlaysThroughTheMovieSceneAndReturns) {
     EXPECT_EQ(movie->m_movieName, "QV_OP");
     EXPECT_FALSE(Audio::SoundManager::GetInstance()->IsLoaded("m")) << "the movie is heard alone";
     for (int i = 0; i < 300 && Manager().GetCurrentScene() == movie; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        movies.Play(Platform::MovieDriver::kStepSeconds);
         Step();
     }
     EXPECT_EQ(Gallery(), &gallery);
