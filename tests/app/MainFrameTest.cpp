@@ -7,16 +7,28 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "effects/EngineEffects.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "scenario/EngineCommands.h"
 #include "scenes/SceneManager.h"
 
 namespace {
 
-TEST(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
+// A frame that is created starts the engine, whose managers take the command and effect
+// registrations: the next test finds them as the first test of the process did.
+class MainFrame : public testing::Test {
+protected:
+    void TearDown() override {
+        ScenarioTest::EngineCommands::PutBack();
+        EffectsTest::EngineEffects::PutBack();
+    }
+};
+
+TEST_F(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
     // No settings file lies beside the test executable: the error box is shown, and the
     // window opens all the same with every setting at its default, but without save data:
     // the settings name the save folder, and another folder would hide the player's saves.
@@ -61,7 +73,7 @@ private:
     int& m_asked;
 };
 
-TEST(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
+TEST_F(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("t"));
     int asked = 0;
@@ -80,7 +92,7 @@ TEST(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
     EXPECT_EQ(Scenes::SceneManager::GetInstance(), nullptr) << "the engine stopped";
 }
 
-TEST(MainFrame, CloseWithoutASceneClosesTheWindow) {
+TEST_F(MainFrame, CloseWithoutASceneClosesTheWindow) {
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("t"));
     frame.PostClose();
@@ -99,7 +111,7 @@ public:
     std::function<void(CMainFrame*)> onCall;
 };
 
-TEST(MainFrame, MessageListenersAreCalledOncePerMessageInRegistrationOrder) {
+TEST_F(MainFrame, MessageListenersAreCalledOncePerMessageInRegistrationOrder) {
     CMainFrame frame;
     Recorder a, b;
     frame.AddMessageListener(0x102, &a);
@@ -120,7 +132,7 @@ TEST(MainFrame, MessageListenersAreCalledOncePerMessageInRegistrationOrder) {
     frame.RemoveMessageListener(0x999, &a);  // unknown id: ignored
 }
 
-TEST(MainFrame, AListenerRemovingAnotherDuringDispatchIsSafe) {
+TEST_F(MainFrame, AListenerRemovingAnotherDuringDispatchIsSafe) {
     CMainFrame frame;
     Recorder a, b;
     a.onCall = [&](CMainFrame* f) {
@@ -138,7 +150,7 @@ TEST(MainFrame, AListenerRemovingAnotherDuringDispatchIsSafe) {
 
 namespace {
 
-TEST(MainFrame, TypedTextReachesTheMessageListeners) {
+TEST_F(MainFrame, TypedTextReachesTheMessageListeners) {
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("t"));
     Recorder recorder;

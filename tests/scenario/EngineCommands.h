@@ -23,20 +23,22 @@ public:
 
     // Fills a command manager with one command of every registered keyword.
     static void Initialize(Scenario::CommandManager& commands) {
-        Scenario::CommandRegistry::TakeRecords();
         PutBack();
         commands.Initialize();
         PutBack();
+    }
+
+    // The registry as before the first test.
+    static void PutBack() {
+        (void)Scenario::CommandRegistry::TakeRecords();
+        for (const auto& [keyword, factory] : Copy())
+            Scenario::CommandRegistry::AppendRecord(keyword, factory);
     }
 
 private:
     static Records& Copy() {
         static Records records;
         return records;
-    }
-    static void PutBack() {
-        for (const auto& [keyword, factory] : Copy())
-            Scenario::CommandRegistry::AppendRecord(keyword, factory);
     }
 };
 

@@ -211,8 +211,7 @@ TEST_F(SampleEffectRoomsTest, TheDawnRoomShowsOnlyItsOwnStage) {
 }
 
 // The rain start drops three faint streaks, each falling again a second after it left the
-// screen: its room gives it a page's time and a night dark enough for them to show. A suite
-// of its own, so that its room is read from a fresh start.
+// screen: its room gives it a page's time and a night dark enough for them to show.
 using SampleRainStartTest = SampleEffectRoomsTest;
 
 TEST_F(SampleRainStartTest, FallsForAPageOnADarkNight) {

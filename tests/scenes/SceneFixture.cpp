@@ -5,10 +5,12 @@
 #include <list>
 
 #include "../../tools/objc/ObjectCompiler.h"
+#include "effects/EngineEffects.h"
 #include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "scenario/EngineCommands.h"
 #include "scenes/SceneRegistry.h"
 #include "sqlite/Connection.h"
 #include "sqlite/DataBaseTestSupport.h"
@@ -155,6 +157,10 @@ void SceneFixture::TearDown() {
     m_window.reset();
     m_files.reset();
     unsetenv("XDG_DATA_HOME");
+    // A started scene manager took the command and effect registrations: the next test
+    // finds them as the first test of the process did.
+    ScenarioTest::EngineCommands::PutBack();
+    EffectsTest::EngineEffects::PutBack();
 }
 
 void SceneFixture::StartEngine(const std::string& first, const std::vector<std::string>& more) {
