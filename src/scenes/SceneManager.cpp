@@ -24,6 +24,7 @@
 #include "objects/BoardObject.h"
 #include "objects/Dialog.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenario/CommandManager.h"
@@ -139,6 +140,10 @@ bool SceneManager::CreateServices() {
         // and the player's saves would seem gone.
         Debug::DebugManager::Log("no save data: the settings did not load\n");
     } else {
+        // Two games on one save folder would store over each other's unlocks and read marks.
+        const auto folder =
+            Platform::ToNativePath(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Save));
+        if (folder && !CTesselApp::HoldSaveFolder(*folder)) return false;
         const IO::SaveDataResult saveData = databases.OpenSaveData();
         if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
             return false;
