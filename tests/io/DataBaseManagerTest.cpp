@@ -93,6 +93,13 @@ protected:
         m_manager.reset();
         return Manager();
     }
+    // A fresh manager over an empty save folder that `make` then fills.
+    void FreshStart(const std::function<void()>& make) {
+        Restart();
+        fs::remove_all(m_save);
+        fs::create_directories(m_save);
+        make();
+    }
     void MakeTemplate(const std::string& sql, bool crypt) {
         MakeDataBase(m_bin / (crypt ? "sd.dat" : "savedata.tsed"), sql, crypt);
     }
@@ -316,10 +323,7 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
-        fs::remove_all(m_save);
-        fs::create_directories(m_save);
-        c.make();
+        FreshStart(c.make);
         const std::string before = fs::is_regular_file(native) ? ReadBytes(native) : "";
         told.clear();
         std::optional<TestSupport::ShortBusyTimeout> shortWait;
@@ -482,10 +486,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
-        fs::remove_all(m_save);
-        fs::create_directories(m_save);
-        c.make();
+        FreshStart(c.make);
         if (!c.dataHome.empty()) setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
         const std::string outcome = InChild(c.limits, [&] {
             std::string told;
