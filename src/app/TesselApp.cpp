@@ -22,6 +22,13 @@ CMainFrame* CTesselApp::GetMainFrame() {
                                                                         : nullptr;
 }
 
+bool CTesselApp::HoldSaveFolder(const std::string& folderNative) {
+    if (!g_app || !g_app->m_instanceLock) return true;
+    if (g_app->m_instanceLock->HoldFolder(folderNative, kTitle)) return true;
+    g_app->m_steppedAside = true;
+    return false;
+}
+
 bool CTesselApp::InitInstance() {
     m_instanceLock = Platform::SingleInstance::Acquire(std::string(kGuid) + kTitle, kTitle);
     if (!m_instanceLock) return false;  // the running instance was asked to come forward
@@ -33,8 +40,9 @@ bool CTesselApp::CreateMainFrame() {
     // creation and already finds it.
     m_mainFrame = std::make_unique<CMainFrame>();
     if (!m_mainFrame->Create(kTitle)) {
-        // The player has been told why, by whatever stopped the start.
-        m_exitCode = 1;
+        // The player has been told why, by whatever stopped the start; a start that left the
+        // save folder to the game already running on it ends as a second instance does.
+        m_exitCode = m_steppedAside ? 0 : 1;
         return false;
     }
     m_mainFrame->Show();

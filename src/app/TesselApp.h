@@ -37,9 +37,14 @@ public:
 
     // The application's main window, or null when there is none.
     static CMainFrame* GetMainFrame();
+    // One running game per save folder (native), whatever runtime folder each start has:
+    // false when another process holds it, which was asked to come forward; the start then
+    // ends as a second instance does. True without an application (tests).
+    static bool HoldSaveFolder(const std::string& folderNative);
 
 private:
     std::unique_ptr<Platform::SingleInstance> m_instanceLock;
     std::unique_ptr<CMainFrame> m_mainFrame;
     int m_exitCode = 0;
+    bool m_steppedAside = false;  // another process holds the save folder
 };

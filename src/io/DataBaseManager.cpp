@@ -118,6 +118,24 @@ void TellSaveData(const std::string Setting::DialogueSetting::Messages::*text,
                              icon);
 }
 
+// The folder of an engine path, with its "\\" or "/" at the end.
+std::string SaveFolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+
+// Makes the save folder's missing levels; false, with the system's reason, when they cannot
+// be made.
+bool CreateSaveFolder(const std::string& path, std::string& reason) {
+    const auto folder = Platform::ToNativePath(SaveFolderOf(path));
+    if (!folder) {
+        reason = "no folder name";
+        return false;
+    }
+    if (Platform::CreateFolders(*folder)) return true;
+    reason = Platform::GetLastFileError();
+    return false;
+}
+
 // The decoded copy of a scrambled file beside the executable, written to `target` (engine).
 bool DecodeCopy(const std::string& scrambled, const std::string& target) {
     const auto from = Platform::ToNativePath(scrambled);
@@ -139,28 +157,35 @@ std::string DataBaseManager::GetSaveDataPath() {
 
 std::string DataBaseManager::GetGameDataFileName() { return kGameDataName; }
 
-bool DataBaseManager::CreateSaveData(const std::string& path) {
+bool DataBaseManager::CreateSaveData(const std::string& path, std::string* reason) {
     const bool crypt = GetSystemSetting().saveDataCrypt != 0;
     const std::string source = GetExecutableFolder() + (crypt ? kSaveDataCryptName : kSaveDataName);
     const std::string partial = path + kPartialSuffix;
     const auto nativeSource = Platform::ToNativePath(source);
     const auto nativeTarget = Platform::ToNativePath(path);
     const auto nativePartial = Platform::ToNativePath(partial);
-    if (!nativeSource || !nativeTarget || !nativePartial) return false;
-    if (Platform::FileExists(*nativeTarget)) {
-        Debug::DebugManager::Log("create save db error: " + path + " exists\n");
+    const auto fail = [&](const std::string& why) {
+        Debug::DebugManager::Log("create save db error: " + path + ": " + why + "\n");
+        if (reason) *reason = why;
         return false;
-    }
+    };
+    if (!nativeSource || !nativeTarget || !nativePartial) return fail("no file name");
+    if (Platform::FileExists(*nativeTarget)) return fail("exists");
+    // The game's own template: the player's folder is not to blame for it.
+    if (!Platform::FileExists(*nativeSource)) return fail(*nativeSource + ": missing");
 
     Platform::DeleteFile(*nativePartial);  // left by an interrupted earlier run
-    const bool copied =
-        crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial);
-    if (copied && IsUsableSaveDataFile(*nativePartial) &&
-        Platform::ReplaceFile(*nativePartial, *nativeTarget))
+    std::string why;
+    if (!(crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial)))
+        why = Platform::GetLastFileError();
+    else if (!IsUsableSaveDataFile(*nativePartial))
+        why = *nativeSource + ": not a save database";
+    else if (!Platform::ReplaceFile(*nativePartial, *nativeTarget))
+        why = Platform::GetLastFileError();
+    else
         return true;
     Platform::DeleteFile(*nativePartial);
-    Debug::DebugManager::Log("create save db error: cannot copy " + source + "\n");
-    return false;
+    return fail(why.empty() ? "cannot be written" : why);
 }
 
 bool DataBaseManager::OpenGameData() {
@@ -191,6 +216,7 @@ bool DataBaseManager::OpenGameData() {
 SaveDataResult DataBaseManager::OpenSaveData() {
     const std::string path = GetSaveDataPath();
     const auto native = Platform::ToNativePath(path);
+    std::optional<std::string> keptAside;  // where a damaged one was put, native
     if (native && (Platform::FileExists(*native) || Platform::FolderExists(*native))) {
         // A file the player may not open (or a folder in its place) is no damage: nothing of
         // it is moved, and the player learns what stands in the way.
@@ -222,21 +248,34 @@ SaveDataResult DataBaseManager::OpenSaveData() {
         m_saveData.Close();
         const std::string kept = SetAside(path);
         if (kept.empty()) {
+            const std::string reason = Platform::GetLastFileError();
             Debug::DebugManager::Log("open save db error: " + path + " is damaged\n");
+            TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamagedUncreatable, *native,
+                         reason, Platform::MessageBoxIcon::Warning);
             return SaveDataResult::kFailed;
         }
         Debug::DebugManager::Log("save db damaged: kept as " + kept + "\n");
-        TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamaged,
-                     Platform::ToNativePath(kept).value_or(kept), {},
-                     Platform::MessageBoxIcon::Warning);
+        keptAside = Platform::ToNativePath(kept).value_or(kept);
     }
     // Never with create: a save database that vanished must not come back empty.
-    if (!native || !CreateSaveData(path) ||
-        !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
-        Debug::DebugManager::Log("open save db error\n");
-        return SaveDataResult::kFailed;
+    std::string reason;
+    if (native && CreateSaveFolder(path, reason) && CreateSaveData(path, &reason) &&
+        m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
+        if (keptAside)
+            TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamaged, *keptAside, {},
+                         Platform::MessageBoxIcon::Warning);
+        return SaveDataResult::kOpen;
     }
-    return SaveDataResult::kOpen;
+    Debug::DebugManager::Log("open save db error\n");
+    // The game plays on, storing nothing: the player learns where and why.
+    if (keptAside)
+        TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamagedUncreatable, *keptAside,
+                     reason, Platform::MessageBoxIcon::Warning);
+    else
+        TellSaveData(&Setting::DialogueSetting::Messages::saveDataUncreatable,
+                     Platform::ToNativePath(SaveFolderOf(path)).value_or(path), reason,
+                     Platform::MessageBoxIcon::Warning);
+    return SaveDataResult::kFailed;
 }
 
 bool DataBaseManager::UpgradeSaveData() {

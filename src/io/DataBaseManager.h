@@ -15,10 +15,10 @@
 
 namespace IO {
 
-// What became of the save database at the start. kFailed: there is none (logged), and the
-// game goes on without one. kBusy and kUnreadable: the player has been told, the file is
-// untouched, and the start must end: playing on would store nothing, or store the
-// defaults over the player's data once the file is free.
+// What became of the save database at the start. kFailed: there is none (the player has been
+// told where and why), and the game goes on without one, storing nothing. kBusy and kUnreadable:
+// the player has been told, the file is untouched, and the start must end: playing on would store
+// nothing, or store the defaults over the player's data once the file is free.
 enum class SaveDataResult { kOpen, kFailed, kBusy, kUnreadable };
 
 class DataBaseManager : public Utility::Singleton<DataBaseManager> {
@@ -30,16 +30,19 @@ public:
     static std::string GetSaveDataPath();
     static std::string GetGameDataFileName();
 
-    // Makes the save database at `path` from the template; false, with a log line, when the
-    // template is missing or unusable or `path` already exists.
-    bool CreateSaveData(const std::string& path);
+    // Makes the save database at `path` from the template; false, with a log line and the
+    // reason (the system's words where it gave them), when the template is missing or
+    // unusable, `path` already exists or the copy cannot be written.
+    bool CreateSaveData(const std::string& path, std::string* reason = nullptr);
     // Opens the game database read-only; a missing or unreadable file is reported.
     bool OpenGameData();
     // Opens the save database, first creating it from the template when it does not exist.
     // An existing one that fails the template's check or the library's integrity check is
     // kept beside it under a new name and made again from the template, and the player is
     // told. One that another program holds locked beyond the busy timeout, or that cannot
-    // be opened for reading and writing, is left as it is and the player is told why.
+    // be opened for reading and writing, is left as it is and the player is told why. One
+    // that cannot be made (a full disk, a folder the player may not write) is told with its
+    // folder and the system's reason, and only what happened is said.
     SaveDataResult OpenSaveData();
     // Adds to the save database the columns later versions store (sounddata's volume), which
     // rows written before read as null; true when they are there.

@@ -9,13 +9,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "platform/text.h"
 
 namespace Platform {
 namespace {
+
+thread_local std::string g_lastError;
+
+// Keeps the system's reason for the failure just seen (errno), for GetLastFileError.
+bool Failed() {
+    g_lastError = std::strerror(errno);
+    return false;
+}
 
 bool IsAsciiCaseEqual(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -168,15 +175,24 @@ std::vector<std::string> ListFiles(const std::string& folderNative) {
     return names;
 }
 
+std::string GetLastFileError() { return g_lastError; }
+
 bool CreateFolder(const std::string& native) {
-    return ::mkdir(native.c_str(), 0755) == 0 || (errno == EEXIST && FolderExists(native));
+    if (::mkdir(native.c_str(), 0755) == 0) return true;
+    if (errno == EEXIST && FolderExists(native)) return true;
+    return Failed();
 }
 
 bool CreateFolders(const std::string& native) {
+    // The first level that could not be made says why; the levels below it fail for want of
+    // it.
+    std::string firstError;
     for (std::size_t pos = native.find('/', 1); pos != std::string::npos;
          pos = native.find('/', pos + 1))
-        CreateFolder(native.substr(0, pos));
-    return CreateFolder(native);
+        if (!CreateFolder(native.substr(0, pos)) && firstError.empty()) firstError = g_lastError;
+    if (CreateFolder(native)) return true;
+    if (!firstError.empty()) g_lastError = firstError;
+    return false;
 }
 
 std::optional<std::string> CreateTempFile(const std::string& prefix) {
@@ -189,32 +205,51 @@ std::optional<std::string> CreateTempFile(const std::string& prefix) {
 }
 
 bool CopyFile(const std::string& fromNative, const std::string& toNative) {
-    std::ifstream in(fromNative, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(toNative, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << in.rdbuf();
-    out.flush();
-    if (!out || in.bad()) {
-        out.close();
-        ::unlink(toNative.c_str());
+    const int in = ::open(fromNative.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return Failed();
+    const int out = ::open(toNative.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        Failed();
+        ::close(in);
         return false;
     }
-    return true;
+    bool copied = true;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            copied = Failed();
+            break;
+        }
+        for (ssize_t done = 0; copied && done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put >= 0)
+                done += put;
+            else if (errno != EINTR)
+                copied = Failed();
+        }
+        if (!copied) break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && copied) copied = Failed();
+    if (!copied) ::unlink(toNative.c_str());
+    return copied;
 }
 
 bool ReplaceFile(const std::string& fromNative, const std::string& toNative) {
     // The data reaches the disk before the name does, and the new name after the rename, so
     // a power cut leaves the old file or the whole new one, never an empty one.
-    if (!SyncToDisk(fromNative, O_RDONLY)) return false;
-    if (std::rename(fromNative.c_str(), toNative.c_str()) != 0) return false;
+    if (!SyncToDisk(fromNative, O_RDONLY)) return Failed();
+    if (std::rename(fromNative.c_str(), toNative.c_str()) != 0) return Failed();
     const std::size_t slash = toNative.rfind('/');
     SyncToDisk(slash == std::string::npos ? "." : toNative.substr(0, slash + 1), O_DIRECTORY);
     return true;
 }
 
 bool DeleteFile(const std::string& native) {
-    return ::unlink(native.c_str()) == 0 || errno == ENOENT;
+    return ::unlink(native.c_str()) == 0 || errno == ENOENT || Failed();
 }
 
 std::optional<std::uint64_t> GetFileSize(const std::string& native) {

@@ -41,6 +41,9 @@ bool FolderExists(const std::string& native);
 // Why the file cannot be opened for reading and writing, in the system's words (ASCII), or
 // empty when it can.
 std::string GetReadWriteError(const std::string& native);
+// Why the last call of CreateFolder(s), CopyFile, ReplaceFile or DeleteFile on this thread
+// that failed did so, in the system's words (ASCII); empty before any failed.
+std::string GetLastFileError();
 // The names of the regular files in a folder (none when it cannot be read).
 std::vector<std::string> ListFiles(const std::string& folderNative);
 // Creates one folder level; true when it exists afterwards.

@@ -95,7 +95,34 @@ SingleInstance::SingleInstance(int lockFd, int listenFd, std::string lockPath,
       m_lockPath(std::move(lockPath)),
       m_socketPath(std::move(socketPath)) {}
 
+bool SingleInstance::HoldFolder(const std::string& folderNative, const std::string& title) {
+    const std::string path = folderNative + "/" + kFolderLockName;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "single instance: cannot open %s\n", path.c_str());
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // The holder wrote where it listens.
+        std::string socketPath;
+        char buffer[256];
+        ssize_t n;
+        while (socketPath.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+            socketPath.append(buffer, n);
+        ::close(fd);
+        if (!socketPath.empty()) SendRaiseRequest(socketPath, title);
+        return false;
+    }
+    if (::ftruncate(fd, 0) != 0 || ::write(fd, m_socketPath.data(), m_socketPath.size()) !=
+                                       static_cast<ssize_t>(m_socketPath.size()))
+        std::fprintf(stderr, "single instance: cannot write %s\n", path.c_str());
+    if (m_folderLockFd >= 0) ::close(m_folderLockFd);
+    m_folderLockFd = fd;
+    return true;
+}
+
 SingleInstance::~SingleInstance() {
+    if (m_folderLockFd >= 0) ::close(m_folderLockFd);
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         ::unlink(m_socketPath.c_str());

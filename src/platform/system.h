@@ -47,8 +47,13 @@ void SetProgramStarter(ProgramStarter starter);
 // One running instance per name: an exclusive lock on a file of the runtime folder
 // ($XDG_RUNTIME_DIR, else the temporary folder) named from `name`. The holder also listens on
 // a local socket beside it, on which a later start asks it to bring its window forward.
+// Starts with other runtime folders meet at the folder the instance holds as well (its save
+// data): the lock file there names the holder's socket.
 class SingleInstance {
 public:
+    // The name of the lock file in a held folder.
+    static constexpr const char* kFolderLockName = "instance.lock";
+
     // The lock, or null when another process holds it; that process has then been sent
     // `title` as a request to raise its window.
     static std::unique_ptr<SingleInstance> Acquire(const std::string& name,
@@ -57,6 +62,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
+    // Holds the folder (native) too, until the instance ends. False when another process
+    // holds it; that process has then been sent `title`, as by Acquire. A folder where the
+    // lock file cannot be made does not count as held by anyone.
+    bool HoldFolder(const std::string& folderNative, const std::string& title);
     // Titles sent by later starts since the last call. Never blocks on an idle socket.
     std::vector<std::string> TakeRaiseRequests();
 
@@ -67,6 +76,7 @@ private:
     int m_listenFd;
     std::string m_lockPath;
     std::string m_socketPath;
+    int m_folderLockFd = -1;
 };
 
 }  // namespace Platform

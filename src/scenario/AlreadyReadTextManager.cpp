@@ -34,17 +34,13 @@ void AlreadyReadTextManager::ScanScript(const std::string& scriptName) {
     for (int number = 0; file.ReadString(line); ++number)
         if (IsPageLine(line)) lines.emplace(number, 0);
     m_marks.emplace(scriptName, std::move(lines));
-    m_changed = true;
 }
 
 void AlreadyReadTextManager::MarkRead(const std::string& scriptName, int line) {
     if (!m_owner.IsCurrent()) return;
     if (const auto script = m_marks.find(scriptName); script != m_marks.end())
-        if (const auto mark = script->second.find(line);
-            mark != script->second.end() && mark->second != 1) {
+        if (const auto mark = script->second.find(line); mark != script->second.end())
             mark->second = 1;
-            m_changed = true;
-        }
 }
 
 bool AlreadyReadTextManager::IsRead(const std::string& scriptName, int line) const {
@@ -66,21 +62,19 @@ void AlreadyReadTextManager::SetState(const std::string& scriptName, int line, i
     if (!m_owner.IsCurrent()) return;
     ScanScript(scriptName);
     if (const auto script = m_marks.find(scriptName); script != m_marks.end())
-        if (const auto mark = script->second.find(line); mark != script->second.end()) {
-            const auto stored = static_cast<std::uint8_t>(value & 0xFF);
-            m_changed = m_changed || mark->second != stored;
-            mark->second = stored;
-        }
+        if (const auto mark = script->second.find(line); mark != script->second.end())
+            mark->second = static_cast<std::uint8_t>(value & 0xFF);
 }
 
 void AlreadyReadTextManager::Clear() {
     if (!m_owner.IsCurrent()) return;
-    m_changed = m_changed || !m_marks.empty();
     m_marks.clear();
 }
 
 bool AlreadyReadTextManager::Load(SQLite::Connection& connection) {
     Clear();
+    // Until the table is read whole, nothing may be stored back over it.
+    m_loadFailed = true;
     const auto select =
         connection.Prepare("select scriptfile, scriptline, value from alreadyreaddata");
     if (!select) {
@@ -95,21 +89,18 @@ bool AlreadyReadTextManager::Load(SQLite::Connection& connection) {
             continue;
         SetState(scriptName, static_cast<int>(line), select->ColumnInt(2));
     }
-    if (!select->IsDone()) return false;
-    // What was read means what the table means: lines it lacks read as unread, and rows of
-    // lines that are no pages any more are dropped again at every load.
-    m_changed = false;
-    return true;
+    m_loadFailed = !select->IsDone();
+    return !m_loadFailed;
 }
 
 bool AlreadyReadTextManager::Save(SQLite::Connection& connection) {
-    if (!m_changed) return true;
-    SQLite::Transaction transaction(connection);
-    if (!transaction.IsActive() || !DeleteAll(connection) || !InsertMarks(connection) ||
-        !transaction.Commit())
+    if (m_loadFailed) {
+        Debug::DebugManager::Log("alreadyreaddata save skipped: the marks were not loaded\n");
         return false;
-    m_changed = false;
-    return true;
+    }
+    SQLite::Transaction transaction(connection);
+    return transaction.IsActive() && DeleteAll(connection) && InsertMarks(connection) &&
+           transaction.Commit();
 }
 
 bool AlreadyReadTextManager::DeleteAll(SQLite::Connection& connection) {

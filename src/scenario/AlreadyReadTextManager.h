@@ -48,9 +48,9 @@ public:
     // that are no longer pages are dropped. False, with a log line, when the table cannot be
     // read.
     bool Load(SQLite::Connection& connection);
-    // Replaces the table by every registered line, read or not, in one transaction, when
-    // the marks changed since the last load or save (true, nothing written, when they did
-    // not); on failure the table is left as it was and the marks stay to be written.
+    // Replaces the table by every registered line, read or not, in one transaction; on
+    // failure the table is left as it was and the marks stay, to be written by a later store.
+    // Refused after a load that failed, so that the marks it could not read are kept.
     bool Save(SQLite::Connection& connection);
     bool DeleteAll(SQLite::Connection& connection);
     // Inserts every registered line: scripts in name order, lines ascending; stops at the
@@ -64,8 +64,7 @@ private:
 
     std::map<std::string, std::map<int, std::uint8_t>> m_marks;
     std::vector<std::string> m_prefixes;
-    // A mark or a registered script differs from what the table held at the last load or save.
-    bool m_changed = false;
+    bool m_loadFailed = false;  // the last load did not read the table whole
     OwnerThread m_owner;
 };
 

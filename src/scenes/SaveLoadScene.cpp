@@ -93,7 +93,11 @@ void ForgetSaveDataBusy() {
 }
 
 void TellSaveFailed() {
-    TellFailure({"SaveFailed", &Messages::saveFailed}, {"SaveBusy", &Messages::saveBusy});
+    const IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
+    // Without a save database there is no earlier save that stays as it was.
+    const bool stored = databases && databases->m_saveData.IsOpen();
+    TellFailure({"SaveFailed", stored ? &Messages::saveFailed : &Messages::saveFailedNoSaveData},
+                {"SaveBusy", &Messages::saveBusy});
 }
 
 void TellLoadFailed() {

@@ -24,6 +24,8 @@
 #include "objects/BoardObject.h"
 #include "objects/Dialog.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenario/CommandManager.h"
 #include "scenario/HistoryManager.h"
@@ -55,6 +57,18 @@ std::string WithLineBreaks(std::string text) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
         text.replace(at, 2, "<br>");
     return text;
+}
+
+// The options, read marks or unlocks of this run could not be stored as the game ends: the
+// window is still there to tell the player.
+void TellQuitStoreFailed() {
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    if (!settings) return;
+    std::string text = settings->m_dialogueSetting.messages.quitSaveFailed;
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+        text.replace(at, 2, "\n");
+    Platform::ShowMessageBox(settings->m_systemSetting.window.title, text,
+                             Platform::MessageBoxIcon::Warning);
 }
 
 }  // namespace
@@ -126,6 +140,10 @@ bool SceneManager::CreateServices() {
         // and the player's saves would seem gone.
         Debug::DebugManager::Log("no save data: the settings did not load\n");
     } else {
+        // Two games on one save folder would store over each other's unlocks and read marks.
+        const auto folder =
+            Platform::ToNativePath(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Save));
+        if (folder && !CTesselApp::HoldSaveFolder(*folder)) return false;
         const IO::SaveDataResult saveData = databases.OpenSaveData();
         if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
             return false;
@@ -196,13 +214,17 @@ void SceneManager::Shutdown() {
     if (m_dataBaseManager) {
         SQLite::Connection& save = m_dataBaseManager->m_saveData;
         if (m_saveManager) m_saveManager->DeleteQuickSaves(save);
+        // Each store is tried whatever became of the others.
+        bool stored = true;
         if (m_preference) {
             m_preference->lastquicksaveid = 0;
-            m_preference->Save(save);
-            m_preference->SaveCharacterVoices(save);
+            stored = m_preference->Save(save) && stored;
+            stored = m_preference->SaveCharacterVoices(save) && stored;
         }
-        if (m_alreadyReadTextManager) m_alreadyReadTextManager->Save(save);
-        if (m_systemVariableManager) m_systemVariableManager->Save(save);
+        if (m_alreadyReadTextManager) stored = m_alreadyReadTextManager->Save(save) && stored;
+        if (m_systemVariableManager) stored = m_systemVariableManager->Save(save) && stored;
+        // Without a save database the player was told at the start that nothing is stored.
+        if (!stored && save.IsOpen()) TellQuitStoreFailed();
     }
 
     if (Input::InputManager* input = Input::InputManager::GetInstance()) {

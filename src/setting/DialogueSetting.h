@@ -42,6 +42,23 @@ struct DialogueSetting {
         std::string saveDataUnreadable = Utility::Utf8ToString(
             "セーブデータを開けないため、起動できません。\\n"
             "ファイルを確認してから再度起動してください。");
+        // At the start, when no save database could be made: the game plays on, storing
+        // nothing. Followed by the folder (or the damaged file) and the system's reason.
+        std::string saveDataUncreatable = Utility::Utf8ToString(
+            "セーブデータを作成できないため、セーブ、設定、既読は保存されません。\\n"
+            "作成できなかったフォルダーと理由は次のとおりです。");
+        std::string saveDataDamagedUncreatable = Utility::Utf8ToString(
+            "セーブデータが壊れていましたが、新しく作り直せないため、"
+            "セーブ、設定、既読は保存されません。\\n"
+            "壊れたファイルと理由は次のとおりです。");
+        // In the play, a save without a save database.
+        std::string saveFailedNoSaveData = Utility::Utf8ToString(
+            "セーブできませんでした。\\nセーブデータがないため、保存できません。");
+        // The options screen's store, and the stores at the end of the game, that failed.
+        std::string configSaveFailed = Utility::Utf8ToString("設定と既読を保存できませんでした。");
+        std::string quitSaveFailed = Utility::Utf8ToString(
+            "設定、既読、解放状況を保存できませんでした。\\n"
+            "次回は前回保存した状態から始まります。");
     };
 
     std::string object;  // layout of the dialog

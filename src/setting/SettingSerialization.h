@@ -323,6 +323,11 @@ void serialize(Archive& ar, DialogueSetting::Messages& r, unsigned) {
     SETTING_LATER_FIELD(saveDataBusy);
     SETTING_LATER_FIELD(saveDataDamaged);
     SETTING_LATER_FIELD(saveDataUnreadable);
+    SETTING_LATER_FIELD(saveDataUncreatable);
+    SETTING_LATER_FIELD(saveDataDamagedUncreatable);
+    SETTING_LATER_FIELD(saveFailedNoSaveData);
+    SETTING_LATER_FIELD(configSaveFailed);
+    SETTING_LATER_FIELD(quitSaveFailed);
 }
 
 template <class Archive>

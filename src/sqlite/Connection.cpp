@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <utility>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kSavepoint = "SAVEPOINT tessel_nested;";
 constexpr const char* kRelease = "RELEASE tessel_nested;";
 constexpr const char* kRollbackSavepoint = "ROLLBACK TO tessel_nested; RELEASE tessel_nested;";
+
+std::atomic<int> g_busyTimeoutMs = Connection::kBusyTimeoutMs;
 
 int ToFlags(Connection::Access access) {
     switch (access) {
@@ -34,6 +37,8 @@ int ToFlags(Connection::Access access) {
 
 Connection::~Connection() { Close(); }
 
+void Connection::SetBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
+
 bool Connection::Open(const std::string& utf8Name, Access access) {
     Close();
     if (utf8Name.empty()) return false;
@@ -45,7 +50,7 @@ bool Connection::Open(const std::string& utf8Name, Access access) {
         return false;
     }
     m_handle = handle;
-    sqlite3_busy_timeout(m_handle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
     return true;
 }
 
@@ -155,19 +160,26 @@ bool Connection::HasTable(const std::string& name) {
     return statement && statement->BindText(1, name) && statement->Step();
 }
 
-Connection::Integrity Connection::CheckIntegrity(int budgetMs) {
+std::int64_t Connection::SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+Connection::Integrity Connection::CheckIntegrity(int budgetMs, const MillisecondClock& clock) {
     if (!m_handle) return Integrity::kDamaged;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMs);
+    struct Budget {
+        const MillisecondClock& clock;
+        std::int64_t deadline;
+    } budget{clock, clock() + budgetMs};
     // Asked every few thousand steps of the check; a true answer interrupts it.
     sqlite3_progress_handler(
         m_handle, 4096,
-        [](void* end) {
-            return std::chrono::steady_clock::now() >
-                           *static_cast<std::chrono::steady_clock::time_point*>(end)
-                       ? 1
-                       : 0;
+        [](void* data) {
+            const auto* budget = static_cast<const Budget*>(data);
+            return budget->clock() > budget->deadline ? 1 : 0;
         },
-        &deadline);
+        &budget);
     Integrity verdict = Integrity::kSound;
     const auto check = Prepare("PRAGMA quick_check(1)");
     std::string answer;

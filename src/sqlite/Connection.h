@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -30,6 +31,9 @@ public:
 
     // How long a statement waits for a lock held elsewhere before it fails.
     static constexpr int kBusyTimeoutMs = 3000;
+    // The wait of connections opened from now on (kBusyTimeoutMs until changed). The game
+    // keeps its few seconds; tests shorten it so that a locked query fails at once.
+    static void SetBusyTimeout(int milliseconds);
 
     enum class Integrity { kSound, kDamaged, kBusy, kUnfinished };
 
@@ -63,9 +67,14 @@ public:
     std::int64_t GetLastInsertRowId() const;
     // True when the table exists in the main database.
     bool HasTable(const std::string& name);
+    // Milliseconds from any fixed point, read while the integrity check runs.
+    using MillisecondClock = std::function<std::int64_t()>;
+    // The steady clock of the system.
+    static std::int64_t SteadyMilliseconds();
     // The library's integrity check without its index comparisons ("PRAGMA quick_check"),
-    // given up after `budgetMs` so that a large file cannot hold the start: kUnfinished then.
-    Integrity CheckIntegrity(int budgetMs);
+    // given up once `budgetMs` have passed on `clock` so that a large file cannot hold the
+    // start: kUnfinished then.
+    Integrity CheckIntegrity(int budgetMs, const MillisecondClock& clock = SteadyMilliseconds);
 
     // Whether a statement, prepare or execute has failed on a database locked elsewhere
     // since the last call; the call forgets it.

@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kInitializeError = "system_variable initialize error\n";
 constexpr const char* kDeserializeError = "system_variable deserialize error\n";
 constexpr const char* kSerializeError = "system_variable serialize error\n";
+// The integer variables a game database declares, with their first values.
+constexpr const char* kDeclaredQuery = "SELECT name, value FROM systemvariable";
 
 // Words of the flags whose seen state must stay, in the order they are tested.
 const std::array<std::string, 3>& GetKeptWords() {
@@ -44,21 +46,25 @@ bool WriteTable(SQLite::Connection& connection, const char* sql,
 
 bool SystemVariableManager::Initialize(SQLite::Connection& game) {
     VariableCollector<int> seeded;
-    if (!ReadTable(game, "SELECT name, value FROM systemvariable", seeded)) {
+    if (!ReadTable(game, kDeclaredQuery, seeded)) {
         Debug::DebugManager::Log(kInitializeError);
         return false;
     }
     intVariables = std::move(seeded);
     m_complete = true;
-    return AddDeclared(game);
+    return AddOtherDeclared(game);
 }
 
 bool SystemVariableManager::AddDeclared(SQLite::Connection& game) {
     VariableCollector<int> declared;
-    const bool read = ReadTable(game, "SELECT name, value FROM systemvariable", declared);
+    const bool read = ReadTable(game, kDeclaredQuery, declared);
     if (!read) Debug::DebugManager::Log(kInitializeError);
     for (const auto& [name, value] : declared.values) intVariables.Add(name, value);
+    const bool others = AddOtherDeclared(game);
+    return read && others;
+}
 
+bool SystemVariableManager::AddOtherDeclared(SQLite::Connection& game) {
     // The string table is optional in a game database.
     VariableCollector<std::string> strings;
     if (ReadTable(game, "SELECT key, value FROM keyvalue", strings))
@@ -67,7 +73,7 @@ bool SystemVariableManager::AddDeclared(SQLite::Connection& game) {
     const bool tips = AddTipsVariables(game);
     const bool pictures = AddEventGraphicVariables(game);
     const bool replays = AddSubScenarioVariables(game);
-    return read && tips && pictures && replays;
+    return tips && pictures && replays;
 }
 
 bool SystemVariableManager::AddNames(SQLite::Connection& game, const char* sql) {

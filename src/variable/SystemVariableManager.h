@@ -57,6 +57,9 @@ public:
 
 private:
     bool AddNames(SQLite::Connection& game, const char* query);
+    // What the game database declares beside its systemvariable table: the strings and one
+    // variable per tip, gallery picture and sub-scenario, each added when missing.
+    bool AddOtherDeclared(SQLite::Connection& game);
 
     // True once the collections hold what a database holds (seeded or loaded whole).
     bool m_complete = false;

@@ -19,19 +19,23 @@ extern char** environ;
 namespace {
 
 struct GameRun {
-    bool endedCleanly = false;  // exited with status 0, by itself or soon after SIGTERM
-    int exitStatus = -1;        // -1 when it did not exit
+    bool endedCleanly = false;   // exited with status 0, by itself or soon after SIGTERM
+    bool endedByItself = false;  // exited within its time, before any signal
+    int exitStatus = -1;         // -1 when it did not exit
     std::string errors;
 };
 
-// Starts the game headless, lets it run for a while, then ends it as the system would: SIGTERM
-// ends the game without a question, storing what a quit stores. A game that ends by itself
-// within `runFor` is left to end; with `readyWhen`, the game also runs until that file exists
-// (a busy machine starts it slowly, and a SIGTERM before its start-up would only kill it).
-GameRun RunGame(const std::string& tree, const std::string& dataHome,
-                std::vector<std::string> extraEnv = {},
-                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
-                const std::filesystem::path& readyWhen = {}) {
+// A started game, its standard error read through a pipe.
+struct GameProcess {
+    pid_t pid = 0;
+    int errors = -1;
+};
+
+// Starts the game headless with its own save folder home and runtime folder (the runtime
+// folder is where the single-instance lock lives: a game left running by another test run
+// must not make this one step aside).
+GameProcess StartGame(const std::string& tree, const std::string& dataHome,
+                      const std::string& runtimeFolder, std::vector<std::string> extraEnv) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -52,20 +56,31 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome,
     }
     std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0";
     std::string saveHome = "XDG_DATA_HOME=" + dataHome;
-    // Its own single-instance lock: a game left running by another test run must not make
-    // this one step aside.
-    std::string runtime = "XDG_RUNTIME_DIR=" + dataHome;
+    std::string runtime = "XDG_RUNTIME_DIR=" + runtimeFolder;
     std::filesystem::create_directories(dataHome);
+    std::filesystem::create_directories(runtimeFolder);
     env.push_back(noLeakCheck.data());
     env.push_back(saveHome.data());
     env.push_back(runtime.data());
     for (std::string& var : extraEnv) env.push_back(var.data());
     env.push_back(nullptr);
-    pid_t pid = 0;
-    EXPECT_EQ(posix_spawn(&pid, game.c_str(), &actions, nullptr, argv, env.data()), 0) << game;
+    GameProcess process;
+    EXPECT_EQ(posix_spawn(&process.pid, game.c_str(), &actions, nullptr, argv, env.data()), 0)
+        << game;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
+    process.errors = pipeFds[0];
+    return process;
+}
 
+// Lets the game run for a while, then ends it as the system would: SIGTERM ends the game
+// without a question, storing what a quit stores. A game that ends by itself within `runFor`
+// is left to end; with `readyWhen`, the game also runs until that file exists (a busy machine
+// starts it slowly, and a SIGTERM before its start-up would only kill it).
+GameRun EndGame(const GameProcess& process,
+                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
+                const std::filesystem::path& readyWhen = {}) {
+    const pid_t pid = process.pid;
     int status = 0;
     const auto exitsWithin = [&](std::chrono::milliseconds limit, auto&& stopWaiting) {
         constexpr std::chrono::milliseconds kPoll(50);
@@ -79,6 +94,7 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome,
     const auto never = [] { return false; };
     GameRun run;
     bool exited = exitsWithin(runFor, never);
+    run.endedByItself = exited;
     if (!exited && !readyWhen.empty())
         exited = exitsWithin(std::chrono::seconds(60),
                              [&] { return std::filesystem::exists(readyWhen); });
@@ -94,9 +110,16 @@ GameRun RunGame(const std::string& tree, const std::string& dataHome,
     run.endedCleanly = run.exitStatus == 0;
     char buffer[512];
     ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
-    close(pipeFds[0]);
+    while ((n = read(process.errors, buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
+    close(process.errors);
     return run;
+}
+
+GameRun RunGame(const std::string& tree, const std::string& dataHome,
+                std::vector<std::string> extraEnv = {},
+                std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
+                const std::filesystem::path& readyWhen = {}) {
+    return EndGame(StartGame(tree, dataHome, dataHome, std::move(extraEnv)), runFor, readyWhen);
 }
 
 TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
@@ -130,6 +153,32 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     // Headless, the message box is written to standard error.
     EXPECT_NE(run.errors.find("OpenGL 3.3"), std::string::npos) << run.errors;
+    std::filesystem::remove_all(home);
+}
+
+// Two starts on one save folder, each with its own runtime folder (another session, a
+// sandbox): the second leaves the save data to the first and ends, as a second instance
+// does, so that neither stores its unlocks over the other's.
+TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tessel-twice-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    const std::string tree = TESSEL_BUILD_DIR "/game";
+    const std::filesystem::path saveData =
+        home / "data" / "Tessel" / "Quenvale" / "1.0" / "savedata.tsed";
+    const GameProcess first =
+        StartGame(tree, (home / "data").string(), (home / "run1").string(), {});
+    for (int i = 0; i < 1200 && !std::filesystem::exists(saveData); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(saveData));
+    const GameProcess second =
+        StartGame(tree, (home / "data").string(), (home / "run2").string(), {});
+    const GameRun refused = EndGame(second, std::chrono::seconds(60));
+    EXPECT_TRUE(refused.endedByItself) << refused.errors;
+    EXPECT_EQ(refused.exitStatus, 0) << refused.errors;
+    const GameRun ran = EndGame(first, std::chrono::milliseconds(0));
+    EXPECT_TRUE(ran.endedCleanly) << ran.errors;
+    EXPECT_FALSE(ran.endedByItself) << "the first game ran on";
     std::filesystem::remove_all(home);
 }
 

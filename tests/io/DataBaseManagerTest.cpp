@@ -1,5 +1,9 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -87,6 +92,13 @@ protected:
     IO::DataBaseManager& Restart() {
         m_manager.reset();
         return Manager();
+    }
+    // A fresh manager over an empty save folder that `make` then fills.
+    void FreshStart(const std::function<void()>& make) {
+        Restart();
+        fs::remove_all(m_save);
+        fs::create_directories(m_save);
+        make();
     }
     void MakeTemplate(const std::string& sql, bool crypt) {
         MakeDataBase(m_bin / (crypt ? "sd.dat" : "savedata.tsed"), sql, crypt);
@@ -260,15 +272,20 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     }
     const fs::path foreign = m_root / "foreign.tsed";
     MakeDataBase(foreign, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');", false);
-    // Held by another connection for a while, then let go; returns once the lock is taken.
-    const auto holdFor = [&](int milliseconds) {
+    // Held by another connection until `release` is set, or for a moment when it is negative;
+    // returns once the lock is taken.
+    const auto hold = [&](std::shared_future<void> release, int momentMs) {
         std::promise<void> locked;
         std::future<void> taken = locked.get_future();
-        std::thread holder([&native, milliseconds, &locked] {
+        std::thread holder([&native, release, momentMs, &locked] {
             SQLite::Connection other;
             const bool held = other.Open(native.string()) && other.Execute("BEGIN EXCLUSIVE;");
             locked.set_value();
-            if (held) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            if (!held) return;
+            if (momentMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(momentMs));
+            else
+                release.wait();
         });
         taken.wait();
         return holder;
@@ -279,16 +296,19 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     struct Case {
         const char* what;
         std::function<void()> make;  // leaves the save folder as the start finds it
-        int holdMs;                  // how long another connection holds the file locked
+        // Another connection holds the file locked: -1 until the start has answered (which
+        // waits only a moment for it), a number for that many milliseconds of the game's
+        // own wait, 0 not at all.
+        int holdMs;
         IO::SaveDataResult result;
         std::string toldPart;  // in the one message box, or empty for none
         bool keptAside;
         bool untouched;  // the file is as it was, under its name
     };
     const Case cases[] = {
-        {"busy for 6 s", [&] { WriteBytes(native, sound, false); }, 6000, IO::SaveDataResult::kBusy,
-         busyText, false, true},
-        {"busy for a moment", [&] { WriteBytes(native, sound, false); }, 500,
+        {"busy beyond the wait", [&] { WriteBytes(native, sound, false); }, -1,
+         IO::SaveDataResult::kBusy, busyText, false, true},
+        {"busy for a moment", [&] { WriteBytes(native, sound, false); }, 300,
          IO::SaveDataResult::kOpen, "", false, true},
         {"one damaged table page", [&] { WriteBytes(native, damagedPage, false); }, 0,
          IO::SaveDataResult::kOpen, damagedText, true, false},
@@ -303,17 +323,19 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Restart();
-        fs::remove_all(m_save);
-        fs::create_directories(m_save);
-        c.make();
+        FreshStart(c.make);
         const std::string before = fs::is_regular_file(native) ? ReadBytes(native) : "";
         told.clear();
+        std::optional<TestSupport::ShortBusyTimeout> shortWait;
+        if (c.holdMs < 0) shortWait.emplace();
+        std::promise<void> release;
         std::thread holder;
-        if (c.holdMs > 0) holder = holdFor(c.holdMs);
+        if (c.holdMs != 0) holder = hold(release.get_future().share(), c.holdMs);
         IO::DataBaseManager& manager = Manager();
         EXPECT_EQ(manager.OpenSaveData(), c.result);
+        release.set_value();
         if (holder.joinable()) holder.join();
+        shortWait.reset();
 
         int kept = 0;
         for (const auto& entry : fs::directory_iterator(m_save)) {
@@ -348,24 +370,152 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
     Platform::SetMessageBoxHandler(nullptr);
 }
 
-// A file the player may not open is left as it is and named with the system's reason. Under
-// root, which may open any file, there is nothing to test.
-TEST_F(DataBaseManagerTest, ASaveDataThePlayerMayNotOpenIsNamedWithTheReason) {
+// How a child process is held back from what the test process may do.
+struct ChildLimits {
+    bool unprivileged = false;             // runs as nobody when the test runs as root
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // no file it writes grows beyond this
+};
+
+// Runs `body` in a child process under the limits and returns what it returned; what the
+// child could not set up is returned as "!" and a reason.
+std::string InChild(const ChildLimits& limits, const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "!pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string result;
+        const rlimit size{limits.fileSizeLimit, limits.fileSizeLimit};
+        // Root may write anything: the child becomes nobody (its group first, while it may).
+        constexpr uid_t kNobody = 65534;
+        if (limits.unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            result = "!cannot become nobody";
+        else if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &size) != 0)
+            result = "!cannot limit file sizes";
+        else
+            result = body();
+        (void)!write(fds[1], result.data(), result.size());
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "!the child failed";
+}
+
+// Save data the start cannot use or make, in a child process as the player would meet it
+// (another user's folder, a full disk): the result, the one message box, and what is left in
+// the save folder. Nothing is said that did not happen.
+TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystemsReason) {
     MakeTemplate(TestSupport::kSaveSchema, false);
+    ASSERT_GT(fs::file_size(m_bin / "savedata.tsed"), 4096u);
     const fs::path native = *Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
-    fs::copy_file(m_bin / "savedata.tsed", native);
-    fs::permissions(native, fs::perms::none);
-    if (access(native.c_str(), R_OK | W_OK) == 0) GTEST_SKIP() << "permissions do not apply";
-    std::vector<std::string> told;
-    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
-                                       Platform::MessageBoxIcon) { told.push_back(text); });
-    EXPECT_EQ(Manager().OpenSaveData(), IO::SaveDataResult::kUnreadable);
-    Platform::SetMessageBoxHandler(nullptr);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_NE(told[0].find(native.string() + "\n(Permission denied)"), std::string::npos)
-        << told[0];
-    EXPECT_EQ(CountFiles(m_save), 1);
-    fs::permissions(native, fs::perms::owner_all);
+    const std::string damagedText = Utility::Utf8ToString("壊れていましたが、新しく作り直せない");
+    const std::string uncreatableText = Utility::Utf8ToString("セーブデータを作成できない");
+    const std::string unreadableText = Utility::Utf8ToString("セーブデータを開けない");
+    // No folder can have so long a name: nothing is made there.
+    const fs::path longHome = m_root / std::string(300, 'x');
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // the save folder as the start finds it
+        ChildLimits limits;
+        std::string dataHome;  // empty: the fixture's
+        IO::SaveDataResult result;
+        std::string toldText;
+        std::string toldTail;  // the file or folder named, and the reason
+        std::vector<std::string> leftInFolder;
+    };
+    const std::string folder = native.parent_path().string();
+    const Case cases[] = {
+        {"a file the player may not open",
+         [&] {
+             fs::copy_file(m_bin / "savedata.tsed", native);
+             fs::permissions(native, fs::perms::none);
+         },
+         {.unprivileged = true},
+         "",
+         IO::SaveDataResult::kUnreadable,
+         unreadableText,
+         "\n" + native.string() + "\n(Permission denied)",
+         {"savedata.tsed"}},
+        {"a folder the player may not write",
+         [&] {
+             using fs::perms;
+             fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
+                                         perms::group_exec | perms::others_read |
+                                         perms::others_exec);
+         },
+         {.unprivileged = true},
+         "",
+         IO::SaveDataResult::kFailed,
+         uncreatableText,
+         "\n" + folder + "/\n(Permission denied)",
+         {}},
+        {"a disk that fills during the copy",
+         [] {},
+         {.fileSizeLimit = 4096},
+         "",
+         IO::SaveDataResult::kFailed,
+         uncreatableText,
+         "\n" + folder + "/\n(File too large)",
+         {}},
+        {"a data path too long",
+         [] {},
+         {},
+         longHome.string(),
+         IO::SaveDataResult::kFailed,
+         uncreatableText,
+         "\n(File name too long)",
+         {}},
+        {"a damaged file on a full disk",
+         [&] { WriteBytes(native, std::string(8192, '\x5a'), false); },
+         {.fileSizeLimit = 4096},
+         "",
+         IO::SaveDataResult::kFailed,
+         damagedText,
+         "\n(File too large)",
+         {"savedata.tsed.damaged-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshStart(c.make);
+        if (!c.dataHome.empty()) setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        const std::string outcome = InChild(c.limits, [&] {
+            std::string told;
+            Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                               Platform::MessageBoxIcon) { told += text + "|"; });
+            const IO::SaveDataResult result = Manager().OpenSaveData();
+            const bool open = Manager().m_saveData.IsOpen();
+            return std::to_string(static_cast<int>(result)) + (open ? "open" : "closed") + "|" +
+                   told;
+        });
+        setenv("XDG_DATA_HOME", (m_root / "share").c_str(), 1);
+        ASSERT_FALSE(outcome.starts_with("!")) << outcome;
+        const std::size_t bar = outcome.find('|');
+        EXPECT_EQ(outcome.substr(0, bar), std::to_string(static_cast<int>(c.result)) + "closed");
+        const std::string told = outcome.substr(bar + 1);
+        EXPECT_NE(told.find(c.toldText), std::string::npos) << told;
+        EXPECT_NE(told.find(c.toldTail + "|"), std::string::npos) << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '|'), 1) << "one box: " << told;
+        EXPECT_EQ(told.find(Utility::Utf8ToString("作り直しました")), std::string::npos);
+        std::vector<std::string> left;
+        fs::permissions(m_save, fs::perms::owner_all);
+        for (const auto& entry : fs::directory_iterator(m_save)) {
+            const std::string name = entry.path().filename().string();
+            left.push_back(name.starts_with("savedata.tsed.damaged-") ? "savedata.tsed.damaged-"
+                                                                      : name);
+        }
+        EXPECT_EQ(left, c.leftInFolder);
+        if (fs::exists(native)) fs::permissions(native, fs::perms::owner_all);
+    }
 }
 
 TEST_F(DataBaseManagerTest, HistoryStartsAsACopyOfTheSaveData) {

@@ -157,13 +157,16 @@ TEST_F(AlreadyReadTextManagerTest, AFailedSaveLeavesTheTableAsItWas) {
     EXPECT_FALSE(m_marks->Save(closed));
     EXPECT_FALSE(m_marks->Load(closed));
     EXPECT_NE(m_tree.GetLog().find("alreadyreaddata load error"), std::string::npos);
+    // Marks that could not be read are never stored over.
+    m_marks->ScanScript("a");
+    EXPECT_FALSE(m_marks->Save(m_db));
+    EXPECT_EQ(Rows(), saved);
 }
 
-TEST_F(AlreadyReadTextManagerTest, TheTableIsRewrittenOnlyWhenTheMarksChanged) {
+// Every store rewrites the table whole, changed marks or not, so what the table holds is
+// always what the marks hold.
+TEST_F(AlreadyReadTextManagerTest, EveryStoreRewritesTheTable) {
     // A row no save would write shows whether the table was rewritten.
-    const auto addSentinel = [&] {
-        ASSERT_TRUE(m_db.Execute("INSERT INTO alreadyreaddata VALUES ('sentinel', 0, 1);"));
-    };
     const auto hasSentinel = [&] {
         const std::vector<std::string> rows = Rows();
         return std::find(rows.begin(), rows.end(), "sentinel:0=1") != rows.end();
@@ -173,25 +176,21 @@ TEST_F(AlreadyReadTextManagerTest, TheTableIsRewrittenOnlyWhenTheMarksChanged) {
     ASSERT_TRUE(m_marks->Save(m_db));
     ASSERT_TRUE(m_marks->Load(m_db));
 
-    struct Case {
+    const struct {
         const char* what;
         std::function<void()> change;
-        bool rewritten;
+    } cases[] = {
+        {"nothing after a load", [] {}},
+        {"a page read again", [&] { m_marks->MarkRead("a", 0); }},
+        {"a new page read", [&] { m_marks->MarkRead("a", 4); }},
+        {"nothing after a save", [] {}},
     };
-    const Case cases[] = {
-        {"nothing after a load", [] {}, false},
-        {"a page read again", [&] { m_marks->MarkRead("a", 0); }, false},
-        {"a line that is no page", [&] { m_marks->MarkRead("a", 1); }, false},
-        {"a new page read", [&] { m_marks->MarkRead("a", 4); }, true},
-        {"nothing after a save", [] {}, false},
-        {"a newly scanned script", [&] { m_marks->ScanScript("b"); }, true},
-    };
-    for (const Case& c : cases) {
-        addSentinel();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_db.Execute("INSERT INTO alreadyreaddata VALUES ('sentinel', 0, 1);"));
         c.change();
         ASSERT_TRUE(m_marks->Save(m_db)) << c.what;
-        EXPECT_EQ(!hasSentinel(), c.rewritten) << c.what;
-        ASSERT_TRUE(m_db.Execute("DELETE FROM alreadyreaddata WHERE scriptfile = 'sentinel';"));
+        EXPECT_FALSE(hasSentinel()) << c.what;
+        EXPECT_EQ(Rows().size(), kPageLines.size()) << c.what;
     }
 }
 

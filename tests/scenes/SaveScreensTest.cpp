@@ -27,6 +27,7 @@
 #include "scenes/SaveLoadScene.h"
 #include "scenes/game/TestScene.h"
 #include "sqlite/Connection.h"
+#include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/Preference.h"
 
@@ -49,6 +50,9 @@ protected:
         std::function<void()> mend;
         const char* told;  // the dialog that tells the player
     };
+
+    // Opened before the game, so that its connections take it.
+    TestSupport::ShortBusyTimeout m_shortBusyTimeout;
 
     void SetUp() override {
         StartGame(Scenes::TestScene::kClassName);

@@ -125,7 +125,9 @@ TEST(SettingDocument, ElementNamesFollowTheKeys) {
             " ExplainPoint" + point + " OpenSEFile CloseSEFile TextBoxColor",
         "Dialog Object Position" + point + " Font" + font +
             " Messages End Save Title Load ConfigSave ConfigReset OverWrite SaveFailed LoadFailed "
-            "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable Se",
+            "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable "
+            "SaveDataUncreatable SaveDataDamagedUncreatable SaveFailedNoSaveData "
+            "ConfigSaveFailed QuitSaveFailed Se",
         "Voice MouseThresholdLow MouseThresholdHigh CharacterVoiceName count item_version item",
         "Bgm Bgm count item_version item Name LoopStart LoopEnd",
         "TextBox TextBox count item_version item Type Font" + font + " TextPosition" + point +

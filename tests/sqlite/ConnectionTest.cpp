@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "sqlite/Connection.h"
 #include "sqlite/DataBaseTestSupport.h"
@@ -187,6 +190,56 @@ TEST_F(SQLiteTest, AFailedCommitRollsBackAndLeavesNoTransactionOpen) {
     EXPECT_EQ(m_db.GetTransactionDepth(), 0);
     EXPECT_TRUE(sqlite3_get_autocommit(m_db.GetHandle()));  // nothing left open
     EXPECT_EQ(Count(), 0);
+}
+
+// The integrity check ends when its budget has passed on the clock it is given, and a file
+// locked elsewhere is busy, not damaged.
+TEST_F(SQLiteTest, TheIntegrityCheckKeepsItsBudgetAndTellsABusyFile) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tessel-check-" + std::to_string(getpid()));
+    std::filesystem::remove(file);
+    {
+        SQLite::Connection maker;
+        ASSERT_TRUE(maker.Open(file.string()));
+        Exec(maker,
+             "CREATE TABLE rows (text TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+             "i + 1 FROM n WHERE i < 3000) INSERT INTO rows SELECT printf('%0200d', i) FROM n;");
+    }
+    const TestSupport::ShortBusyTimeout shortWait;
+    std::int64_t now = 0;
+    int asked = 0;
+    const struct {
+        const char* what;
+        int stepMs;   // how far the clock moves at each reading
+        bool locked;  // another connection holds the file
+        SQLite::Connection::Integrity verdict;
+    } cases[] = {
+        {"a clock that stands", 0, false, SQLite::Connection::Integrity::kSound},
+        {"within the budget", 1, false, SQLite::Connection::Integrity::kSound},
+        {"past the budget", 1000, false, SQLite::Connection::Integrity::kUnfinished},
+        {"locked elsewhere", 0, true, SQLite::Connection::Integrity::kBusy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SQLite::Connection other;
+        if (c.locked) {
+            ASSERT_TRUE(other.Open(file.string()));
+            ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
+        }
+        SQLite::Connection checked;
+        ASSERT_TRUE(checked.Open(file.string(), SQLite::Connection::Access::ReadOnly));
+        asked = 0;
+        const auto clock = [&] {
+            ++asked;
+            return now += c.stepMs;
+        };
+        EXPECT_EQ(checked.CheckIntegrity(500, clock), c.verdict);
+        EXPECT_EQ(checked.TakeBusy(), c.locked);
+        if (!c.locked) {
+            EXPECT_GT(asked, 1) << "the check reads the clock as it runs";
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(SQLiteTest, TransactionsOnAClosedConnectionNeverBegin) {

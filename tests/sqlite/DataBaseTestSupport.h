@@ -49,6 +49,17 @@ inline void Exec(SQLite::Connection& connection, const std::string& utf8Sql) {
 // Engine (CP932) form of a UTF-8 literal of this source tree.
 inline std::string Sjis(const char* utf8) { return Utility::Utf8ToString(utf8); }
 
+// While it lives, a query on a database locked elsewhere fails after a moment rather than
+// after the game's few seconds.
+class ShortBusyTimeout {
+public:
+    static constexpr int kMilliseconds = 50;
+    ShortBusyTimeout() { SQLite::Connection::SetBusyTimeout(kMilliseconds); }
+    ~ShortBusyTimeout() { SQLite::Connection::SetBusyTimeout(SQLite::Connection::kBusyTimeoutMs); }
+    ShortBusyTimeout(const ShortBusyTimeout&) = delete;
+    ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
+};
+
 class DataBaseTest : public testing::Test {
 protected:
     // Opens the debug window so that later log lines can be read back.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
+#include <string_view>
 
 #include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
@@ -57,7 +59,18 @@ protected:
 
 TEST_F(SystemVariableManagerTest, FirstRunSeedsStoresAndLoadsTheSameVariables) {
     SystemVariableManager& first = Restart();
+    int tableReads = 0;
+    sqlite3_trace_v2(
+        m_game.GetHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* reads, void* statement, void*) {
+            const std::string_view sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (sql.find("FROM systemvariable") != sql.npos) ++*static_cast<int*>(reads);
+            return 0;
+        },
+        &tableReads);
     ASSERT_TRUE(first.Initialize(m_game));
+    sqlite3_trace_v2(m_game.GetHandle(), 0, nullptr, nullptr);
+    EXPECT_EQ(tableReads, 1) << "the seed reads the game's table once";
     EXPECT_EQ(first.intVariables.values.size(), 6u);
     EXPECT_EQ(Variable::GetIntVariable(Sjis("辞書_灯籠"), &first), 5);   // seeded value kept
     EXPECT_EQ(Variable::GetIntVariable(Sjis("BGM_想い出"), &first), 2);  // first row wins

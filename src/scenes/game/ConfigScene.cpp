@@ -243,9 +243,9 @@ void ConfigScene::RestoreSelections() {
     for (auto& level : m_levels) level.SetLevel(m_initialSelections[k++]);
 }
 
-void ConfigScene::ApplyAndSave() {
+bool ConfigScene::ApplyAndSave() {
     Preference* preference = Preference::GetInstance();
-    if (!preference) return;
+    if (!preference) return false;
     for (int g = 0; g < kOptionGroupCount; ++g) {
         const OptionGroupSpec& spec = OptionGroups()[g];
         const int held = m_groups[g].GetSelected();
@@ -261,12 +261,16 @@ void ConfigScene::ApplyAndSave() {
     for (int l = 0; l < kLevelCount; ++l) preference->*kLevelFields[l] = m_levels[l].m_level;
 
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
-    if (!databases) return;
-    preference->Save(databases->m_saveData);
-    preference->SaveCharacterVoices(databases->m_saveData);
-    if (Scenario::AlreadyReadTextManager* marks = Scenario::AlreadyReadTextManager::GetInstance())
-        if (!marks->Save(databases->m_saveData))
-            Debug::DebugManager::Log("alreadyreaddata save error\n");
+    if (!databases) return false;
+    // Each store is tried whatever became of the others.
+    const bool options = preference->Save(databases->m_saveData);
+    const bool voices = preference->SaveCharacterVoices(databases->m_saveData);
+    bool marks = true;
+    if (Scenario::AlreadyReadTextManager* read = Scenario::AlreadyReadTextManager::GetInstance()) {
+        marks = read->Save(databases->m_saveData);
+        if (!marks) Debug::DebugManager::Log("alreadyreaddata save error\n");
+    }
+    return options && voices && marks;
 }
 
 // ---- Handlers --------------------------------------------------------------------------------
@@ -325,9 +329,23 @@ void ConfigScene::OnDialogResult(const std::string& id, int result) {
             return;
         }
     }
+    if (id == kSaveFailedDialog) {
+        // The player has read that nothing was stored; the screen is left as they asked.
+        Leave();
+        return;
+    }
     if (id != kAskSaveDialog) return;
     if (result == kDialogNo) RestoreSelections();
-    ApplyAndSave();
+    if (!ApplyAndSave()) {
+        ApplyVolumes();
+        AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed);
+        return;
+    }
+    Leave();
+}
+
+void ConfigScene::Leave() {
+    SceneManager* scenes = SceneManager::GetInstance();
     if (scenes && m_pendingAction == kToTitle) {
         scenes->DeleteOtherScenes();
         if (Scene* title = scenes->CreateScene("TitleScene")) scenes->ReplaceScene(this, title);

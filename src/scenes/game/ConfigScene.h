@@ -39,6 +39,8 @@ public:
     enum PendingAction : int { kNone = 0, kToTitle = 1, kReturn = 2 };
     static constexpr const char* kResetDialog = "ResetDialog";
     static constexpr const char* kAskSaveDialog = "AskSaveDialog";
+    // Tells that the answer to the save question could not be stored.
+    static constexpr const char* kSaveFailedDialog = "ConfigSaveFailed";
 
     void Initialize() override;
     // Stores the options and the read marks, then lets the layout go.
@@ -58,8 +60,8 @@ public:
     // The controls as they were when the screen opened.
     void RestoreSelections();
     // The options from the controls, stored with the voice switches; then the read marks,
-    // when they changed, in one transaction of their own.
-    void ApplyAndSave();
+    // in one transaction of their own. False when any of them could not be stored.
+    bool ApplyAndSave();
 
     void OnApply(Controls::Control* sender);
     void OnApplyWithVolumes(Controls::Control* sender);
@@ -80,6 +82,8 @@ private:
     void CreateVolumeButtons();
     void UpdateHelpCaption();
     void UpdateCharacterNames();
+    // The move the save question was asked for (to the title, or back), then the volumes.
+    void Leave();
     // Whether the pointer is over the layout button of that name.
     bool IsPointerOver(const std::string& buttonName) const;
 };

@@ -14,6 +14,7 @@
 #include "objects/Dialog.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenes/SceneFixture.h"
@@ -275,6 +276,32 @@ TEST_F(ConfigSceneTest, TheNameButtonTogglesItsCharactersVoiceUntilTheScreenStor
         "SELECT play FROM charactervoicedata WHERE name = 'yui'");
     ASSERT_TRUE(query && query->Step());
     EXPECT_EQ(query->ColumnInt(0), 0);
+}
+
+// A full disk: the answer to the save question cannot be stored, and the player is told before
+// the screen is left as asked; the stores at the end of the game are told too.
+TEST_F(ConfigSceneTest, OptionsAndReadMarksThatCannotBeStoredAreTold) {
+    ConfigScene& screen = Open();
+    m_settings.m_dialogueSetting.messages.configSaveFailed = "not stored";
+    m_settings.m_dialogueSetting.messages.quitSaveFailed = "not stored at the end";
+    Press(kMessageSlow);
+    ExecSave("PRAGMA query_only = 1;");  // every write of the game's connection fails
+    Press(kBack);
+    ASSERT_NE(Manager().GetDialog(), nullptr);
+    Answer(kYesButton);
+    ASSERT_NE(Manager().GetDialog(), nullptr) << "the failure is told";
+    EXPECT_EQ(Manager().GetDialog()->m_identifier, ConfigScene::kSaveFailedDialog);
+    EXPECT_EQ(Manager().GetCurrentScene(), &screen) << "left once the player has read it";
+    Answer(kYesButton);
+    EXPECT_NE(Manager().GetCurrentScene(), &screen);
+    EXPECT_EQ(StoredOption("messagespeed"), 2);
+
+    std::vector<std::string> told;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { told.push_back(text); });
+    StopEngine();
+    Platform::SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{"not stored at the end"});
 }
 
 TEST_F(ConfigSceneTest, LeavingUnchangedStoresSilentlyAndTheHelpFollowsThePointer) {
