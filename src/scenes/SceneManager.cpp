@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string_view>
 
 #include "app/TesselApp.h"
 #include "audio/BgmManager.h"
@@ -53,9 +54,11 @@ bool ScreenFadeOn() {
     return preference && preference->screenfade != 0;
 }
 
-std::string WithLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-        text.replace(at, 2, "<br>");
+// The settings' texts write a line break as "\\n".
+std::string WithLineBreaks(std::string text, std::string_view lineBreak) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos;
+         at = text.find("\\n", at + lineBreak.size()))
+        text.replace(at, 2, lineBreak);
     return text;
 }
 
@@ -64,11 +67,10 @@ std::string WithLineBreaks(std::string text) {
 void TellQuitStoreFailed() {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (!settings) return;
-    std::string text = settings->m_dialogueSetting.messages.quitSaveFailed;
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-        text.replace(at, 2, "\n");
-    Platform::ShowMessageBox(settings->m_systemSetting.window.title, text,
-                             Platform::MessageBoxIcon::Warning);
+    Platform::ShowMessageBox(
+        settings->m_systemSetting.window.title,
+        WithLineBreaks(settings->m_dialogueSetting.messages.quitSaveFailed, "\n"),
+        Platform::MessageBoxIcon::Warning);
 }
 
 }  // namespace
@@ -541,7 +543,7 @@ void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
     CloseDialog();  // dropped unanswered
     m_dialog = std::make_unique<Objects::Dialog>();
     Objects::Dialog& dialog = *m_dialog;
-    dialog.Show(id, WithLineBreaks(text));
+    dialog.Show(id, WithLineBreaks(text, "<br>"));
     // Declining over the title screen rebuilds the title.
     if (Scene* title = m_currentScene; title && title->m_className == kTitleSceneName) {
         dialog.m_returnToTitle = [this, title] {
