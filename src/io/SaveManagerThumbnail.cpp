@@ -6,7 +6,8 @@
 // database's user version to the same token, and renamed after the commit. A process killed
 // between the two, or a rename that fails, leaves the staged file: at the next start the
 // newest one of a slot whose token the database has reached (its rows committed) is put in
-// place and the others are deleted, so a slot's rows and picture always belong to the same save.
+// place (or kept staged while it cannot be) and the others are deleted, so a slot's rows and
+// picture always belong to the same save.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -219,11 +220,17 @@ void SaveManager::SettleThumbnails(SQLite::Connection& connection, int firstId, 
             if (id < firstId || id > lastId) continue;
             const auto picture = Platform::ToNativePath(GetThumbnailPath(id));
             const auto found = newest.find(id);
-            if (found != newest.end() && found->second == token && picture &&
-                name.starts_with(FormatThumbnailName(id)) &&
-                Platform::ReplaceFile(*native, *picture)) {
-                Debug::DebugManager::Log("thumbnail of save " + std::to_string(id) +
-                                         " put in place after an interrupted save\n");
+            if (found != newest.end() && found->second == token &&
+                name.starts_with(FormatThumbnailName(id))) {
+                // The picture of the slot's committed rows: kept staged until it can be put in
+                // place, a later start tries again.
+                if (picture && Platform::ReplaceFile(*native, *picture))
+                    Debug::DebugManager::Log("thumbnail of save " + std::to_string(id) +
+                                             " put in place after an interrupted save\n");
+                else
+                    Debug::DebugManager::Log("thumbnail of save " + std::to_string(id) +
+                                             " stays staged: " + Platform::GetLastFileError() +
+                                             "\n");
                 continue;
             }
             Platform::DeleteFile(*native);

@@ -196,17 +196,20 @@ TEST_F(SaveManagerTest, TheNextStartMatchesEachSlotPictureToItsRows) {
 }
 
 // A picture whose rename failed after its rows committed waits for the next start, which puts
-// it in place even after saves of other slots moved the token on; a later save of its own slot
-// makes it stale, and that save's picture stays.
+// it in place even after saves of other slots moved the token on (or keeps it staged for a
+// later start while the rename still fails); a later save of its own slot makes it stale, and
+// that save's picture stays.
 TEST_F(SaveManagerTest, APictureLeftStagedByAFailedRenameEndsWithItsRows) {
     struct Case {
         const char* what;
-        bool savedAgain;  // its slot saved again, with its picture put in place
+        bool savedAgain;     // its slot saved again, with its picture put in place
+        bool stillInTheWay;  // the rename fails again at the next start
         const char* picture;
     };
     const Case cases[] = {
-        {"another slot saved after it", false, "slot 4, new"},
-        {"its own slot saved again after it", true, "slot 4, newest"},
+        {"another slot saved after it", false, false, "slot 4, new"},
+        {"its own slot saved again after it", true, false, "slot 4, newest"},
+        {"its rename failing at the next start too", false, true, "slot 4, new"},
     };
     m_world.Populate(1);
     for (const Case& c : cases) {
@@ -219,7 +222,7 @@ TEST_F(SaveManagerTest, APictureLeftStagedByAFailedRenameEndsWithItsRows) {
         WriteCurrentThumbnail("slot 4, new");
         ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
         ASSERT_TRUE(SaveFolderHolds(".tmp"));
-        fs::remove_all(m_world.ThumbnailFile(4));
+        if (!c.stillInTheWay) fs::remove_all(m_world.ThumbnailFile(4));
         if (c.savedAgain) {
             WriteCurrentThumbnail("slot 4, newest");
             ASSERT_TRUE(Saves().Save(4, m_world.Scene()));
@@ -228,6 +231,11 @@ TEST_F(SaveManagerTest, APictureLeftStagedByAFailedRenameEndsWithItsRows) {
         ASSERT_TRUE(Saves().Save(5, m_world.Scene()));
 
         IO::SaveManager::SettleThumbnails(m_world.Save());
+        if (c.stillInTheWay) {
+            EXPECT_TRUE(SaveFolderHolds(".tmp")) << "kept for a later start";
+            fs::remove_all(m_world.ThumbnailFile(4));
+            IO::SaveManager::SettleThumbnails(m_world.Save());
+        }
         EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(4)), c.picture);
         EXPECT_EQ(IoTest::ReadBytes(m_world.ThumbnailFile(5)), "slot 5");
         EXPECT_FALSE(SaveFolderHolds(".tmp"));
