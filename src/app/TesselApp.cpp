@@ -22,11 +22,12 @@ CMainFrame* CTesselApp::GetMainFrame() {
                                                                         : nullptr;
 }
 
-bool CTesselApp::HoldSaveFolder(const std::string& folderNative) {
-    if (!g_app || !g_app->m_instanceLock) return true;
-    if (g_app->m_instanceLock->HoldFolder(folderNative, kTitle)) return true;
-    g_app->m_steppedAside = true;
-    return false;
+Platform::SingleInstance::FolderHold CTesselApp::HoldSaveFolder(const std::string& folderNative) {
+    if (!g_app || !g_app->m_instanceLock) return {};
+    auto hold = g_app->m_instanceLock->HoldFolder(folderNative, kTitle);
+    if (hold.outcome == Platform::SingleInstance::FolderHold::Outcome::kHeldElsewhere)
+        g_app->m_steppedAside = true;
+    return hold;
 }
 
 bool CTesselApp::InitInstance() {

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
-
-namespace Platform {
-class SingleInstance;
-}
+#include "platform/system.h"
 
 class CTesselApp {
 public:
@@ -37,10 +34,10 @@ public:
 
     // The application's main window, or null when there is none.
     static CMainFrame* GetMainFrame();
-    // One running game per save folder (native), whatever runtime folder each start has:
-    // false when another process holds it, which was asked to come forward; the start then
-    // ends as a second instance does. True without an application (tests).
-    static bool HoldSaveFolder(const std::string& folderNative);
+    // One running game per save folder (native), whatever runtime folder each start has.
+    // When another process holds it (which was asked to come forward), the start is to end as
+    // a second instance does. Held without an application (tests).
+    static Platform::SingleInstance::FolderHold HoldSaveFolder(const std::string& folderNative);
 
 private:
     std::unique_ptr<Platform::SingleInstance> m_instanceLock;

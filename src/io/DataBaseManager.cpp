@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <optional>
 
@@ -24,6 +26,7 @@ constexpr const char* kSaveDataCryptName = "sd.dat";
 constexpr const char* kCryptSuffix = ".cpt";
 constexpr const char* kPartialSuffix = ".part";
 constexpr const char* kTempPrefix = "Tsl";
+constexpr const char* kJournalSuffix = "-journal";
 
 // Every table a save database must hold; a template without one of them is stale.
 constexpr const char* kSaveTables[] = {
@@ -74,10 +77,23 @@ Usability CheckSaveData(SQLite::Connection& connection) {
     return Usability::kUsable;
 }
 
-bool IsUsableSaveDataFile(const std::string& native) {
+// Why the library cannot keep a database at this path, or empty: it measures the name with
+// its journal's suffix against its limit, and fails the open or the first store beyond it.
+std::string LibraryPathError(const std::string& native) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs &&
+        native.size() + std::strlen(kJournalSuffix) >= static_cast<std::size_t>(vfs->mxPathname))
+        return std::strerror(ENAMETOOLONG);
+    return {};
+}
+
+// Why a copy of the template (`source`, native) cannot serve as the save database, or empty
+// when it can. Only a copy that opens and fails the check blames the template.
+std::string CheckCopy(const std::string& copy, const std::string& source) {
     SQLite::Connection connection;
-    return connection.Open(native, SQLite::Connection::Access::ReadOnly) &&
-           CheckSaveData(connection) == Usability::kUsable;
+    if (!connection.Open(copy, SQLite::Connection::Access::ReadOnly)) return "cannot be opened";
+    if (CheckSaveData(connection) != Usability::kUsable) return source + ": not a save database";
+    return {};
 }
 
 // Moves an unusable save database (with the journals the library keeps beside it) to a new
@@ -94,28 +110,12 @@ std::string SetAside(const std::string& path) {
         if (!from || !to) return {};
         if (Platform::FileExists(*to)) continue;
         if (!Platform::ReplaceFile(*from, *to)) return {};
-        for (const char* journal : {"-journal", "-wal", "-shm"})
+        for (const char* journal : {kJournalSuffix, "-wal", "-shm"})
             if (Platform::FileExists(*from + journal))
                 Platform::ReplaceFile(*from + journal, *to + journal);
         return kept;
     }
     return {};
-}
-
-// Tells the player about the save database: one of the settings' texts (its "\\n" as line
-// breaks), the file's name and the system's reason when there is one.
-void TellSaveData(const std::string Setting::DialogueSetting::Messages::*text,
-                  const std::string& native, const std::string& reason,
-                  Platform::MessageBoxIcon icon) {
-    const Setting::DialogueSetting::Messages& messages =
-        Setting::SettingManager::GetInstance()->m_dialogueSetting.messages;
-    std::string utf8 = Platform::Cp932ToUtf8(messages.*text).value_or(std::string());
-    for (std::size_t at = utf8.find("\\n"); at != std::string::npos; at = utf8.find("\\n", at))
-        utf8.replace(at, 2, "\n");
-    utf8 += "\n" + native;
-    if (!reason.empty()) utf8 += "\n(" + reason + ")";
-    Platform::ShowMessageBox(GetSystemSetting().window.title, Platform::Utf8ToCp932Replacing(utf8),
-                             icon);
 }
 
 // The folder of an engine path, with its "\\" or "/" at the end.
@@ -133,6 +133,14 @@ bool CreateSaveFolder(const std::string& path, std::string& reason) {
     }
     if (Platform::CreateFolders(*folder)) return true;
     reason = Platform::GetLastFileError();
+    // The first level that is no folder is where it failed; the save folder itself is named
+    // beside the reason anyway.
+    for (std::size_t end = folder->find('/', 1); end + 1 < folder->size();
+         end = folder->find('/', end + 1)) {
+        if (Platform::FolderExists(folder->substr(0, end))) continue;
+        reason = folder->substr(0, end) + ": " + reason;
+        break;
+    }
     return false;
 }
 
@@ -149,6 +157,21 @@ bool DecodeCopy(const std::string& scrambled, const std::string& target) {
 }  // namespace
 
 DataBaseManager::~DataBaseManager() { CloseAll(); }
+
+void DataBaseManager::TellSaveData(const std::string Setting::DialogueSetting::Messages::*text,
+                                   const std::string& native, const std::string& reason,
+                                   Platform::MessageBoxIcon icon) {
+    const Setting::DialogueSetting::Messages& messages =
+        Setting::SettingManager::GetInstance()->m_dialogueSetting.messages;
+    std::string utf8 = Platform::Cp932ToUtf8(messages.*text).value_or(std::string());
+    for (std::size_t at = utf8.find("\\n"); at != std::string::npos; at = utf8.find("\\n", at))
+        utf8.replace(at, 2, "\n");
+    utf8 += "\n" + native;
+    if (!reason.empty()) utf8 += "\n(" + reason + ")";
+    // The file's name as it is, letters CP932 lacks among them.
+    const std::string& title = GetSystemSetting().window.title;
+    Platform::ShowMessageBoxUtf8(Platform::Cp932ToUtf8(title).value_or(std::string()), utf8, icon);
+}
 
 std::string DataBaseManager::GetSaveDataPath() {
     return FileManager::GetInstance()->GetPath(FileManager::Save) +
@@ -173,17 +196,19 @@ bool DataBaseManager::CreateSaveData(const std::string& path, std::string* reaso
     if (Platform::FileExists(*nativeTarget)) return fail("exists");
     // The game's own template: the player's folder is not to blame for it.
     if (!Platform::FileExists(*nativeSource)) return fail(*nativeSource + ": missing");
+    if (const std::string tooLong = LibraryPathError(*nativeTarget); !tooLong.empty())
+        return fail(tooLong);
 
     Platform::DeleteFile(*nativePartial);  // left by an interrupted earlier run
     std::string why;
     if (!(crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial)))
         why = Platform::GetLastFileError();
-    else if (!IsUsableSaveDataFile(*nativePartial))
-        why = *nativeSource + ": not a save database";
-    else if (!Platform::ReplaceFile(*nativePartial, *nativeTarget))
-        why = Platform::GetLastFileError();
     else
-        return true;
+        why = CheckCopy(*nativePartial, *nativeSource);
+    if (why.empty()) {
+        if (Platform::ReplaceFile(*nativePartial, *nativeTarget)) return true;
+        why = Platform::GetLastFileError();
+    }
     Platform::DeleteFile(*nativePartial);
     return fail(why.empty() ? "cannot be written" : why);
 }
@@ -220,14 +245,22 @@ SaveDataResult DataBaseManager::OpenSaveData() {
     if (native && (Platform::FileExists(*native) || Platform::FolderExists(*native))) {
         // A file the player may not open (or a folder in its place) is no damage: nothing of
         // it is moved, and the player learns what stands in the way.
+        std::string named = *native;
         std::string reason = Platform::GetReadWriteError(*native);
+        if (reason.empty()) reason = LibraryPathError(*native);
+        // Every store writes its journal beside the file: in a folder the player may not
+        // write, none would be kept.
+        if (reason.empty()) {
+            const std::string folder = SaveFolderOf(*native);
+            if (reason = Platform::GetFolderWriteError(folder); !reason.empty()) named = folder;
+        }
         // Read-write, so that a journal left by a crash in the middle of a store is rolled
         // back before the check rather than taken for damage.
         if (reason.empty() && !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite))
             reason = "cannot be opened";
         if (!reason.empty()) {
-            Debug::DebugManager::Log("open save db error: " + path + ": " + reason + "\n");
-            TellSaveData(&Setting::DialogueSetting::Messages::saveDataUnreadable, *native, reason,
+            Debug::DebugManager::Log("open save db error: " + named + ": " + reason + "\n");
+            TellSaveData(&Setting::DialogueSetting::Messages::saveDataUnreadable, named, reason,
                          Platform::MessageBoxIcon::Stop);
             return SaveDataResult::kUnreadable;
         }

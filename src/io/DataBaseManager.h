@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/system.h"
+#include "setting/DialogueSetting.h"
 #include "sqlite/Connection.h"
 #include "utility/Singleton.h"
 
@@ -40,13 +42,19 @@ public:
     // An existing one that fails the template's check or the library's integrity check is
     // kept beside it under a new name and made again from the template, and the player is
     // told. One that another program holds locked beyond the busy timeout, or that cannot
-    // be opened for reading and writing, is left as it is and the player is told why. One
+    // be opened for reading and writing or stored to (its folder the player may not write, its
+    // name too long for the library), is left as it is and the player is told why. One
     // that cannot be made (a full disk, a folder the player may not write) is told with its
     // folder and the system's reason, and only what happened is said.
     SaveDataResult OpenSaveData();
     // Adds to the save database the columns later versions store (sounddata's volume), which
     // rows written before read as null; true when they are there.
     bool UpgradeSaveData();
+    // Tells the player about the save data at the start: one of the settings' texts (its "\\n"
+    // as line breaks), the file or folder (native) and the system's reason when there is one.
+    static void TellSaveData(const std::string Setting::DialogueSetting::Messages::*text,
+                             const std::string& native, const std::string& reason,
+                             Platform::MessageBoxIcon icon);
     // Opens the history database and copies the save database into it.
     bool OpenHistory();
     void CloseAll();

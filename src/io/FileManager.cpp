@@ -7,7 +7,6 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "setting/SettingManager.h"
-#include "utility/TextConversion.h"
 
 namespace IO {
 namespace {
@@ -73,10 +72,10 @@ std::string FileManager::SystemFolder(const std::string& native, const char* wha
             known
                 ? "の名前に「\\」が含まれているため、使えません。別の名前の場所で起動してください。"
                 : "がわかりません。";
-        Platform::ShowMessageBox(settings ? settings->m_systemSetting.window.title : std::string(),
-                                 Utility::Utf8ToString(std::string(what) + reason + "\n") +
-                                     Platform::Utf8ToCp932Replacing(native),
-                                 Platform::MessageBoxIcon::Stop);
+        const std::string title = settings ? settings->m_systemSetting.window.title : "";
+        Platform::ShowMessageBoxUtf8(Platform::Cp932ToUtf8(title).value_or(std::string()),
+                                     std::string(what) + reason + "\n" + native,
+                                     Platform::MessageBoxIcon::Stop);
     }
     return {};
 }

@@ -164,6 +164,12 @@ std::string GetReadWriteError(const std::string& native) {
     return {};
 }
 
+std::string GetFolderWriteError(const std::string& native) {
+    if (::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
 std::vector<std::string> ListFiles(const std::string& folderNative) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folderNative.c_str());
@@ -179,7 +185,10 @@ std::string GetLastFileError() { return g_lastError; }
 
 bool CreateFolder(const std::string& native) {
     if (::mkdir(native.c_str(), 0755) == 0) return true;
-    if (errno == EEXIST && FolderExists(native)) return true;
+    if (errno == EEXIST) {
+        if (FolderExists(native)) return true;
+        errno = ENOTDIR;  // a file of that name: it is no folder, nor can one be made there
+    }
     return Failed();
 }
 

@@ -41,6 +41,9 @@ bool FolderExists(const std::string& native);
 // Why the file cannot be opened for reading and writing, in the system's words (ASCII), or
 // empty when it can.
 std::string GetReadWriteError(const std::string& native);
+// Why files cannot be made or deleted in the folder, in the system's words (ASCII), or empty
+// when they can.
+std::string GetFolderWriteError(const std::string& native);
 // Why the last call of CreateFolder(s), CopyFile, ReplaceFile or DeleteFile on this thread
 // that failed did so, in the system's words (ASCII); empty before any failed.
 std::string GetLastFileError();

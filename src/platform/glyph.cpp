@@ -108,7 +108,10 @@ void Paint(Canvas canvas, const CoverageGlyph& glyph, int dx, int baseline, std:
 }
 
 // The characters of CP932 text: every CP932 character is one UTF-16 unit.
-std::u16string CodeUnits(const std::string& text) { return Cp932ToUtf16(text).value_or(u"?"); }
+std::u32string CodePoints(const std::string& text) {
+    const std::u16string units = Cp932ToUtf16(text).value_or(u"?");
+    return std::u32string(units.begin(), units.end());
+}
 
 }  // namespace
 
@@ -116,7 +119,7 @@ struct GlyphFont::Face {
     FT_Face face = nullptr;
     // Hinted advances by character: every letter is measured before it is drawn (a two-byte
     // one as "あ"), and a hinted load runs the font's bytecode each time.
-    std::unordered_map<char16_t, int> advances;
+    std::unordered_map<char32_t, int> advances;
     ~Face() {
         if (face) FT_Done_Face(face);
     }
@@ -149,9 +152,25 @@ int GlyphFont::GetLineHeight() const {
     return static_cast<int>(m_face->face->size->metrics.height >> 6);
 }
 
-int GlyphFont::MeasureText(const std::string& text) const {
+int GlyphFont::MeasureText(const std::string& text) const { return Measure(CodePoints(text)); }
+
+int GlyphFont::MeasureUtf8(const std::string& utf8) const {
+    return Measure(Utf8ToUtf32(utf8).value_or(U"?"));
+}
+
+int GlyphFont::DrawText(Canvas canvas, int x, int baselineY, const std::string& text,
+                        std::uint32_t colour) const {
+    return Draw(canvas, x, baselineY, CodePoints(text), colour);
+}
+
+int GlyphFont::DrawUtf8(Canvas canvas, int x, int baselineY, const std::string& utf8,
+                        std::uint32_t colour) const {
+    return Draw(canvas, x, baselineY, Utf8ToUtf32(utf8).value_or(U"?"), colour);
+}
+
+int GlyphFont::Measure(const std::u32string& letters) const {
     int width = 0;
-    for (char16_t unit : CodeUnits(text)) {
+    for (char32_t unit : letters) {
         auto found = m_face->advances.find(unit);
         if (found == m_face->advances.end()) {
             const int advance = FT_Load_Char(m_face->face, unit, FT_LOAD_DEFAULT) == 0
@@ -164,9 +183,9 @@ int GlyphFont::MeasureText(const std::string& text) const {
     return width;
 }
 
-int GlyphFont::DrawText(Canvas canvas, int x, int baselineY, const std::string& text,
-                        std::uint32_t colour) const {
-    for (char16_t unit : CodeUnits(text)) {
+int GlyphFont::Draw(Canvas canvas, int x, int baselineY, const std::u32string& letters,
+                    std::uint32_t colour) const {
+    for (char32_t unit : letters) {
         if (FT_Load_Char(m_face->face, unit, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = m_face->face->glyph;
         BlendCoverage(canvas, glyph->bitmap, x + glyph->bitmap_left, baselineY - glyph->bitmap_top,
@@ -198,7 +217,7 @@ void GlyphFont::DrawLetterPath(Canvas canvas, const std::string& text,
     constexpr FT_Pos kPenWidth = 64;
 
     int pen = 0;
-    for (char16_t unit : CodeUnits(text)) {
+    for (char32_t unit : CodePoints(text)) {
         if (FT_Load_Char(face, unit, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) continue;
         FT_Outline_Embolden(&face->glyph->outline, embolden);

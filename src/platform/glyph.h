@@ -49,6 +49,11 @@ public:
     // the glyphs' coverage; clipped to the canvas. Returns the pen position after the text.
     int DrawText(Canvas canvas, int x, int baselineY, const std::string& text,
                  std::uint32_t colour) const;
+    // The same for UTF-8 text, which may hold letters CP932 lacks (file names in the
+    // platform's own message boxes).
+    int MeasureUtf8(const std::string& utf8) const;
+    int DrawUtf8(Canvas canvas, int x, int baselineY, const std::string& utf8,
+                 std::uint32_t colour) const;
 
     // The extent of CP932 text as the letters measure it: the advance width, and the line
     // height (ascent plus descent).
@@ -60,6 +65,9 @@ public:
 private:
     struct Face;
     explicit GlyphFont(std::unique_ptr<Face> face);
+    int Measure(const std::u32string& letters) const;
+    int Draw(Canvas canvas, int x, int baselineY, const std::u32string& letters,
+             std::uint32_t colour) const;
     std::unique_ptr<Face> m_face;
 };
 

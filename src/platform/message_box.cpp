@@ -115,19 +115,41 @@ void RunBox(Window& window, MessageBoxPanel& panel) {
     for (SDL_Event& other : others) SDL_PushEvent(&other);
 }
 
-// Shows the box in a window of our own; false when there is no window or font to show it.
+// Shows the box (UTF-8) in a window of our own; false when there is no window or font to show
+// it.
 bool ShowOwnBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
     const auto font = GlyphFont::Open(kFace, GlyphFont::PointsToPixels(kPoints));
     if (!font) return false;
     MessageBoxPanel panel = MessageBoxPanel::Notice(*font, text, icon);
-    const auto window =
-        Window::Create(title, panel.GetWidth(), panel.GetHeight(), Window::Kind::Plain);
+    const auto window = Window::Create(Utf8ToCp932Replacing(title), panel.GetWidth(),
+                                       panel.GetHeight(), Window::Kind::Plain);
     if (!window) return false;
     window->Show();
     window->Raise();
     Present(*window, panel);
     RunBox(*window, panel);
     return true;
+}
+
+// Gives the box to the tests' handler; false when there is none.
+bool Handled(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+    std::lock_guard lock(g_handlerMutex);
+    if (!g_handler) return false;
+    g_handler(title, text, icon);
+    return true;
+}
+
+void Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon) {
+    if (HasDisplay()) {
+        if (ShowOwnBox(titleUtf8, textUtf8, icon)) return;
+        // Without the game's fonts the desktop's dialog still shows the path and the reason.
+        const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
+                             : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                               : SDL_MESSAGEBOX_INFORMATION;
+        if (SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
+            return;
+    }
+    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
 }
 
 }  // namespace
@@ -138,25 +160,12 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    {
-        std::lock_guard lock(g_handlerMutex);
-        if (g_handler) {
-            g_handler(title, text, icon);
-            return;
-        }
-    }
-    const std::string titleUtf8 = Cp932ToUtf8(title).value_or(title);
-    const std::string textUtf8 = Cp932ToUtf8(text).value_or(text);
-    if (HasDisplay()) {
-        if (ShowOwnBox(title, text, icon)) return;
-        // Without the game's fonts the desktop's dialog still shows the path and the reason.
-        const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
-                             : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                               : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
-            return;
-    }
-    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
+    if (!Handled(title, text, icon))
+        Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon);
+}
+
+void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+    if (!Handled(title, text, icon)) Show(title, text, icon);
 }
 
 }  // namespace Platform

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/text.h"
-
 namespace Platform {
 namespace {
 
@@ -25,14 +23,14 @@ constexpr std::uint32_t kButtonFace = 0xFFE1E1E1;
 constexpr std::uint32_t kButtonBorder = 0xFFADADAD;
 constexpr std::uint32_t kFocusBorder = 0xFF0078D7;
 
-// The characters of CP932 text, one string each.
+// The characters of UTF-8 text, one string each (a stray byte is a character of its own).
 std::vector<std::string> SplitCharacters(std::string_view text) {
     std::vector<std::string> characters;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t size =
-            IsCp932LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-        characters.emplace_back(text.substr(at, size));
-        at += size;
+        const unsigned char lead = static_cast<unsigned char>(text[at]);
+        const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        characters.emplace_back(text.substr(at, std::min(size, text.size() - at)));
+        at += characters.back().size();
     }
     return characters;
 }
@@ -41,7 +39,7 @@ bool IsWordByte(const std::string& character) { return character.size() == 1 && 
 
 // Characters that must not begin a line: the break moves one letter earlier.
 bool IsClosing(const std::string& character) {
-    for (const char* closing : {"\x81\x41", "\x81\x42", "\x81\x76", "\x81\x6a", ")", ".", ","})
+    for (const char* closing : {"、", "。", "」", "）", ")", ".", ","})
         if (character == closing) return true;
     return false;
 }
@@ -69,7 +67,7 @@ void WrapParagraph(const GlyphFont& font, std::string_view paragraph, int maxWid
         int width = 0;
         std::size_t end = start;
         while (end < characters.size()) {
-            const int advance = font.MeasureText(characters[end]);
+            const int advance = font.MeasureUtf8(characters[end]);
             if (width + advance > maxWidth) break;
             width += advance;
             ++end;
@@ -134,10 +132,10 @@ void PaintIcon(Canvas canvas, const BoxRect& area, MessageBoxIcon icon, const Gl
             std::uint32_t& pixel = canvas.pixels[y * canvas.width + x];
             if (cover > 0) pixel = Blend(pixel, colour, cover);
         }
-    const std::string sign = icon == MessageBoxIcon::Stop      ? "\x81\x7e"
+    const std::string sign = icon == MessageBoxIcon::Stop      ? "×"
                              : icon == MessageBoxIcon::Warning ? "!"
                                                                : "i";
-    font.DrawText(canvas, static_cast<int>(centreX) - font.MeasureText(sign) / 2,
+    font.DrawUtf8(canvas, static_cast<int>(centreX) - font.MeasureUtf8(sign) / 2,
                   static_cast<int>(centreY) + font.GetAscent() * 2 / 5, sign, 0xFFFFFFFF);
 }
 
@@ -148,7 +146,7 @@ MessageBoxPanel::MessageBoxPanel(const GlyphFont& font, const std::string& text,
     : m_font(font), m_icon(icon), m_labels(std::move(labels)) {
     m_lines = WrapText(font, text, kMaxTextWidth);
     int textWidth = 0;
-    for (const std::string& line : m_lines) textWidth = std::max(textWidth, font.MeasureText(line));
+    for (const std::string& line : m_lines) textWidth = std::max(textWidth, font.MeasureUtf8(line));
     // Lines a whole letter (ascent and descent) and some leading apart, so that the last one
     // stays inside.
     int ignored = 0;
@@ -162,7 +160,7 @@ MessageBoxPanel::MessageBoxPanel(const GlyphFont& font, const std::string& text,
     int buttonsWidth = 0;
     std::vector<int> widths;
     for (const std::string& label : m_labels) {
-        widths.push_back(std::max(kButtonMinWidth, font.MeasureText(label) + 2 * kButtonPadding));
+        widths.push_back(std::max(kButtonMinWidth, font.MeasureUtf8(label) + 2 * kButtonPadding));
         buttonsWidth += widths.back() + (widths.size() > 1 ? kButtonGap : 0);
     }
     m_width = std::max(m_textArea.x + m_textArea.width, buttonsWidth + kMargin) + kMargin;
@@ -183,7 +181,7 @@ void MessageBoxPanel::Paint(Canvas canvas) const {
     Fill(canvas, {0, stripTop, m_width, m_height - stripTop}, kButtonBackground);
     PaintIcon(canvas, m_iconArea, m_icon, m_font);
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_font.DrawText(
+        m_font.DrawUtf8(
             canvas, m_textArea.x,
             m_textArea.y + static_cast<int>(i) * m_lineHeight + kLeading / 2 + m_font.GetAscent(),
             m_lines[i], kInk);
@@ -192,8 +190,8 @@ void MessageBoxPanel::Paint(Canvas canvas) const {
         Fill(canvas, button, kButtonFace);
         const bool focused = static_cast<int>(i) == m_focus;
         Frame(canvas, button, focused ? 2 : 1, focused ? kFocusBorder : kButtonBorder);
-        const int labelX = button.x + (button.width - m_font.MeasureText(m_labels[i])) / 2;
-        m_font.DrawText(canvas, labelX,
+        const int labelX = button.x + (button.width - m_font.MeasureUtf8(m_labels[i])) / 2;
+        m_font.DrawUtf8(canvas, labelX,
                         button.y + (kButtonPadding + kLeading) / 2 + m_font.GetAscent(),
                         m_labels[i], kInk);
     }

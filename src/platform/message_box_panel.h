@@ -1,7 +1,7 @@
 // The inside of a message box: its text wrapped to the box's width, an icon and a row of
 // buttons, painted on the CPU with the game's own fonts. Drawing it ourselves rather than
 // through the desktop's dialog keeps Japanese text readable whatever the desktop's locale and
-// installed core fonts. Strings are CP932.
+// installed core fonts. Strings are UTF-8, so that a file name shows as it is.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +41,22 @@ sockaddr_un SocketAddress(const std::string& path) {
     return address;
 }
 
-void SendRaiseRequest(const std::string& socketPath, const std::string& title) {
+// Why the request could not be sent, in the system's words, or empty when it was.
+std::string SendRaiseRequest(const std::string& socketPath, const std::string& title) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return std::strerror(errno);
     const sockaddr_un address = SocketAddress(socketPath);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-        (void)::send(fd, title.data(), title.size(), MSG_NOSIGNAL);
+    std::string error;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::send(fd, title.data(), title.size(), MSG_NOSIGNAL) < 0)
+        error = std::strerror(errno);
     ::close(fd);
+    return error;
 }
+
+// Another process holds the lock only when the system says so: any other failure (a file
+// system without locks) leaves the lock to nobody.
+bool HeldElsewhere(int error) { return error == EWOULDBLOCK; }
 
 }  // namespace
 
@@ -69,8 +78,16 @@ std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& name,
         return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}, {}));
     }
     if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(lockFd);
-        SendRaiseRequest(socketPath, title);
+        if (!HeldElsewhere(error)) {
+            std::fprintf(stderr, "single instance: cannot lock %s: %s\n", lockPath.c_str(),
+                         std::strerror(error));
+            return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}, {}));
+        }
+        if (const std::string why = SendRaiseRequest(socketPath, title); !why.empty())
+            std::fprintf(stderr, "single instance: cannot reach the running game at %s: %s\n",
+                         socketPath.c_str(), why.c_str());
         return nullptr;
     }
 
@@ -95,30 +112,35 @@ SingleInstance::SingleInstance(int lockFd, int listenFd, std::string lockPath,
       m_lockPath(std::move(lockPath)),
       m_socketPath(std::move(socketPath)) {}
 
-bool SingleInstance::HoldFolder(const std::string& folderNative, const std::string& title) {
+SingleInstance::FolderHold SingleInstance::HoldFolder(const std::string& folderNative,
+                                                      const std::string& title) {
+    using Outcome = FolderHold::Outcome;
     const std::string path = folderNative + "/" + kFolderLockName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::fprintf(stderr, "single instance: cannot open %s\n", path.c_str());
-        return true;
-    }
+    if (fd < 0) return {Outcome::kUnguarded, std::strerror(errno)};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // The holder wrote where it listens.
+        const int error = errno;
+        if (!HeldElsewhere(error)) {
+            ::close(fd);
+            return {Outcome::kUnguarded, std::strerror(error)};
+        }
+        // The holder wrote where it listens; a full disk may have left nothing.
         std::string socketPath;
         char buffer[256];
         ssize_t n;
         while (socketPath.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
             socketPath.append(buffer, n);
         ::close(fd);
-        if (!socketPath.empty()) SendRaiseRequest(socketPath, title);
-        return false;
+        return {Outcome::kHeldElsewhere, socketPath.empty()
+                                             ? std::string("no address of the running game")
+                                             : SendRaiseRequest(socketPath, title)};
     }
     if (::ftruncate(fd, 0) != 0 || ::write(fd, m_socketPath.data(), m_socketPath.size()) !=
                                        static_cast<ssize_t>(m_socketPath.size()))
         std::fprintf(stderr, "single instance: cannot write %s\n", path.c_str());
     if (m_folderLockFd >= 0) ::close(m_folderLockFd);
     m_folderLockFd = fd;
-    return true;
+    return {};
 }
 
 SingleInstance::~SingleInstance() {

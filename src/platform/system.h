@@ -23,9 +23,13 @@ void ReturnLargeBlocksToSystem();
 // returns when it is closed (OK, Enter, Escape or the window's close box). Without a display
 // (the headless video drivers) the text goes to standard error instead.
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);
+// The same with the title and text in UTF-8, for texts that name files: a folder may be named
+// with letters CP932 lacks, and the box shows them as they are.
+void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon);
 
-// Replaces the message box for tests: the handler receives every box instead of the user.
-// An empty function restores the real box.
+// Replaces the message box for tests: the handler receives every box instead of the user, its
+// strings as the caller gave them (CP932, or UTF-8 from ShowMessageBoxUtf8). An empty function
+// restores the real box.
 using MessageBoxHandler =
     std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
@@ -54,18 +58,32 @@ public:
     // The name of the lock file in a held folder.
     static constexpr const char* kFolderLockName = "instance.lock";
 
+    // What became of holding a folder.
+    struct FolderHold {
+        enum class Outcome {
+            kHeld,           // by this instance, until it ends
+            kHeldElsewhere,  // by another process
+            kUnguarded,      // by nobody: the lock cannot be taken
+        };
+        Outcome outcome = Outcome::kHeld;
+        // In the system's words: kHeldElsewhere, why the holder could not be asked to come
+        // forward (empty when it was); kUnguarded, why the lock cannot be taken.
+        std::string reason;
+    };
+
     // The lock, or null when another process holds it; that process has then been sent
-    // `title` as a request to raise its window.
+    // `title` as a request to raise its window. A lock that cannot be taken for any other
+    // reason does not count as held by anyone.
     static std::unique_ptr<SingleInstance> Acquire(const std::string& name,
                                                    const std::string& title);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Holds the folder (native) too, until the instance ends. False when another process
-    // holds it; that process has then been sent `title`, as by Acquire. A folder where the
-    // lock file cannot be made does not count as held by anyone.
-    bool HoldFolder(const std::string& folderNative, const std::string& title);
+    // Holds the folder (native) too, until the instance ends. When another process holds it,
+    // that process is sent `title`, as by Acquire. A lock file this user may not open, or a
+    // file system without locks, leaves the folder unguarded.
+    FolderHold HoldFolder(const std::string& folderNative, const std::string& title);
     // Titles sent by later starts since the last call. Never blocks on an idle socket.
     std::vector<std::string> TakeRaiseRequests();
 

@@ -95,6 +95,14 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
                    utf16.size() * 2);
 }
 
+std::optional<std::u32string> Utf8ToUtf32(std::string_view utf8) {
+    const auto bytes = Convert("UTF-32LE", "UTF-8", utf8.data(), utf8.size());
+    if (!bytes) return std::nullopt;
+    std::u32string out(bytes->size() / 4, U'\0');
+    std::memcpy(out.data(), bytes->data(), out.size() * 4);
+    return out;
+}
+
 std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced,
                                  std::string_view replacement) {
     return Convert("CP932", "UTF-8", utf8.data(), utf8.size(), Utf8CharacterLength, replaced,

@@ -22,6 +22,7 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
+std::optional<std::u32string> Utf8ToUtf32(std::string_view utf8);
 std::string Utf8ToCp932Replacing(std::string_view utf8, bool* replaced = nullptr,
                                  std::string_view replacement = "?");
 std::string Utf16ToCp932Replacing(std::u16string_view utf16, bool* replaced = nullptr);

@@ -143,12 +143,28 @@ bool SceneManager::CreateServices() {
         Debug::DebugManager::Log("no save data: the settings did not load\n");
     } else {
         // Two games on one save folder would store over each other's unlocks and read marks.
+        using Hold = Platform::SingleInstance::FolderHold;
         const auto folder =
             Platform::ToNativePath(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Save));
-        if (folder && !CTesselApp::HoldSaveFolder(*folder)) return false;
+        const Hold hold = folder ? CTesselApp::HoldSaveFolder(*folder) : Hold{};
+        const std::string lockFile = folder ? *folder + (folder->ends_with('/') ? "" : "/") +
+                                                  Platform::SingleInstance::kFolderLockName
+                                            : std::string();
+        if (hold.outcome == Hold::Outcome::kHeldElsewhere) {
+            if (!hold.reason.empty())
+                IO::DataBaseManager::TellSaveData(
+                    &Setting::DialogueSetting::Messages::saveDataHeldElsewhere, lockFile,
+                    hold.reason, Platform::MessageBoxIcon::Stop);
+            return false;
+        }
         const IO::SaveDataResult saveData = databases.OpenSaveData();
         if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
             return false;
+        // Only save data in use needs guarding; save data that failed has been told already.
+        if (saveData == IO::SaveDataResult::kOpen && hold.outcome == Hold::Outcome::kUnguarded)
+            IO::DataBaseManager::TellSaveData(
+                &Setting::DialogueSetting::Messages::saveDataUnguarded, lockFile, hold.reason,
+                Platform::MessageBoxIcon::Warning);
         databases.UpgradeSaveData();  // before the history copies it
     }
     databases.OpenHistory();

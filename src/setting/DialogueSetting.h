@@ -59,6 +59,15 @@ struct DialogueSetting {
         std::string quitSaveFailed = Utility::Utf8ToString(
             "設定、既読、解放状況を保存できませんでした。\\n"
             "次回は前回保存した状態から始まります。");
+        // At the start, about the save folder's lock file ("instance.lock"), followed by its
+        // name and the system's reason: another game holds it and cannot be brought forward
+        // (the start ends), or it cannot be taken at all (the game plays on).
+        std::string saveDataHeldElsewhere = Utility::Utf8ToString(
+            "このセーブデータを使うゲームがすでに起動しているため、起動できません。\\n"
+            "起動中のゲームを前に出せなかったファイルと理由は次のとおりです。");
+        std::string saveDataUnguarded = Utility::Utf8ToString(
+            "セーブデータを使用中にできないため、同じセーブデータでゲームを二つ起動しても"
+            "止められません。\\n二つ同時に起動しないでください。ファイルと理由は次のとおりです。");
     };
 
     std::string object;  // layout of the dialog

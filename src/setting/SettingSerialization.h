@@ -328,6 +328,8 @@ void serialize(Archive& ar, DialogueSetting::Messages& r, unsigned) {
     SETTING_LATER_FIELD(saveFailedNoSaveData);
     SETTING_LATER_FIELD(configSaveFailed);
     SETTING_LATER_FIELD(quitSaveFailed);
+    SETTING_LATER_FIELD(saveDataHeldElsewhere);
+    SETTING_LATER_FIELD(saveDataUnguarded);
 }
 
 template <class Archive>

@@ -158,7 +158,8 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
 
 // Two starts on one save folder, each with its own runtime folder (another session, a
 // sandbox): the second leaves the save data to the first and ends, as a second instance
-// does, so that neither stores its unlocks over the other's.
+// does, so that neither stores its unlocks over the other's; told why when it cannot bring the
+// first forward.
 TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("tessel-twice-" + std::to_string(getpid()));
@@ -176,6 +177,17 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     const GameRun refused = EndGame(second, std::chrono::seconds(60));
     EXPECT_TRUE(refused.endedByItself) << refused.errors;
     EXPECT_EQ(refused.exitStatus, 0) << refused.errors;
+    // A first game that cannot be reached (a full disk left its lock file empty): the later
+    // start says why it ends (headless, its message box goes to standard error).
+    std::filesystem::resize_file(saveData.parent_path() / "instance.lock", 0);
+    const GameRun unreached =
+        EndGame(StartGame(tree, (home / "data").string(), (home / "run3").string(), {}),
+                std::chrono::seconds(60));
+    EXPECT_TRUE(unreached.endedByItself) << unreached.errors;
+    EXPECT_EQ(unreached.exitStatus, 0) << unreached.errors;
+    EXPECT_NE(unreached.errors.find("instance.lock\n(no address of the running game)"),
+              std::string::npos)
+        << unreached.errors;
     const GameRun ran = EndGame(first, std::chrono::milliseconds(0));
     EXPECT_TRUE(ran.endedCleanly) << ran.errors;
     EXPECT_FALSE(ran.endedByItself) << "the first game ran on";

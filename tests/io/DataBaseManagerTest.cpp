@@ -23,10 +23,8 @@
 #include "io/FileManager.h"
 #include "platform/files.h"
 #include "platform/system.h"
-#include "platform/text.h"
 #include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
-#include "utility/TextConversion.h"
 
 namespace {
 
@@ -290,8 +288,8 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
         taken.wait();
         return holder;
     };
-    const std::string busyText = Utility::Utf8ToString("使用中");
-    const std::string damagedText = Utility::Utf8ToString("壊れていた");
+    const std::string busyText = "使用中";
+    const std::string damagedText = "壊れていた";
 
     struct Case {
         const char* what;
@@ -360,8 +358,8 @@ TEST_F(DataBaseManagerTest, TheStartTellsWhatBecameOfTheSaveData) {
         } else {
             ASSERT_EQ(told.size(), 1u);
             EXPECT_NE(told[0].find(c.toldPart), std::string::npos) << told[0];
-            // Engine text is CP932; the box converts it, and all of it must come through.
-            EXPECT_TRUE(Platform::Cp932ToUtf8(told[0]).has_value());
+            // The box's text is UTF-8, the file's name in it as it is.
+            EXPECT_NE(told[0].find(native.string()), std::string::npos) << told[0];
             if (c.keptAside) {
                 EXPECT_NE(told[0].find("savedata.tsed.damaged-"), std::string::npos);
             }
@@ -417,11 +415,17 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
     MakeTemplate(TestSupport::kSaveSchema, false);
     ASSERT_GT(fs::file_size(m_bin / "savedata.tsed"), 4096u);
     const fs::path native = *Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath());
-    const std::string damagedText = Utility::Utf8ToString("壊れていましたが、新しく作り直せない");
-    const std::string uncreatableText = Utility::Utf8ToString("セーブデータを作成できない");
-    const std::string unreadableText = Utility::Utf8ToString("セーブデータを開けない");
+    const std::string damagedText = "壊れていましたが、新しく作り直せない";
+    const std::string uncreatableText = "セーブデータを作成できない";
+    const std::string unreadableText = "セーブデータを開けない";
     // No folder can have so long a name: nothing is made there.
     const fs::path longHome = m_root / std::string(300, 'x');
+    // Folders of names the system takes, holding a file name longer than the database library
+    // takes.
+    const fs::path longerHome =
+        m_root / std::string(200, 'y') / std::string(200, 'z') / std::string(100, 'w');
+    // A file where a folder should be, named with a letter CP932 lacks.
+    const fs::path plainFile = m_root / "jos\xc3\xa9";
 
     struct Case {
         const char* what;
@@ -459,6 +463,22 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          uncreatableText,
          "\n" + folder + "/\n(Permission denied)",
          {}},
+        {"save data in a folder the player may not write",
+         [&] {
+             using fs::perms;
+             fs::copy_file(m_bin / "savedata.tsed", native);
+             // The file is the player's; only the folder is not.
+             if (geteuid() == 0) ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
+             fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
+                                         perms::group_exec | perms::others_read |
+                                         perms::others_exec);
+         },
+         {.unprivileged = true},
+         "",
+         IO::SaveDataResult::kUnreadable,
+         unreadableText,
+         "\n" + folder + "/\n(Permission denied)",
+         {"savedata.tsed"}},
         {"a disk that fills during the copy",
          [] {},
          {.fileSizeLimit = 4096},
@@ -473,7 +493,23 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          longHome.string(),
          IO::SaveDataResult::kFailed,
          uncreatableText,
-         "\n(File name too long)",
+         "\n(" + longHome.string() + ": File name too long)",
+         {}},
+        {"a data path too long for the database library",
+         [] {},
+         {},
+         longerHome.string(),
+         IO::SaveDataResult::kFailed,
+         uncreatableText,
+         "\n" + longerHome.string() + "/Tessel/Quenvale/1.0/\n(File name too long)",
+         {}},
+        {"a data folder below a file",
+         [&] { WriteBytes(plainFile, "not a folder", false); },
+         {},
+         (plainFile / "share").string(),
+         IO::SaveDataResult::kFailed,
+         uncreatableText,
+         "\n(" + plainFile.string() + ": Not a directory)",
          {}},
         {"a damaged file on a full disk",
          [&] { WriteBytes(native, std::string(8192, '\x5a'), false); },
@@ -505,7 +541,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
         EXPECT_NE(told.find(c.toldText), std::string::npos) << told;
         EXPECT_NE(told.find(c.toldTail + "|"), std::string::npos) << told;
         EXPECT_EQ(std::count(told.begin(), told.end(), '|'), 1) << "one box: " << told;
-        EXPECT_EQ(told.find(Utility::Utf8ToString("作り直しました")), std::string::npos);
+        EXPECT_EQ(told.find("作り直しました"), std::string::npos);
         std::vector<std::string> left;
         fs::permissions(m_save, fs::perms::owner_all);
         for (const auto& entry : fs::directory_iterator(m_save)) {

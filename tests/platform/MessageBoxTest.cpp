@@ -6,15 +6,12 @@
 
 #include "platform/glyph.h"
 #include "platform/message_box_panel.h"
-#include "platform/text.h"
 
 namespace {
 
 using Platform::BoxKey;
 using Platform::BoxRect;
 using Platform::MessageBoxPanel;
-
-std::string Cp932(const std::string& utf8) { return Platform::Utf8ToCp932(utf8).value(); }
 
 std::string WithoutBlanks(std::string text) {
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
@@ -50,7 +47,7 @@ const std::vector<BoxCase> kBoxes = {
      false},
     {"unreadable",
      "セーブデータを開けないため、起動できません。\nファイルを確認してから再度起動してください。\n"
-     "/home/player/.local/share/Quenvale/savedata.db\n(Permission denied while opening it "
+     "/home/jos\xc3\xa9/.local/share/Quenvale/savedata.db\n(Permission denied while opening it "
      "for reading and writing)",
      false},
     {"settings",
@@ -66,9 +63,9 @@ TEST(MessageBox, TextWrapsInsideTheFrameAndEveryButtonIsOffered) {
     ASSERT_NE(font, nullptr);
     for (const BoxCase& box : kBoxes) {
         SCOPED_TRACE(box.name);
-        const std::string text = Cp932(box.text);
+        const std::string& text = box.text;
         const std::vector<std::string> labels = box.question
-                                                    ? std::vector{Cp932("はい"), Cp932("いいえ")}
+                                                    ? std::vector<std::string>{"はい", "いいえ"}
                                                     : std::vector<std::string>{"OK"};
         const MessageBoxPanel panel =
             box.question ? MessageBoxPanel(*font, text, Platform::MessageBoxIcon::Stop, labels)
@@ -78,7 +75,7 @@ TEST(MessageBox, TextWrapsInsideTheFrameAndEveryButtonIsOffered) {
         // Every letter is kept, in order, on lines no wider than the text area.
         std::string joined;
         for (const std::string& line : panel.GetLines()) {
-            EXPECT_LE(font->MeasureText(line), panel.GetTextArea().width) << line;
+            EXPECT_LE(font->MeasureUtf8(line), panel.GetTextArea().width) << line;
             joined += line;
         }
         EXPECT_EQ(WithoutBlanks(joined), WithoutBlanks(text));
@@ -158,10 +155,8 @@ TEST(MessageBox, LinesBreakBetweenLettersButNotBeforeAClosingMarkNorInsideAWord)
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
         const MessageBoxPanel panel =
-            MessageBoxPanel::Notice(*font, Cp932(c.text), Platform::MessageBoxIcon::Information);
-        std::vector<std::string> expected;
-        for (const std::string& line : c.lines) expected.push_back(Cp932(line));
-        EXPECT_EQ(panel.GetLines(), expected);
+            MessageBoxPanel::Notice(*font, c.text, Platform::MessageBoxIcon::Information);
+        EXPECT_EQ(panel.GetLines(), c.lines);
     }
 }
 
@@ -169,7 +164,7 @@ TEST(MessageBox, KeysAndTheCloseBoxAnswerAsTheButtonsDo) {
     const auto font = BoxFont();
     ASSERT_NE(font, nullptr);
     const std::vector<std::string> notice = {"OK"};  // as a notice has
-    const std::vector<std::string> question = {Cp932("はい"), Cp932("いいえ")};
+    const std::vector<std::string> question = {"はい", "いいえ"};
     struct KeyCase {
         const char* name;
         const std::vector<std::string>& labels;
@@ -209,8 +204,7 @@ TEST(MessageBox, KeysAndTheCloseBoxAnswerAsTheButtonsDo) {
 TEST(MessageBox, AClickChoosesTheButtonItWasPressedAndReleasedOn) {
     const auto font = BoxFont();
     ASSERT_NE(font, nullptr);
-    MessageBoxPanel panel(*font, "text", Platform::MessageBoxIcon::Information,
-                          {Cp932("はい"), Cp932("いいえ")});
+    MessageBoxPanel panel(*font, "text", Platform::MessageBoxIcon::Information, {"はい", "いいえ"});
     const BoxRect yes = panel.GetButtons()[0];
     const BoxRect no = panel.GetButtons()[1];
     panel.OnPress(yes.x + 1, yes.y + 1);

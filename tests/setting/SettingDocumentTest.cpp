@@ -127,7 +127,7 @@ TEST(SettingDocument, ElementNamesFollowTheKeys) {
             " Messages End Save Title Load ConfigSave ConfigReset OverWrite SaveFailed LoadFailed "
             "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable "
             "SaveDataUncreatable SaveDataDamagedUncreatable SaveFailedNoSaveData "
-            "ConfigSaveFailed QuitSaveFailed Se",
+            "ConfigSaveFailed QuitSaveFailed SaveDataHeldElsewhere SaveDataUnguarded Se",
         "Voice MouseThresholdLow MouseThresholdHigh CharacterVoiceName count item_version item",
         "Bgm Bgm count item_version item Name LoopStart LoopEnd",
         "TextBox TextBox count item_version item Type Font" + font + " TextPosition" + point +
