@@ -64,10 +64,10 @@ struct DialogueSetting {
         // (the start ends), or it cannot be taken at all (the game plays on).
         std::string saveDataHeldElsewhere = Utility::Utf8ToString(
             "このセーブデータを使うゲームがすでに起動しているため、起動できません。\\n"
-            "起動中のゲームを前に出せなかったファイルと理由は次のとおりです。");
+            "起動中のゲームを前に出せなかった理由は次のとおりです。");
         std::string saveDataUnguarded = Utility::Utf8ToString(
-            "セーブデータを使用中にできないため、同じセーブデータでゲームを二つ起動しても"
-            "止められません。\\n二つ同時に起動しないでください。ファイルと理由は次のとおりです。");
+            "セーブデータを使用中にできないため、同じセーブデータのゲームを二つ起動できて"
+            "しまいます。\\n同時に二つ起動しないでください。理由は次のとおりです。");
     };
 
     std::string object;  // layout of the dialog
