@@ -80,7 +80,6 @@ void TextBox::LoadLayout(const std::string& boxLayout, const std::string& clickW
     m_speakerName.clear();
     m_tipName.clear();
     m_line = 0;
-    m_resumeLine = 0;
     m_tipLinks.clear();
 
     LayoutLoader loader;
@@ -236,7 +235,7 @@ void TextBox::Clear() {
 void TextBox::RecordHistory() {
     if (Scenario::HistoryManager* history = Scenario::HistoryManager::GetInstance()) {
         const int snapshotId = history->AddEntry(m_message.m_text, GetHistoryVoice(),
-                                                 GetHistoryName(), m_scriptName, m_resumeLine);
+                                                 GetHistoryName(), m_scriptName, m_line);
         if (snapshotId >= 0 && m_saveHistory) m_saveHistory(snapshotId);
     }
     m_playerSpeaks = 0;

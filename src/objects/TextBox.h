@@ -135,10 +135,8 @@ public:
     // The line of the speaker, "monologue" or "textboxtype" line that opened the page, kept by
     // the pages after it that no such line opens: the page's read mark.
     std::int32_t m_line = 0;
-    // Where a save or a backlog entry made on the page resumes: the line that opened it, else
-    // the line of its first letter.
-    std::int32_t m_resumeLine = 0;
-    // 1 once the page has its resume line. Cleared with the page.
+    // 1 once the page has its resume line (the line that opened it, else the line of its first
+    // letter). Cleared with the page.
     std::int32_t m_pageLineSet = 0;
     std::string m_voiceName;
     std::int32_t m_voiceEnded = 0;

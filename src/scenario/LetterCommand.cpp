@@ -33,7 +33,6 @@ int LetterCommand::Execute(Scenes::Scene* scene, const Element* element) {
         // entry made on it resumes there. Its read mark stays the line that opened the page
         // before it, as only opening lines have marks.
         box->m_pageLineSet = 1;
-        box->m_resumeLine = element->line;
         if (Variable::PlayData* data = Variable::PlayData::GetInstance())
             data->scriptLine = element->line;
     }

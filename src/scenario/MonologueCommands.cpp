@@ -26,7 +26,6 @@ int MonologueCommand::Execute(Scenes::Scene* scene, const Element* element) {
     play->m_currentTextBoxName = kWindowName;
     box->m_visible = 1;
     box->m_line = line;
-    box->m_resumeLine = line;
     box->m_pageLineSet = 1;
     box->ChangeState(Objects::TextBox::kOpening);
     if (Variable::PlayData* data = Variable::PlayData::GetInstance()) data->scriptLine = line;

@@ -31,7 +31,6 @@ int NameCommand::Execute(Scenes::Scene* scene, const Element* element) {
     box->SetName(ReplacePlayerName(value, data ? data->firstName : std::string()));
     box->m_playerSpeaks = value == kPlayerName ? 1 : 0;
     box->m_line = element->line;
-    box->m_resumeLine = element->line;
     box->m_pageLineSet = 1;
     if (data) data->scriptLine = element->line;
     return kPlaying;

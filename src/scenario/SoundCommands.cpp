@@ -22,6 +22,8 @@ constexpr const char* kVolume = "volume";
 const CommandRegistration<BgmCommand> kBgmRegistration(kBgm);
 const CommandRegistration<SeCommand> kSeRegistration(kSe);
 const CommandRegistration<VolumeCommand> kVolumeRegistration(kVolume);
+// The value a script may write for an "se" attribute it leaves out.
+constexpr int kAbsent = -1;
 
 // "%d" of an attribute's text; without a number, the command's message ("<keyword>：
 // attributeの指定が不正です:text") and nothing.
@@ -40,6 +42,15 @@ bool InPercentRange(const char* keyword, const std::string& attribute, int value
     if (value >= 0 && value <= 100) return true;
     LogCommand(keyword, attribute + "は0～100の間で指定してください。");
     return false;
+}
+
+// An "se" attribute's number; nothing when it is absent, -1 or no number (logged).
+std::optional<int> ReadOptionalNumber(const Element* element, const std::string& attribute) {
+    const std::string text = element->GetAttribute(attribute);
+    if (text.empty()) return std::nullopt;
+    const std::optional<int> value = ScanNumber(kSe, attribute, text);
+    if (value == kAbsent) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -72,17 +83,12 @@ int SeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     Audio::SoundManager* sounds = Audio::SoundManager::GetInstance();
     if (name.empty() || !sounds) return kPlaying;
     const bool loop = element->GetAttribute("loop") == "on";
-    // A value that is no number is logged and left out: the sound plays at its channel's
-    // level, or without a fade. A volume outside 0 to 100 refuses the sound.
-    const std::string volumeText = element->GetAttribute("volume");
-    const std::string fadeInText = element->GetAttribute("fadeintime");
-    std::optional<int> volume;
-    if (!volumeText.empty()) {
-        volume = ScanNumber(kSe, "volume", volumeText);
-        if (volume && !InPercentRange(kSe, "volume", *volume)) return kPlaying;
-    }
-    const std::optional<int> fadeIn =
-        fadeInText.empty() ? std::nullopt : ScanNumber(kSe, "fadeintime", fadeInText);
+    // -1 stands for an attribute left out, and a value that is no number is logged and left
+    // out: the sound plays at its channel's level, or without a fade. Any other volume outside
+    // 0 to 100 refuses the sound.
+    const std::optional<int> volume = ReadOptionalNumber(element, "volume");
+    if (volume && !InPercentRange(kSe, "volume", *volume)) return kPlaying;
+    const std::optional<int> fadeIn = ReadOptionalNumber(element, "fadeintime");
     if (!sounds->Load(name, kEffectChannel, false, false)) return kPlaying;
     if (volume) sounds->SetVolume(name, *volume / 100.0);
     sounds->Play(name, loop);

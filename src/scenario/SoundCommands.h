@@ -21,8 +21,8 @@ public:
     static constexpr int kEffectChannel = 1;
 
     // Plays "name" once, or looping with "loop" "on", at "volume" percent and faded in over
-    // "fadeintime" ms when given. Scenery, and silent while skipping; without a play scene it
-    // plays anyway. Returns 1.
+    // "fadeintime" ms when given (-1 is not given). Scenery, and silent while skipping;
+    // without a play scene it plays anyway. Returns 1.
     int Execute(Scenes::Scene* scene, const Element* element) override;
 };
 

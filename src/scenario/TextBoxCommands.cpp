@@ -73,7 +73,6 @@ int TextBoxTypeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     // jumping: the jump keeps no resume point, and a save at the choice it stops at resumes
     // where the jump began, before the commands it ran.
     if (play->m_conductor.m_mode != ScenarioConductor::kJump) {
-        found->second->m_resumeLine = element->line;
         found->second->m_pageLineSet = 1;
         if (Variable::PlayData* data = Variable::PlayData::GetInstance())
             data->scriptLine = element->line;

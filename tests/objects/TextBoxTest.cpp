@@ -457,7 +457,7 @@ TEST_F(TextBoxTest, EachRecordedPageBecomesAHistoryEntryWithItsSnapshot) {
         window->m_playerSpeaks = c.playerSpeaks;
         window->m_voiceName = c.voice;
         window->m_scriptName = "day1.ts";
-        window->m_resumeLine = 12;
+        window->m_line = 12;
         AddLetters(*window, c.window);
         window->RecordHistory();
         EXPECT_EQ(window->m_playerSpeaks, 0);

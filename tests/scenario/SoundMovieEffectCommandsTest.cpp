@@ -103,9 +103,10 @@ TEST_F(SoundMovieEffectCommandsTest, VolumeOutsideZeroToHundredOrNoNumberChanges
     EXPECT_EQ(m_sounds.FindSound("se_a")->GetVolume(), Audio::SoundManager::ToBufferVolume(0.4));
 }
 
-// A volume or fade-in time that is no number is logged and the sound plays without it, at the
-// default level or unfaded; a volume outside 0 to 100 refuses the sound.
-TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueThatIsNoNumberPlaysTheDefault) {
+// A volume or fade-in time of -1 is one left out, and one that is no number is logged: the
+// sound plays without it, at the default level or unfaded. Any other volume outside 0 to 100
+// refuses the sound.
+TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueOfMinusOneOrNoNumberPlaysTheDefault) {
     Play("<se name=\"se_a\">");
     const int fullLevel = m_sounds.FindSound("se_a")->GetVolume();  // the channel's level
     struct Case {
@@ -122,7 +123,12 @@ TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueThatIsNoNumberPlaysTheDefa
                true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"101\">",
                "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
+          Case{"<se name=\"se_a\" volume=\"-1\" fadeintime=\"-1\">", "", true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"-1\" fadeintime=\"slow\">",
+               "<se>：fadeintimeの指定が不正です:slow\n", true, false, fullLevel},
+          Case{"<se name=\"se_a\" volume=\"50\" fadeintime=\"-1\">", "", true, false,
+               Audio::SoundManager::ToBufferVolume(0.5)},
+          Case{"<se name=\"se_a\" volume=\"-2\" fadeintime=\"200\">",
                "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
           Case{"<se name=\"se_a\" volume=\"50\" fadeintime=\"slow\">",
                "<se>：fadeintimeの指定が不正です:slow\n", true, false,

@@ -232,14 +232,20 @@ TEST_F(TextCommandsTest, APageBreakRecordsThePageAndAsksForAClearOutsideAChoice)
         EXPECT_EQ(Conductor().m_waitStart, 5000u) << "the auto mode counts from here";
         EXPECT_EQ(Conductor().m_clearPending, inSelectItem ? 0 : 1);
     }
-    std::vector<Scenario::HistoryEntry> page;
-    ASSERT_EQ(m_history.ReadPage(0, page), 2);
-    for (const Scenario::HistoryEntry& entry : page) {
-        EXPECT_EQ(entry.text, Sjis("灯りを消さないで。<br>"));
-        EXPECT_EQ(entry.name, Sjis("ミナ"));
-        EXPECT_EQ(entry.line, 3) << "a page is named by its speaker line";
-    }
     EXPECT_EQ(m_play.scriptLine, 3) << "a resumed game starts at the speaker line";
+    // A page no speaker line opens resumes at its first letter; its entry keeps the window's
+    // line, the one that opened the page before it.
+    Dialogue().Clear();
+    Play("川面が光る。", 6);
+    Play("<pb>", 7);
+    EXPECT_EQ(m_play.scriptLine, 6);
+    std::vector<Scenario::HistoryEntry> page;
+    ASSERT_EQ(m_history.ReadPage(0, page), 3);
+    for (const Scenario::HistoryEntry& entry : page)
+        EXPECT_EQ(entry.line, 3) << "a page is named by the window's line";
+    EXPECT_EQ(page[0].text, Sjis("灯りを消さないで。<br>"));
+    EXPECT_EQ(page[0].name, Sjis("ミナ"));
+    EXPECT_EQ(page[2].text, Sjis("川面が光る。<br>"));
 }
 
 TEST_F(TextCommandsTest, SpeakerLinesOpenTheWindowAndShowThePlayersName) {

@@ -17,6 +17,7 @@
 #include "scenario/VoiceCommand.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/game/QuenvaleScenarioScene.h"
+#include "variable/PlayData.h"
 
 namespace ScenesTest {
 namespace {
@@ -158,5 +159,10 @@ Scenes::ScenarioScene& PlayFixture::Scene() {
 }
 
 Objects::TextBox& PlayFixture::Box() { return *Scene().GetCurrentTextBox(); }
+
+int PlayFixture::PageLine() {
+    const Variable::PlayData* play = Variable::PlayData::GetInstance();
+    return play ? play->scriptLine : -1;
+}
 
 }  // namespace ScenesTest

@@ -66,6 +66,8 @@ protected:
     Scenes::ScenarioScene& Scene();
     Scenario::ScenarioConductor& Conductor() { return Scene().m_conductor; }
     Objects::TextBox& Box();
+    // The line the page shown resumes at (the play data's), -1 without play data.
+    static int PageLine();
     // The page text the window holds, as CP932.
     const std::string& PageText() { return Box().m_message.m_text; }
 

@@ -154,9 +154,9 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
     };
     // Turns the page shown; the page turned is read from then on.
     const auto turn = [&](const std::string& name) {
-        const int resume = Box().m_resumeLine, readMark = Box().m_line;
+        const int resume = PageLine(), readMark = Box().m_line;
         Click({500, 300});
-        for (int i = 0; i < 100 && Box().m_resumeLine == resume; ++i) Step();
+        for (int i = 0; i < 100 && PageLine() == resume; ++i) Step();
         EXPECT_TRUE(Scenario::AlreadyReadTextManager::GetInstance()->IsRead(name, readMark))
             << "the page at " << resume;
         awaitPage();
@@ -180,9 +180,9 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
         SCOPED_TRACE(c.what);
         WriteScript(c.name, c.script);
         const auto firstPage = [&] {
-            for (int i = 0; i < 100 && Box().m_resumeLine != 0; ++i) Step();
+            for (int i = 0; i < 100 && PageLine() != 0; ++i) Step();
             awaitPage();
-            ASSERT_EQ(Box().m_resumeLine, 0);
+            ASSERT_EQ(PageLine(), 0);
         };
         Play(c.name);
         Options().messagespeed = 0;
@@ -194,7 +194,7 @@ TEST_F(PlayModesTest, SkipReadPassesEveryReadPageWhateverOpenedIt) {
         EXPECT_EQ(Conductor().m_mode, c.pagesRead ? Conductor::kSkipRead : Conductor::kNormal);
         for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
         EXPECT_EQ(Conductor().m_mode, Conductor::kNormal);
-        EXPECT_EQ(Box().m_resumeLine, c.stop);
+        EXPECT_EQ(PageLine(), c.stop);
         StopEngine();
     }
 }
@@ -213,12 +213,12 @@ TEST_F(PlayModesTest, SkipReadKnowsANarrationPageReachedFromAnotherScript) {
                 "＠ミナ\nさしす\n<pb>\n"                // 1
                 "<jump file=\"a\" block=\"back\">\n");  // 4
     const auto awaitPage = [this](int resumeLine) {
-        for (int i = 0; i < 200 && !(Box().m_resumeLine == resumeLine &&
+        for (int i = 0; i < 200 && !(PageLine() == resumeLine &&
                                      Conductor().m_stateId == Conductor::kTextWait);
              ++i)
             Step();
         AwaitPage();
-        ASSERT_EQ(Box().m_resumeLine, resumeLine);
+        ASSERT_EQ(PageLine(), resumeLine);
     };
     Play("a");
     Options().messagespeed = 0;
@@ -234,7 +234,7 @@ TEST_F(PlayModesTest, SkipReadKnowsANarrationPageReachedFromAnotherScript) {
     ASSERT_EQ(Conductor().m_mode, Conductor::kSkipRead);
     for (int i = 0; i < 300 && Conductor().m_mode != Conductor::kNormal; ++i) Step();
     EXPECT_EQ(Box().m_scriptName, "a");
-    EXPECT_EQ(Box().m_resumeLine, 7) << "stopped at the first unread page";
+    EXPECT_EQ(PageLine(), 7) << "stopped at the first unread page";
 }
 
 TEST_F(PlayModesTest, ATapEndsThePageInItsOwnFrameAndOnlyStopsAutoMode) {

@@ -313,11 +313,11 @@ TEST_F(PlaySceneTest, ASaveOrABacklogEntryOnAPageWithoutASpeakerResumesOnThatPag
     };
     // Clicks on, through the windows' changes, until the page of `line` begins.
     const auto reach = [this](int line) {
-        for (int i = 0; i < 100 && Box().m_resumeLine != line; ++i) {
+        for (int i = 0; i < 100 && PageLine() != line; ++i) {
             Click({500, 300});
             Step(3);
         }
-        ASSERT_EQ(Box().m_resumeLine, line);
+        ASSERT_EQ(PageLine(), line);
         AwaitWindow();
         AwaitPage();
     };
@@ -359,7 +359,7 @@ TEST_F(PlaySceneTest, ASaveOrABacklogEntryOnAPageWithoutASpeakerResumesOnThatPag
             AwaitWindow();
             AwaitPage();
             EXPECT_EQ(Scene().m_currentTextBoxName, page.window);
-            EXPECT_EQ(Box().m_resumeLine, page.line);
+            EXPECT_EQ(PageLine(), page.line);
             EXPECT_EQ(Box().m_line, page.readLine);
             EXPECT_TRUE(
                 Scenario::AlreadyReadTextManager::GetInstance()->IsRead("pages", page.readLine));

@@ -95,11 +95,11 @@ protected:
                                               [](const auto& run) { return run.keyword == "se"; }));
     }
     void ClickTo(int line) {
-        for (int i = 0; i < 20 && Box().m_resumeLine != line; ++i) {
+        for (int i = 0; i < 20 && PageLine() != line; ++i) {
             Click({500, 300});
             Step(3);
         }
-        ASSERT_EQ(Box().m_resumeLine, line);
+        ASSERT_EQ(PageLine(), line);
         AwaitPage();
     }
 };
@@ -149,7 +149,7 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
         const std::uint32_t loaded = m_clock.Now();
         Step();  // the page shown before the load stays until the play runs a frame
         AwaitPage();
-        EXPECT_EQ(Box().m_resumeLine, 4);
+        EXPECT_EQ(PageLine(), 4);
         EXPECT_EQ(Box().m_voiceName, "a001");
         EXPECT_EQ(Variable("好感度_ミナ"), 1);
         EXPECT_EQ(Count<Effects::Effect>(), 1);
@@ -169,7 +169,7 @@ TEST_F(ResumeTest, ALoadEndsOnThePageWithThePlayAsItWasSaved) {
     ASSERT_TRUE(saves.LoadSlot(11, Scene()));
     Step();
     AwaitPage();
-    EXPECT_EQ(Box().m_resumeLine, 11);
+    EXPECT_EQ(PageLine(), 11);
     EXPECT_EQ(Variable("話数"), 1);
     EXPECT_EQ(Variable("好感度_ミナ"), 1);
     EXPECT_EQ(Count<Controls::Accessory>(), 1);

@@ -26,6 +26,7 @@
 #include "scenario/ScenarioReadAhead.h"
 #include "scenes/SampleGameFixture.h"
 #include "utility/TextConversion.h"
+#include "variable/PlayData.h"
 #include "variable/Preference.h"
 
 namespace ScenesTest {
@@ -74,7 +75,10 @@ protected:
     }
     Conductor& Playing() { return Play()->m_conductor; }
     Objects::TextBox* Box() { return Play()->GetCurrentTextBox(); }
-    Place Here() { return {Playing().m_scenarioName, Box() ? Box()->m_resumeLine : -1}; }
+    Place Here() {
+        const Variable::PlayData* play = Variable::PlayData::GetInstance();
+        return {Playing().m_scenarioName, play ? play->scriptLine : -1};
+    }
     std::string Where() {
         return Utility::ToUtf8(Here().first) + " line " + std::to_string(Here().second + 1);
     }
