@@ -94,18 +94,23 @@ TEST_F(SequenceEffectsLifecycleTest, EveryEffectRunsToItsEndAndIsDeleted) {
 }
 
 // Without their pictures they log why and leave in the frame they were made, never drawn
-// and never saved.
+// and never saved; the smoke alone, whose white flash needs no picture, still flashes.
 TEST_F(SequenceEffectsLifecycleTest, WithoutPicturesEveryEffectEndsAtOnce) {
     for (const Named& effect : kEffects) {
+        const bool flashes = effect.name == std::string("煙");
         Effects::Effect* placed = Place(effect.name, "立ち絵中", effect.argument);
         ASSERT_NE(placed, nullptr) << effect.name;
-        EXPECT_TRUE(placed->HasGivenUp()) << effect.name;
+        EXPECT_EQ(placed->HasGivenUp(), !flashes) << effect.name;
         EXPECT_FALSE(m_manager.IsSave(placed)) << effect.name;
         EXPECT_NE(Log().find("<effect> " + Utility::Utf8ToString(effect.name) + ": no picture"),
                   std::string::npos)
             << effect.name;
         m_manager.RemoveFinished();
-        EXPECT_TRUE(m_scene.GetLayer(16)->empty()) << effect.name;
+        EXPECT_EQ(m_scene.GetLayer(16)->empty(), !flashes) << effect.name;
+        if (flashes) {
+            RunFrames(600);
+            EXPECT_TRUE(m_scene.GetLayer(16)->empty()) << "the flash runs its course";
+        }
         EXPECT_EQ(m_boards->GetBoardCount(), 0u) << effect.name;
     }
 }
