@@ -100,6 +100,11 @@ protected:
         Utility::SeedRandom(17);
         auto* fireworks = static_cast<Effects::FireWorksEffect*>(Start("花火"));
         std::vector<Burst> bursts;
+        if (!fireworks || fireworks->HasGivenUp()) {
+            ADD_FAILURE() << "the fireworks did not start: " << Log();
+            m_effects.RemoveAll();
+            return bursts;
+        }
         const auto note = [&] {
             const auto& [first, second] = fireworks->GetBursts();
             bursts.emplace_back(first.x, first.y, first.color, second.color, first.hold,
