@@ -1,12 +1,16 @@
 #include "effects/BoardTableEffect.h"
 
+#include <algorithm>
+
 #include "drawing/TextureBoard.h"
 
 namespace Effects {
 
 void BoardTableEffect::Initialize() {
     Build();
-    if (!m_missing.empty()) GiveUp("no picture " + m_missing);
+    TellMissingPictures(m_missing, std::any_of(m_cuts.begin(), m_cuts.end(), [](const auto& cut) {
+                            return cut->m_board != nullptr;
+                        }));
 }
 
 void BoardTableEffect::Finalize() { m_cuts.clear(); }
@@ -36,8 +40,8 @@ void BoardTableEffect::AddCut(Drawing::TextureBoard* board, const std::string& p
         board->m_y = y;
         board->m_scale = scale;
         board->m_blendMode = blendMode;
-    } else if (m_missing.empty()) {
-        m_missing = picture;
+    } else if (std::find(m_missing.begin(), m_missing.end(), picture) == m_missing.end()) {
+        m_missing.push_back(picture);
     }
     cut->SetOpacity(0);
     cut->m_x = x;

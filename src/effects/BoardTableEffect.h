@@ -2,8 +2,9 @@
 // three sword strokes and the smoke. Each member builds its cuts in Build and steps them once
 // per frame; drawing, the finished test and the release are shared.
 //
-// An effect one of whose boards cannot be made gives up at once (one log line), so it is
-// removed before it is ever drawn and never saved.
+// A cut whose board cannot be made keeps its timing but shows nothing, and the other cuts
+// play their course (one log line per missing picture). An effect none of whose boards could
+// be made gives up at once, so it is removed before it is ever drawn and never saved.
 #pragma once
 
 #include <memory>
@@ -21,7 +22,7 @@ namespace Effects {
 
 class BoardTableEffect : public Effect {
 public:
-    // Builds the cuts, then gives up when a board is missing.
+    // Builds the cuts, then tells the missing boards (giving up when none was made).
     void Initialize() final;
     // Gives every board back and frees the cuts.
     void Finalize() override;
@@ -51,7 +52,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<EffectCut>> m_cuts;
-    std::string m_missing;  // the first picture whose board could not be made
+    std::vector<std::string> m_missing;  // the pictures whose boards could not be made, once each
 };
 
 }  // namespace Effects

@@ -1,6 +1,7 @@
 #include "effects/DoubleAttackSlashEffect.h"
 
 #include <string>
+#include <vector>
 
 #include "effects/EffectManager.h"
 #include "platform/clock.h"
@@ -19,13 +20,15 @@ void DoubleAttackSlashEffect::Initialize() {
     m_first.m_position = m_position;
     m_second.m_position = m_position;
     // Built directly rather than through their Initialize: a missing picture is then told
-    // once, by this effect, instead of once per slash.
+    // once, by this effect, instead of once per slash, and a slash without its pictures does
+    // not end the other.
     m_first.Build();
     m_second.Build();
     m_startTime = Platform::GetMilliseconds();
-    std::string missing = m_first.MissingImage();
-    if (missing.empty()) missing = m_second.MissingImage();
-    if (!missing.empty()) GiveUp("no picture " + missing);
+    std::vector<std::string> missing;
+    m_first.AddMissingImages(missing);
+    m_second.AddMissingImages(missing);
+    TellMissingPictures(missing, m_first.HasBoard() || m_second.HasBoard());
 }
 
 void DoubleAttackSlashEffect::Finalize() {

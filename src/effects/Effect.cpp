@@ -24,6 +24,15 @@ void Effect::GoOnWithout(const std::string& missing) const {
                              "; the effect goes on without it");
 }
 
+void Effect::TellMissingPictures(const std::vector<std::string>& missing, bool anyLoaded) {
+    if (missing.empty()) return;
+    if (!anyLoaded) {
+        GiveUp("no picture " + missing.front());
+        return;
+    }
+    for (const std::string& picture : missing) GoOnWithout("no picture " + picture);
+}
+
 Objects::ObjectManager* Effect::SceneLayers() const {
     return m_owner ? &m_owner->m_objectManager : Objects::ObjectManager::GetCurrent();
 }

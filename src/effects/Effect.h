@@ -55,6 +55,10 @@ public:
     // For an effect that goes on without what it lacks, drawing nothing of it until it ends by
     // itself or is cleared: logs one line naming the effect and what is missing.
     void GoOnWithout(const std::string& missing) const;
+    // For an effect of several pictures, some of which could not be loaded (`missing`, each
+    // named once): it goes on without them, one line each, while any other picture loaded;
+    // with none loaded it has nothing to show and gives up.
+    void TellMissingPictures(const std::vector<std::string>& missing, bool anyLoaded);
 
     // The layers of the scene the effect works on: its owner's, or the current scene's for an
     // effect made without an owner. A save is restored while the save screen is current, so

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoard.h"
+#include "drawing/TextureBoardManager.h"
 #include "effects/EffectBoards.h"
 #include "effects/EffectManager.h"
 #include "utility/Random.h"
@@ -17,8 +19,10 @@ const EffectRegistration<FireWorksEffect> kRegistration("\x89\xd4\x89\xce");  //
 constexpr const char* kBang = "se_04_033b";
 constexpr int kBurstSize = 512;
 
+// A burst whose picture could not be loaded keeps its timing, unseen.
 void Show(FireWorksEffect::BurstBoard& burst) {
     Drawing::TextureBoard* board = burst.board.get();
+    if (!board) return;
     board->m_x = burst.x;
     board->m_y = burst.y;
     board->m_scale = burst.scale;
@@ -35,22 +39,32 @@ void FireWorksEffect::PlayBang() {
 }
 
 void FireWorksEffect::Initialize() {
+    Drawing::TextureBoardManager* boards = Drawing::TextureBoardManager::GetInstance();
+    if (!boards) {
+        GiveUp("no board manager");
+        return;
+    }
     // Two of the three burst pictures: the first (fireworks_00, 64 x 256) never grows beyond
-    // scale 0, so it is left out.
+    // scale 0, so it is left out. A burst without its picture goes on unseen beside the other.
+    std::vector<std::string> missing;
     for (std::size_t i = 0; i < m_bursts.size(); ++i) {
         BurstBoard& burst = m_bursts[i];
-        burst.board = MakeSizedImageBoard(*this, kBurstSize, kBurstSize,
-                                          "\x89\xd4\x89\xce\\fireworks_0" + std::to_string(i + 1) +
-                                              ".png");  // "花火\\fireworks_0N.png"
-        if (!burst.board) return;
+        const std::string picture = EffectImagePath("\x89\xd4\x89\xce\\fireworks_0" +
+                                                    std::to_string(i + 1) + ".png");  // 花火
+        burst.board.reset(boards->CreateBoardWithImage(kBurstSize, kBurstSize, picture));
+        if (burst.board)
+            burst.board->m_blendMode = 1;
+        else
+            missing.push_back(picture);
         burst.x = GameWidth() / 2 - kBurstSize / 2;
         burst.y = GameHeight() / 2 - kBurstSize / 2;
         burst.scale = 0.05f * static_cast<float>(i + 1);
         burst.opacity = 255.0f;
         burst.color = kColors[0];
-        burst.board->m_blendMode = 1;
         Show(burst);
     }
+    TellMissingPictures(missing, missing.size() < m_bursts.size());
+    if (HasGivenUp()) return;
     PlayBang();
 }
 
@@ -101,7 +115,6 @@ void FireWorksEffect::Launch() {
 }
 
 void FireWorksEffect::Update() {
-    if (!m_bursts[0].board || !m_bursts[1].board) return;
     for (BurstBoard& burst : m_bursts) Step(burst);
     if (std::all_of(m_bursts.begin(), m_bursts.end(),
                     [](const BurstBoard& burst) { return burst.state == BurstBoard::kDone; })) {

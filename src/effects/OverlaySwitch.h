@@ -1,7 +1,8 @@
 // Switchable overlays stay on screen until the script starts the same effect again with the
 // argument "off". That second instance builds nothing: it finds the running one by its script
 // name in a search layer and tells it to fade out, then ends at once (unless its class says
-// otherwise).
+// otherwise). Each "off" switches one overlay still running, never an earlier "off" nor an
+// overlay an earlier "off" switched.
 #pragma once
 
 #include <string>
@@ -39,11 +40,27 @@ class OverlaySwitch {
 public:
     static bool IsOffArgument(const Effect& effect) { return effect.m_argument == "off"; }
 
-    // The last object named `name` in `layer` of `scene`'s objects when it is a T, else null.
+    // The last effect named `name` in `layer` of `scene`'s objects that is a T still running:
+    // neither an "off" instance, nor one already switching off, nor one that has ended. Those
+    // stay in the layer a while (the dim's "off" until a clear), and the last object of the
+    // name alone would often be one of them: a second "off" would then leave an earlier
+    // overlay on for good.
     template <class T>
     static T* FindRunning(Scenes::Scene* scene, int layer, const std::string& name) {
-        if (!scene) return nullptr;
-        return dynamic_cast<T*>(scene->m_objectManager.FindInLayer(layer, name));
+        const Objects::ObjectManager::Layer* objects =
+            scene ? scene->m_objectManager.GetLayer(layer) : nullptr;
+        if (!objects) return nullptr;
+        for (auto held = objects->rbegin(); held != objects->rend(); ++held) {
+            auto* effect = dynamic_cast<T*>(held->get());
+            if (effect && effect->m_name == name && IsRunning(*effect)) return effect;
+        }
+        return nullptr;
+    }
+
+private:
+    static bool IsRunning(Effect& effect) {
+        return !IsOffArgument(effect) && !effect.IsSwitchedOff() && !effect.HasGivenUp() &&
+               !effect.IsFinished();
     }
 };
 

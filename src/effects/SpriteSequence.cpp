@@ -1,5 +1,7 @@
 #include "effects/SpriteSequence.h"
 
+#include <algorithm>
+
 #include "drawing/TextureBoard.h"
 #include "objects/Object.h"
 
@@ -74,10 +76,16 @@ bool SpriteSequence::IsFinished() const {
 
 void SpriteSequence::Release() { m_parts.clear(); }
 
-std::string SpriteSequence::MissingImage() const {
+void SpriteSequence::AddMissingImages(std::vector<std::string>& missing) const {
     for (const auto& part : m_parts)
-        if (!part->m_board) return part->m_imagePath;
-    return {};
+        if (!part->m_board &&
+            std::find(missing.begin(), missing.end(), part->m_imagePath) == missing.end())
+            missing.push_back(part->m_imagePath);
+}
+
+bool SpriteSequence::HasBoard() const {
+    return std::any_of(m_parts.begin(), m_parts.end(),
+                       [](const auto& part) { return part->m_board != nullptr; });
 }
 
 }  // namespace Effects

@@ -26,8 +26,10 @@ public:
     // Gives every board back and empties the list.
     void Release();
 
-    // The picture of the first part that has no board; empty when every part has one.
-    std::string MissingImage() const;
+    // Appends the pictures of the parts without a board that `missing` does not hold yet.
+    void AddMissingImages(std::vector<std::string>& missing) const;
+    // True when some part has its board.
+    bool HasBoard() const;
     const std::vector<std::unique_ptr<SpriteSequencePart>>& GetParts() const { return m_parts; }
 
     int m_blendMode = 0;  // as Drawing::TextureBoard::m_blendMode

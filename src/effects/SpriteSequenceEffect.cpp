@@ -4,8 +4,9 @@ namespace Effects {
 
 void SpriteSequenceEffect::Initialize() {
     Build();
-    if (const std::string missing = MissingImage(); !missing.empty())
-        GiveUp("no picture " + missing);
+    std::vector<std::string> missing;
+    AddMissingImages(missing);
+    TellMissingPictures(missing, HasBoard());
 }
 
 void SpriteSequenceEffect::Finalize() {
@@ -27,10 +28,14 @@ bool SpriteSequenceEffect::IsFinished() {
     return true;
 }
 
-std::string SpriteSequenceEffect::MissingImage() const {
+void SpriteSequenceEffect::AddMissingImages(std::vector<std::string>& missing) const {
+    for (const auto& sequence : m_sequences) sequence->AddMissingImages(missing);
+}
+
+bool SpriteSequenceEffect::HasBoard() const {
     for (const auto& sequence : m_sequences)
-        if (std::string missing = sequence->MissingImage(); !missing.empty()) return missing;
-    return {};
+        if (sequence->HasBoard()) return true;
+    return false;
 }
 
 SpriteSequence& SpriteSequenceEffect::AddSequence(int blendMode) {

@@ -3,8 +3,10 @@
 // builds its sequences once in Build; updating, drawing, the finished test and the release
 // are shared.
 //
-// An effect one of whose pictures cannot be loaded gives up at once (one log line), so it is
-// removed before it is ever drawn and never saved.
+// A part whose picture cannot be loaded is skipped wherever its board would be placed, drawn
+// or released, and the other parts play their course (one log line per missing picture). An
+// effect none of whose pictures loaded gives up at once, so it is removed before it is ever
+// drawn and never saved.
 #pragma once
 
 #include <memory>
@@ -18,7 +20,7 @@ namespace Effects {
 
 class SpriteSequenceEffect : public Effect {
 public:
-    // Builds the sequences, then gives up when a picture is missing.
+    // Builds the sequences, then tells the missing pictures (giving up when none loaded).
     void Initialize() final;
     // Releases every sequence and empties the list.
     void Finalize() override;
@@ -29,8 +31,10 @@ public:
     int GetLayer() override { return 16; }
 
     const std::vector<std::unique_ptr<SpriteSequence>>& GetSequences() const { return m_sequences; }
-    // The first picture that could not be loaded; empty when every part has its board.
-    std::string MissingImage() const;
+    // Appends the pictures that could not be loaded and `missing` does not hold yet.
+    void AddMissingImages(std::vector<std::string>& missing) const;
+    // True when some part of some sequence has its board.
+    bool HasBoard() const;
 
 protected:
     // Makes every sequence and part of the effect from its position and argument.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <map>
@@ -91,6 +92,37 @@ protected:
             ++frames;
         }
         return frames;
+    }
+    // Where, in what colours and after what pause each pair of fireworks bursts over 1000
+    // frames from one seed: (x, y, first colour, second colour, hold, opacity) at each launch.
+    using Burst = std::tuple<int, int, std::uint32_t, std::uint32_t, int, float>;
+    std::vector<Burst> RecordFireworks() {
+        Utility::SeedRandom(17);
+        auto* fireworks = static_cast<Effects::FireWorksEffect*>(Start("花火"));
+        std::vector<Burst> bursts;
+        if (!fireworks || fireworks->HasGivenUp()) {
+            ADD_FAILURE() << "the fireworks did not start: " << Log();
+            m_effects.RemoveAll();
+            return bursts;
+        }
+        const auto note = [&] {
+            const auto& [first, second] = fireworks->GetBursts();
+            bursts.emplace_back(first.x, first.y, first.color, second.color, first.hold,
+                                first.opacity);
+            EXPECT_EQ(first.x, second.x);
+            EXPECT_EQ(first.hold, second.hold);
+        };
+        note();
+        for (int frame = 0; frame < 1000; ++frame) {
+            const int before = fireworks->GetBursts()[0].state;
+            Frame();
+            if (fireworks->GetBursts()[0].state != before &&
+                fireworks->GetBursts()[0].state == Effects::FireWorksEffect::BurstBoard::kOpening)
+                note();
+        }
+        EXPECT_TRUE(Holds(fireworks));
+        m_effects.RemoveAll();
+        return bursts;
     }
 };
 
@@ -253,31 +285,7 @@ TEST_F(EffectCatalogueTest, ImageCyclesKeepTheirSchedules) {
 
 TEST_F(EffectCatalogueTest, FireworksWithOneSeedBurstAlike) {
     WriteEffectPictures();
-    using Burst = std::tuple<int, int, std::uint32_t, std::uint32_t, int, float>;
-    const auto record = [this] {
-        Utility::SeedRandom(17);
-        auto* fireworks = static_cast<Effects::FireWorksEffect*>(Start("花火"));
-        std::vector<Burst> bursts;
-        const auto note = [&] {
-            const auto& [first, second] = fireworks->GetBursts();
-            bursts.emplace_back(first.x, first.y, first.color, second.color, first.hold,
-                                first.opacity);
-            EXPECT_EQ(first.x, second.x);
-            EXPECT_EQ(first.hold, second.hold);
-        };
-        note();
-        for (int frame = 0; frame < 1000; ++frame) {
-            const int before = fireworks->GetBursts()[0].state;
-            Frame();
-            if (fireworks->GetBursts()[0].state != before &&
-                fireworks->GetBursts()[0].state == Effects::FireWorksEffect::BurstBoard::kOpening)
-                note();
-        }
-        EXPECT_TRUE(Holds(fireworks));
-        m_effects.RemoveAll();
-        return bursts;
-    };
-    const std::vector<Burst> first = record();
+    const std::vector<Burst> first = RecordFireworks();
     ASSERT_GE(first.size(), 4u);
     // The first pair: orange, centred, at full opacity; later pairs start at 200.
     EXPECT_EQ(first[0], Burst(256, 32, 0x00CC9900u, 0x00CC9900u, 0, 255.0f));
@@ -287,7 +295,27 @@ TEST_F(EffectCatalogueTest, FireworksWithOneSeedBurstAlike) {
         EXPECT_TRUE(hold >= 90 && hold < 120) << hold;
         EXPECT_EQ(opacity, 200.0f);
     }
-    EXPECT_EQ(record(), first);
+    EXPECT_EQ(RecordFireworks(), first);
+}
+
+// A burst without its picture is skipped wherever its board would be used: the other bursts
+// alone, at the places and pauses of the whole pair, and the missing picture is named once.
+TEST_F(EffectCatalogueTest, FireworksWithOnePictureMissingBurstTheOther) {
+    WriteEffectPictures();
+    const std::vector<Burst> whole = RecordFireworks();
+    ASSERT_GE(whole.size(), 4u);
+    ASSERT_TRUE(std::filesystem::remove(
+        m_folder.Path() / std::string("Resource/Texture/Effect/花火/fireworks_02.png")));
+    const int linesBefore = EffectLogLines();
+    EXPECT_EQ(RecordFireworks(), whole);
+    EXPECT_EQ(EffectLogLines(), linesBefore + 1) << Log();
+    EXPECT_NE(Log().find("fireworks_02.png; the effect goes on without it"), std::string::npos);
+
+    const std::vector<std::uint32_t> empty = DrawScene();
+    const Effects::Effect* fireworks = Start("花火");
+    Frame();
+    EXPECT_TRUE(Holds(fireworks) && !fireworks->HasGivenUp());
+    EXPECT_NE(DrawScene(), empty) << "the burst that loaded shows";
 }
 
 TEST_F(EffectCatalogueTest, ThePillarOfLightStopsAtItsLastPicture) {

@@ -134,6 +134,50 @@ TEST_F(OverlayEffectsTest, OffSwitchesTheLastRunningInstanceOfItsSearchLayer) {
     EXPECT_EQ(EffectLogLines(), 0) << Log();
 }
 
+// Two overlays of one name need two "off"s, each of which switches off one still running:
+// neither the earlier "off" (the dim's stays until a clear) nor the overlay it switched, whether
+// the second "off" comes in the same frame, while that overlay fades or a page later.
+TEST_F(OverlayEffectsTest, EachOffSwitchesOffAnotherRunningOverlay) {
+    WriteOverlayPictures();
+    WriteImage("Effect/砂煙/sand_s.png", 256, 256, [](int, int) { return kWhite; });
+    PlaceDot(1);
+    Scenes::SceneManager scenes;  // the flame looks for itself in the current scene
+    scenes.SwitchScene(m_scene.get(), nullptr);
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* firstArgument = "";
+        const char* lastArgument = "";
+    };
+    for (const Case& c : {
+             Case{"薄暗く", "", "上下", "左右"},
+             Case{"ぼかし", "背景上"},
+             Case{"夢世界改", "背景上"},
+             Case{"下火", "エフェクト下"},
+             Case{"覗き", ""},
+             Case{"画面揺らぎ", "背景上"},
+             Case{"砂煙", ""},
+         })
+        for (int between : {0, 10, 60}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         ", frames between the offs: " + std::to_string(between));
+            Effects::Effect* first = Start(c.name, c.position, c.firstArgument);
+            Effects::Effect* last = Start(c.name, c.position, c.lastArgument);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(last, nullptr);
+            for (int frame = 0; frame < 60; ++frame) Frame();
+            Start(c.name, c.position, "off");
+            for (int frame = 0; frame < between; ++frame) Frame();
+            ASSERT_TRUE(Holds(first));
+            Start(c.name, c.position, "off");
+            EXPECT_TRUE(first->IsSwitchedOff());
+            for (int frame = 0; frame < 200 && Holds(first); ++frame) Frame();
+            EXPECT_FALSE(Holds(first) || Holds(last));
+            m_effects.RemoveAll();
+        }
+    EXPECT_EQ(EffectLogLines(), 0) << Log();
+}
+
 // The flame's "off" searches the scene manager's current scene in the layer its position names.
 TEST_F(OverlayEffectsTest, FlameBurnsAndIsSwitchedOffInItsOwnLayerOnly) {
     WriteOverlayPictures();
