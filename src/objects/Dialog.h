@@ -57,6 +57,8 @@ public:
     LayoutObject m_layout;
     Text m_message;
     std::string m_identifier;
+    // Tells the player something rather than asks: a close of the window waits for its answer.
+    bool m_notice = false;
     Controls::Accessory* m_waitedAccessory = nullptr;  // a part of the layout
     // Replaces the title screen by a fresh one; set by the holder when the dialog is opened
     // over the title screen, run after a "no".

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -17,6 +18,9 @@ namespace Platform {
 namespace {
 
 thread_local std::string g_lastError;
+
+// Set while a ManualExecutablePath lives.
+std::optional<std::string> g_manualExecutable;
 
 // Keeps the system's reason for the failure just seen (errno), for GetLastFileError.
 bool Failed() {
@@ -124,7 +128,14 @@ std::optional<std::string> FromNativePath(const std::string& native) {
     return Utf8ToCp932(path);
 }
 
+ManualExecutablePath::ManualExecutablePath(std::string native) {
+    g_manualExecutable = std::move(native);
+}
+
+ManualExecutablePath::~ManualExecutablePath() { g_manualExecutable.reset(); }
+
 std::string GetExecutablePath() {
+    if (g_manualExecutable) return *g_manualExecutable;
     std::vector<char> buffer(4096);
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

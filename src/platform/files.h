@@ -31,6 +31,16 @@ std::optional<std::string> FromNativePath(const std::string& native);
 
 // Full path of the running executable (/proc/self/exe), native.
 std::string GetExecutablePath();
+
+// While alive, `GetExecutablePath` answers this native path: for tests that start the engine
+// as the executable of a built game tree does. One at a time.
+class ManualExecutablePath {
+public:
+    explicit ManualExecutablePath(std::string native);
+    ~ManualExecutablePath();
+    ManualExecutablePath(const ManualExecutablePath&) = delete;
+    ManualExecutablePath& operator=(const ManualExecutablePath&) = delete;
+};
 // Per-user data folder: $XDG_DATA_HOME, else ~/.local/share; native, no trailing "/".
 std::string GetAppDataFolder();
 // $TMPDIR, else /tmp; native, no trailing "/".

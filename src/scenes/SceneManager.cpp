@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "app/TesselApp.h"
 #include "audio/BgmManager.h"
@@ -318,15 +319,16 @@ void SceneManager::Update() {
     if (m_dialog) {
         UpdateDialog();
         if (m_mouseDecorater) m_mouseDecorater->Update();
-        return;
+    } else {
+        if (!m_currentScene) return;
+        m_currentScene->Update();
+        DeleteDyingScenes();
+        if (m_effectManager) m_effectManager->RemoveFinished();
+        m_snapLayer.Update();
+        if (m_mouseDecorater) m_mouseDecorater->Update();
+        FeedGain();
     }
-    if (!m_currentScene) return;
-    m_currentScene->Update();
-    DeleteDyingScenes();
-    if (m_effectManager) m_effectManager->RemoveFinished();
-    m_snapLayer.Update();
-    if (m_mouseDecorater) m_mouseDecorater->Update();
-    FeedGain();
+    if (std::exchange(m_quitRequested, false)) AskQuit();
 }
 
 void SceneManager::UpdateDialog() {
@@ -346,11 +348,13 @@ void SceneManager::HandDialogAnswer() {
     // A question the handler asks under another id stays open; one under the same id is
     // taken for the question just answered and closes with it.
     if (m_dialog && m_dialog->m_identifier == id) CloseDialog();
-    if (m_quitWaiting && !m_dialog) RequestQuit();
+    if (m_quitWaiting && !m_dialog) AskQuit();
 }
 
-void SceneManager::RequestQuit() {
-    if (m_dialog && m_dialog->Settle()) {
+void SceneManager::RequestQuit() { m_quitRequested = true; }
+
+void SceneManager::AskQuit() {
+    if (m_dialog && (m_dialog->Settle() || m_dialog->m_notice)) {
         m_quitWaiting = true;
         HandDialogAnswer();
         return;
@@ -571,6 +575,11 @@ void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
         m_soundManager->Load(system->dialogSe, 1, false, true);
         m_soundManager->Play(system->dialogSe, false);
     }
+}
+
+void SceneManager::ShowNotice(const std::string& id, const std::string& text) {
+    ShowDialog(id, text);
+    m_dialog->m_notice = true;
 }
 
 void SceneManager::CloseDialog() {

@@ -129,12 +129,17 @@ public:
     // Opens the question (an open one is dropped unanswered); "\n" as written in the settings
     // becomes a line break. The answer reaches the current scene's OnDialogResult once.
     void ShowDialog(const std::string& id, const std::string& text);
+    // ShowDialog for a dialog that tells rather than asks (a store that failed): a close of
+    // the window never drops it unread, the quit is asked once it has been answered.
+    void ShowNotice(const std::string& id, const std::string& text);
     // The open dialog, or null.
     Objects::Dialog* GetDialog() const { return m_dialog.get(); }
-    // A close of the window: the current scene's quit question. An answer the player already
-    // gave in the open dialog is handed on first, so that a save confirmed with yes is written
-    // before the question replaces it; when that answer opens another question (a failed save
-    // is told), the quit is asked once that one has been answered.
+    // A close of the window: the current scene's quit question, asked at the end of the next
+    // update, so that input that came before the close (a click on an answer) is handled
+    // first. An answer the player already gave in the open dialog is handed on first, so that
+    // a save confirmed with yes is written before the question replaces it; when that answer
+    // opens another question (a failed save is told), or a notice is open, the quit is asked
+    // once that one has been answered.
     void RequestQuit();
 
     // Fills the "parry_se" list from the game database, once.
@@ -159,6 +164,8 @@ private:
     void UpdateDialog();
     // Hands an answered dialog's result to the current scene, then asks a waiting quit.
     void HandDialogAnswer();
+    // The quit question of a close, or, with a dialog whose answer comes first, the wait.
+    void AskQuit();
     void CloseDialog();
     // The scene's music, as CreateScene starts it.
     void PlaySceneMusic(const std::string& className);
@@ -179,7 +186,10 @@ private:
     std::vector<Scene*> m_dyingScenes;
     Objects::ObjectManager m_snapLayer;
     std::unique_ptr<Objects::Dialog> m_dialog;
-    // A close came while an answer was being handled: asked once no question is open.
+    // A close came and waits for the end of the next update.
+    bool m_quitRequested = false;
+    // A close came while an answer was being handled or a notice was open: asked once no
+    // question is open.
     bool m_quitWaiting = false;
     std::uint32_t m_lastGainFeed = 0;
     std::vector<std::string> m_parrySe;

@@ -82,6 +82,8 @@ TEST_F(MainFrame, CloseGoesThroughTheCurrentSceneUnlessAllowed) {
 
     frame.PostClose();
     Platform::PumpEvents(0);
+    EXPECT_EQ(asked, 0) << "asked after the next frame's input";
+    scenes->Update();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(frame.IsAlive());
 

@@ -249,6 +249,7 @@ TEST_F(SaveScreensTest, AnOverwriteConfirmedRightBeforeAQuitIsWrittenFirst) {
         ASSERT_EQ(Manager().GetDialog()->m_identifier, FormatSaveId(0)) << "not answered yet";
 
         Manager().RequestQuit();
+        Frame();  // asked at the end of the next update
         ASSERT_NE(Manager().GetDialog(), nullptr);
         if (c.locked) {
             EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");

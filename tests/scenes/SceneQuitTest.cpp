@@ -92,6 +92,7 @@ TEST(SceneQuit, ClosingAsksAndYesClosesTheWindow) {
 
         frame->PostClose();
         Platform::PumpEvents(0);
+        scenes.Update();  // asked at the end of the next update, after its input
         ASSERT_NE(scenes.GetDialog(), nullptr) << "the close asks first";
         EXPECT_EQ(scenes.GetDialog()->m_identifier, "GameEnd");
         EXPECT_NE(CTesselApp::GetMainFrame(), nullptr);
@@ -103,6 +104,7 @@ TEST(SceneQuit, ClosingAsksAndYesClosesTheWindow) {
 
         frame->PostClose();
         Platform::PumpEvents(0);
+        scenes.Update();
         scenes.GetDialog()->m_result = Scenes::Scene::kDialogYes;
         scenes.Update();
         Platform::PumpEvents(0);

@@ -115,10 +115,17 @@ Preference::CharacterVoice* VoiceEntry(Preference& preference, int n) {
     return preference.characterVoices[n - 1].get();
 }
 
-void AskWith(const char* id, std::string Setting::DialogueSetting::Messages::*text) {
+// The settings' text as a question, or as a notice when `notice` is set.
+void AskWith(const char* id, std::string Setting::DialogueSetting::Messages::*text,
+             bool notice = false) {
     SceneManager* scenes = SceneManager::GetInstance();
     const auto* settings = Setting::SettingManager::GetInstance();
-    if (scenes && settings) scenes->ShowDialog(id, settings->m_dialogueSetting.messages.*text);
+    if (!scenes || !settings) return;
+    const std::string& shown = settings->m_dialogueSetting.messages.*text;
+    if (notice)
+        scenes->ShowNotice(id, shown);
+    else
+        scenes->ShowDialog(id, shown);
 }
 
 void ApplyVolumes() {
@@ -338,7 +345,7 @@ void ConfigScene::OnDialogResult(const std::string& id, int result) {
     if (result == kDialogNo) RestoreSelections();
     if (!ApplyAndSave()) {
         ApplyVolumes();
-        AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed);
+        AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed, true);
         return;
     }
     Leave();
