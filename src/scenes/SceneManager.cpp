@@ -137,10 +137,10 @@ bool SceneManager::CreateServices() {
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
     databases.OpenGameData();
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
-    if (settings && settings->m_loadFailed) {
-        // The save folder is named by the settings: without them it would be another folder,
-        // and the player's saves would seem gone.
-        Debug::DebugManager::Log("no save data: the settings did not load\n");
+    if (settings && settings->m_itemsRead == 0) {
+        // The save folder is named by the System record: without it the folder would be
+        // another, and the player's saves would seem gone.
+        Debug::DebugManager::Log("no save data: the settings' System record did not load\n");
     } else {
         // Two games on one save folder would store over each other's unlocks and read marks.
         const auto folder =
