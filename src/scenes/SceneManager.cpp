@@ -215,6 +215,8 @@ void SceneManager::Shutdown() {
     // failed load refuse to write, so a bad start never overwrites good data.
     if (m_dataBaseManager) {
         SQLite::Connection& save = m_dataBaseManager->m_saveData;
+        // A save database locked elsewhere holds the end for one wait, not one per store.
+        const SQLite::Connection::OneWait oneWait;
         if (m_saveManager) m_saveManager->DeleteQuickSaves(save);
         // Each store is tried whatever became of the others.
         bool stored = true;
