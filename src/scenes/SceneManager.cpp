@@ -1,6 +1,7 @@
 #include "scenes/SceneManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -33,6 +34,7 @@
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
 #include "utility/Random.h"
+#include "utility/TextConversion.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
@@ -63,14 +65,21 @@ std::string WithLineBreaks(std::string text, std::string_view lineBreak) {
 }
 
 // The options, read marks or unlocks of this run could not be stored as the game ends: the
-// window is still there to tell the player.
-void TellQuitStoreFailed() {
+// window is still there to tell the player, unless the system is ending the game, which
+// must not wait on a box that nobody may answer.
+void TellQuitStoreFailed(bool unattended) {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (!settings) return;
-    Platform::ShowMessageBox(
-        settings->m_systemSetting.window.title,
-        WithLineBreaks(settings->m_dialogueSetting.messages.quitSaveFailed, "\n"),
-        Platform::MessageBoxIcon::Warning);
+    const std::string& title = settings->m_systemSetting.window.title;
+    const std::string text =
+        WithLineBreaks(settings->m_dialogueSetting.messages.quitSaveFailed, "\n");
+    if (unattended) {
+        Debug::DebugManager::Log(text + "\n");
+        std::fprintf(stderr, "%s: %s\n", Utility::ToUtf8(title).c_str(),
+                     Utility::ToUtf8(text).c_str());
+        return;
+    }
+    Platform::ShowMessageBox(title, text, Platform::MessageBoxIcon::Warning);
 }
 
 }  // namespace
@@ -228,7 +237,7 @@ void SceneManager::Shutdown() {
         if (m_alreadyReadTextManager) stored = m_alreadyReadTextManager->Save(save) && stored;
         if (m_systemVariableManager) stored = m_systemVariableManager->Save(save) && stored;
         // Without a save database the player was told at the start that nothing is stored.
-        if (!stored && save.IsOpen()) TellQuitStoreFailed();
+        if (!stored && save.IsOpen()) TellQuitStoreFailed(m_unattended);
     }
 
     if (Input::InputManager* input = Input::InputManager::GetInstance()) {
