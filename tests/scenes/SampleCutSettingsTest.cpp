@@ -29,6 +29,8 @@ struct Cut {
 
 class SampleCutSettingsTest : public SampleGameTest, public testing::WithParamInterface<Cut> {
 protected:
+    // The engine starts on the cut file alone, with the settings' defaults where it stops.
+    void SetUp() override {}
     static std::string BuiltSettings() {
         std::ifstream file(TESSEL_BUILD_DIR "/game/bin/Preference.xml", std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -47,9 +49,6 @@ TEST_P(SampleCutSettingsTest, TheQuitQuestionIsAskedAndTheSaveDataKept) {
     const std::string whole = BuiltSettings();
     const std::size_t at = CutPoint(whole, cut);
     ASSERT_LT(at, whole.size());
-    // The fixture's own records go: the cut file is all there is, as in the game.
-    m_settings.m_systemSetting = {};
-    m_settings.m_dialogueSetting = {};
     UseBuiltTree();
     std::istringstream document(whole.substr(0, at));
     EXPECT_THROW(m_settings.Read(document), boost::archive::archive_exception);
@@ -59,13 +58,17 @@ TEST_P(SampleCutSettingsTest, TheQuitQuestionIsAskedAndTheSaveDataKept) {
 
     EXPECT_EQ(IO::DataBaseManager::GetInstance()->m_saveData.IsOpen(), cut.systemRead)
         << "the save data is opened once its folder is known";
-    for (int i = 0; i < 30; ++i) {
-        m_clock.Advance(16);
-        Frame();
-    }
+    const auto tick = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            m_clock.Advance(16);
+            Frame();
+        }
+    };
+    tick(30);
     ASSERT_NE(Manager().GetCurrentScene(), nullptr);
 
     Manager().RequestQuit();  // a close of the window, or おわる
+    tick(30);
     Objects::Dialog* dialog = Manager().GetDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->m_message.m_text.find(Sjis("ゲームを終了しますか？")), std::string::npos)
