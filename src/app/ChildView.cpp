@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
+#include "sqlite/Connection.h"
 #include "utility/TextConversion.h"
 
 namespace {
@@ -88,6 +89,9 @@ void CChildView::StopEngine() {
 void CChildView::Step() {
     try {
         if (!m_fpsManager.CheckFrame()) return;
+        // What the player does is handled within a frame: a save database locked elsewhere
+        // holds it for one wait, however many stores follow.
+        const SQLite::Connection::OneWait oneWait;
         m_inputManager->Update();
         const std::uint32_t now = Platform::GetMilliseconds();
         if (now - m_fpsManager.m_secondStart >= 1000) {

@@ -49,7 +49,10 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
             OnClose();
             break;
         case Platform::WindowEventKind::Terminate:
-            // Nobody is there to answer a question: end at once, storing as on a quit.
+            // Nobody is there to answer a question: end at once, storing as on a quit, with
+            // no box that would hold the end until someone closes it.
+            if (Scenes::SceneManager* scenes = m_view.GetSceneManager())
+                scenes->m_unattended = true;
             m_closeAllowed = 1;
             OnClose();
             break;

@@ -1,6 +1,7 @@
 #include "scenes/SceneManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,7 @@
 #include "setting/SettingManager.h"
 #include "sqlite/PreparedStatement.h"
 #include "utility/Random.h"
+#include "utility/TextConversion.h"
 #include "variable/PlayData.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
@@ -64,14 +66,21 @@ std::string WithLineBreaks(std::string text, std::string_view lineBreak) {
 }
 
 // The options, read marks or unlocks of this run could not be stored as the game ends: the
-// window is still there to tell the player.
-void TellQuitStoreFailed() {
+// window is still there to tell the player, unless the system is ending the game, which
+// must not wait on a box that nobody may answer.
+void TellQuitStoreFailed(bool unattended) {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (!settings) return;
-    Platform::ShowMessageBox(
-        settings->m_systemSetting.window.title,
-        WithLineBreaks(settings->m_dialogueSetting.messages.quitSaveFailed, "\n"),
-        Platform::MessageBoxIcon::Warning);
+    const std::string& title = settings->m_systemSetting.window.title;
+    const std::string text =
+        WithLineBreaks(settings->m_dialogueSetting.messages.quitSaveFailed, "\n");
+    if (unattended) {
+        Debug::DebugManager::Log(text + "\n");
+        std::fprintf(stderr, "%s: %s\n", Utility::ToUtf8(title).c_str(),
+                     Utility::ToUtf8(text).c_str());
+        return;
+    }
+    Platform::ShowMessageBox(title, text, Platform::MessageBoxIcon::Warning);
 }
 
 }  // namespace
@@ -138,10 +147,10 @@ bool SceneManager::CreateServices() {
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
     databases.OpenGameData();
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
-    if (settings && settings->m_loadFailed) {
-        // The save folder is named by the settings: without them it would be another folder,
-        // and the player's saves would seem gone.
-        Debug::DebugManager::Log("no save data: the settings did not load\n");
+    if (settings && settings->m_itemsRead == 0) {
+        // The save folder is named by the System record: without it the folder would be
+        // another, and the player's saves would seem gone.
+        Debug::DebugManager::Log("no save data: the settings' System record did not load\n");
     } else {
         // Two games on one save folder would store over each other's unlocks and read marks.
         using Hold = Platform::SingleInstance::FolderHold;
@@ -232,6 +241,8 @@ void SceneManager::Shutdown() {
     // failed load refuse to write, so a bad start never overwrites good data.
     if (m_dataBaseManager) {
         SQLite::Connection& save = m_dataBaseManager->m_saveData;
+        // A save database locked elsewhere holds the end for one wait, not one per store.
+        const SQLite::Connection::OneWait oneWait;
         if (m_saveManager) m_saveManager->DeleteQuickSaves(save);
         // Each store is tried whatever became of the others.
         bool stored = true;
@@ -243,7 +254,7 @@ void SceneManager::Shutdown() {
         if (m_alreadyReadTextManager) stored = m_alreadyReadTextManager->Save(save) && stored;
         if (m_systemVariableManager) stored = m_systemVariableManager->Save(save) && stored;
         // Without a save database the player was told at the start that nothing is stored.
-        if (!stored && save.IsOpen()) TellQuitStoreFailed();
+        if (!stored && save.IsOpen()) TellQuitStoreFailed(m_unattended);
     }
 
     if (Input::InputManager* input = Input::InputManager::GetInstance()) {

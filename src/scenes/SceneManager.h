@@ -95,7 +95,11 @@ public:
     // used nor replaced (locked by another program, or not to be opened): the player has
     // been told, and the start must end with nothing of the player's data touched.
     bool Initialize();
+    // Stores the player's data and stops everything. A store that failed is told in a box,
+    // or, when the system is ending the game (m_unattended), in the log and on standard
+    // error: nobody may be there to close a box.
     void Shutdown();
+    bool m_unattended = false;
     void Update();
     void Draw();
 

@@ -1,7 +1,10 @@
 // The confirmation dialog: its layout, question position and font, the seven standard
 // questions, and the texts that tell the player a save or load failed or that the save
 // database cannot be used ("\n" written as backslash and n becomes a line break when shown).
-// Those texts came later: a settings file without them keeps the texts given here.
+// Those texts came later: a settings file without them keeps the texts given here. The
+// defaults draw a dialog that can be answered (the layout "Dialog" with the question in its
+// frame, in white letters of the engine's own face), so that a settings file whose reading
+// stopped before this record still asks its questions.
 #pragma once
 
 #include <string>
@@ -13,13 +16,13 @@ namespace Setting {
 
 struct DialogueSetting {
     struct Messages {
-        std::string end;
-        std::string save;
-        std::string title;
-        std::string load;
-        std::string configSave;
-        std::string configReset;
-        std::string overWrite;
+        std::string end = Utility::Utf8ToString("ゲームを終了しますか？");
+        std::string save = Utility::Utf8ToString("セーブしますか？");
+        std::string title = Utility::Utf8ToString("タイトルに戻りますか？");
+        std::string load = Utility::Utf8ToString("ロードしますか？\\n現在の進行状況は失われます。");
+        std::string configSave = Utility::Utf8ToString("設定を保存しますか？");
+        std::string configReset = Utility::Utf8ToString("設定を初期値に戻しますか？");
+        std::string overWrite = Utility::Utf8ToString("上書きしますか？");
         // In the play: a save or a load that did not happen, for any cause or because the
         // save database was locked by another program.
         std::string saveFailed =
@@ -70,9 +73,9 @@ struct DialogueSetting {
             "しまいます。\\n同時に二つ起動しないでください。理由は次のとおりです。");
     };
 
-    std::string object;  // layout of the dialog
-    SettingPoint position;
-    SettingFont font;
+    std::string object = "Dialog";  // layout of the dialog
+    SettingPoint position{304, 220};
+    SettingFont font{"IPAGothic", 20, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 1, 1};
     Messages messages;
     std::string se;  // unused: the dialog's sound is SystemSetting.dialogSe
 };

@@ -85,7 +85,7 @@ private:
 }  // namespace
 
 void SettingManager::Load() {
-    m_loadFailed = true;  // until the whole file has been read
+    m_itemsRead = 0;  // until the items are read
     const std::string folder = IO::FileManager::GetInstance()->GetPath(IO::FileManager::Executable);
     const char* name = kPlainName;
     std::optional<std::string> path;
@@ -115,7 +115,6 @@ void SettingManager::Load() {
              (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
                  DescribeParseError(e));
     }
-    m_loadFailed = false;
 }
 
 void SettingManager::Read(std::istream& document) {
@@ -123,6 +122,7 @@ void SettingManager::Read(std::istream& document) {
         explicit Reading(std::istream& document) { Serialization::t_document = &document; }
         ~Reading() { Serialization::t_document = nullptr; }
     } reading(document);
+    m_itemsRead = 0;
     boost::archive::xml_iarchive archive(document);
     SerializeItems(archive, *this);
 }

@@ -26,6 +26,8 @@ class SettingManager : public Utility::Singleton<SettingManager> {
 public:
     SettingManager() = default;
 
+    static constexpr int kItemCount = 14;
+
     // Reads the settings file of the executable's folder: the byte-inverted "pf.dat" when it
     // exists, else "Preference.xml". Every fault, a missing file included, is logged and
     // thrown as boost::archive::archive_exception; the items read before it keep the file's
@@ -35,9 +37,10 @@ public:
     // Throws boost::archive::archive_exception like Load.
     void Read(std::istream& document);
 
-    // Set by a Load that threw: the records then do not name the game's save folder, and
-    // no save data may be opened or made.
-    bool m_loadFailed = false;
+    // The items, in file order, that the last Load or Read took whole; records made in code
+    // count as whole. Without the first, the System record, the game's save folder is unknown
+    // and no save data may be opened or made.
+    int m_itemsRead = kItemCount;
 
     SystemSetting m_systemSetting;
     PositionSetting m_positionSetting;

@@ -434,24 +434,33 @@ void serialize(Archive& ar, TextEditSetting& r, unsigned) {
     SETTING_COLOR(caretColor);
 }
 
-// The fourteen items of the file, in file order, under the root element.
+// One of the fourteen items, counted in `read` once it is whole.
+template <Serialization::ElementName Name, class Archive, class Record>
+void Item(Archive& ar, Record& record, int& read) {
+    Serialization::Field<Name>(ar, record);
+    ++read;
+}
+
+// The fourteen items of the file, in file order, under the root element. Loading counts the
+// items read whole in the manager.
 template <class Archive>
 void SerializeItems(Archive& ar, SettingManager& settings) {
-    using Serialization::Field;
-    Field<"system">(ar, settings.m_systemSetting);
-    Field<"position">(ar, settings.m_positionSetting);
-    Field<"select">(ar, settings.m_selectSetting);
-    Field<"tips">(ar, settings.m_tipsSetting);
-    Field<"dialog">(ar, settings.m_dialogueSetting);
-    Field<"voice">(ar, settings.m_voiceSetting);
-    Field<"bgm">(ar, settings.m_bgmSetting);
-    Field<"textBox">(ar, settings.m_textBoxSetting);
-    Field<"place">(ar, settings.m_placeSetting);
-    Field<"history">(ar, settings.m_historySetting);
-    Field<"skinship">(ar, settings.m_skinshipSetting);
-    Field<"special">(ar, settings.m_specialSetting);
-    Field<"config">(ar, settings.m_configSetting);
-    Field<"textEdit">(ar, settings.m_textEditSetting);
+    int written = 0;
+    int& read = Archive::is_loading::value ? settings.m_itemsRead : written;
+    Item<"system">(ar, settings.m_systemSetting, read);
+    Item<"position">(ar, settings.m_positionSetting, read);
+    Item<"select">(ar, settings.m_selectSetting, read);
+    Item<"tips">(ar, settings.m_tipsSetting, read);
+    Item<"dialog">(ar, settings.m_dialogueSetting, read);
+    Item<"voice">(ar, settings.m_voiceSetting, read);
+    Item<"bgm">(ar, settings.m_bgmSetting, read);
+    Item<"textBox">(ar, settings.m_textBoxSetting, read);
+    Item<"place">(ar, settings.m_placeSetting, read);
+    Item<"history">(ar, settings.m_historySetting, read);
+    Item<"skinship">(ar, settings.m_skinshipSetting, read);
+    Item<"special">(ar, settings.m_specialSetting, read);
+    Item<"config">(ar, settings.m_configSetting, read);
+    Item<"textEdit">(ar, settings.m_textEditSetting, read);
 }
 
 }  // namespace Setting

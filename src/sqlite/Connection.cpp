@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <utility>
@@ -21,6 +22,25 @@ constexpr const char* kRollbackSavepoint = "ROLLBACK TO tessel_nested; RELEASE t
 
 std::atomic<int> g_busyTimeoutMs = Connection::kBusyTimeoutMs;
 
+// The length of one pause while a statement waits for a lock.
+constexpr int kPauseMs = 10;
+
+Connection::Sleeper& PauseFunction() {
+    static Connection::Sleeper sleeper;
+    return sleeper;
+}
+
+void Pause(int milliseconds) {
+    if (const Connection::Sleeper& sleeper = PauseFunction())
+        sleeper(milliseconds);
+    else
+        sqlite3_sleep(milliseconds);
+}
+
+// The open OneWait scopes of this thread, and whether a wait ran out inside them.
+thread_local int t_oneWaitScopes = 0;
+thread_local bool t_waitSpent = false;
+
 int ToFlags(Connection::Access access) {
     switch (access) {
         case Connection::Access::ReadOnly:
@@ -39,6 +59,27 @@ Connection::~Connection() { Close(); }
 
 void Connection::SetBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds; }
 
+void Connection::SetSleeper(Sleeper sleeper) { PauseFunction() = std::move(sleeper); }
+
+Connection::OneWait::OneWait() { ++t_oneWaitScopes; }
+
+Connection::OneWait::~OneWait() {
+    if (--t_oneWaitScopes == 0) t_waitSpent = false;
+}
+
+int Connection::WaitForLock(void* connection, int pauses) {
+    if (t_waitSpent) return 0;
+    const int timeout = static_cast<const Connection*>(connection)->m_busyTimeoutMs;
+    // The pauses are counted rather than timed, as the library's own busy wait does.
+    const int waited = pauses * kPauseMs;
+    if (waited >= timeout) {
+        if (t_oneWaitScopes > 0) t_waitSpent = true;
+        return 0;
+    }
+    Pause(std::min(kPauseMs, timeout - waited));
+    return 1;
+}
+
 bool Connection::Open(const std::string& utf8Name, Access access) {
     Close();
     if (utf8Name.empty()) return false;
@@ -50,7 +91,8 @@ bool Connection::Open(const std::string& utf8Name, Access access) {
         return false;
     }
     m_handle = handle;
-    sqlite3_busy_timeout(m_handle, g_busyTimeoutMs);
+    m_busyTimeoutMs = g_busyTimeoutMs;
+    sqlite3_busy_handler(m_handle, &Connection::WaitForLock, this);
     return true;
 }
 

@@ -34,6 +34,22 @@ public:
     // The wait of connections opened from now on (kBusyTimeoutMs until changed). The game
     // keeps its few seconds; tests shorten it so that a locked query fails at once.
     static void SetBusyTimeout(int milliseconds);
+    // How a statement pauses while it waits for a lock (the library's sleep until changed);
+    // the wait ends once the pauses add up to the connection's timeout. Tests count the
+    // pauses instead of sleeping them; an empty function restores the library's sleep.
+    using Sleeper = std::function<void(int milliseconds)>;
+    static void SetSleeper(Sleeper sleeper);
+
+    // While one lives on the main thread, a lock that a statement waited out makes every
+    // later statement that meets a lock fail at once: one thing the player does, however
+    // many stores it makes, holds the game for one wait. Scopes nest; the outermost ends it.
+    class OneWait {
+    public:
+        OneWait();
+        ~OneWait();
+        OneWait(const OneWait&) = delete;
+        OneWait& operator=(const OneWait&) = delete;
+    };
 
     enum class Integrity { kSound, kDamaged, kBusy, kUnfinished };
 
@@ -89,11 +105,14 @@ private:
     void FinalizeAll();
     // Remembers a result that says the database was locked elsewhere.
     void NoteResult(int result);
+    // The library's busy callback: one pause more, or 0 once the wait is spent.
+    static int WaitForLock(void* connection, int pauses);
     // Undoes what is left of the open transaction after a failed commit or rollback.
     void AbandonTransaction();
 
     sqlite3* m_handle = nullptr;
     int m_depth = 0;  // open Begin levels
+    int m_busyTimeoutMs = kBusyTimeoutMs;
     bool m_busySeen = false;
     std::unordered_set<PreparedStatement*> m_statements;
 };

@@ -1,5 +1,6 @@
 // The sample game on the built game tree, with the scenes of the start-up chain, the title,
-// the name entry, the game's play scene and its save screens registered as the game executable has them.
+// the name entry, the game's play scene and its save screens registered as the game executable has
+// them.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +43,19 @@ protected:
     template <typename More = void (*)()>
     void StartGame(
         const char* firstScene, More more = [] {}) {
-        setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
-        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
+        UseBuiltTree();
         ASSERT_NO_THROW(m_settings.Load());
         if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
+        StartScenes(more);
+    }
+    // The built tree's files, with the save data in the test's folder.
+    void UseBuiltTree() {
+        setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
+        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
+    }
+    // The engine on the settings as they stand.
+    template <typename More = void (*)()>
+    void StartScenes(More more = [] {}) {
         StartDevices();
         more();
         Register<Scenes::TestScene>();

@@ -8,9 +8,12 @@
 #include "effects/EffectManager.h"
 #include "gamedata/EventGraphicManager.h"
 #include "io/DataBaseManager.h"
+#include "platform/files.h"
+#include "platform/system.h"
 #include "scenario/HistoryManager.h"
 #include "scenes/SceneFixture.h"
 #include "scenes/SceneRegistry.h"
+#include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
 #include "variable/Preference.h"
 #include "variable/SystemVariableManager.h"
@@ -128,6 +131,39 @@ TEST_F(SceneManagerLifetimeTest, AStoredTableLeftEmptyIsSeededAtTheNextStart) {
         "SELECT value FROM systemvariable WHERE name = 'flag'");
     ASSERT_TRUE(stored->Step());
     EXPECT_EQ(stored->ColumnInt(0), 7);
+}
+
+// Another program holds the save database as the game ends: the stores hold the end for one
+// wait, not one each, and their failure is told in a box, but when the system ends the game
+// (a log-out, a shutdown) nobody may be there to close a box: the log and standard error
+// tell it, and the game ends.
+TEST_F(SceneManagerLifetimeTest, TheEndWaitsOnceForALockAndTellsItAsTheEndAllows) {
+    const struct {
+        bool unattended;
+        std::size_t boxes;
+        bool onStandardError;
+    } cases[] = {{false, 1, false}, {true, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unattended ? "ended by the system" : "ended by the player");
+        StartEngine();
+        m_settings.m_dialogueSetting.messages.quitSaveFailed = "not stored at the end";
+        SQLite::Connection other;
+        ASSERT_TRUE(other.Open(*Platform::ToNativePath(IO::DataBaseManager::GetSaveDataPath())));
+        ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
+        TestSupport::CountedLockWaits waits;
+        std::size_t boxes = 0;
+        Platform::SetMessageBoxHandler(
+            [&](const std::string&, const std::string&, Platform::MessageBoxIcon) { ++boxes; });
+        Manager().m_unattended = c.unattended;
+        testing::internal::CaptureStderr();
+        StopEngine();
+        const std::string told = testing::internal::GetCapturedStderr();
+        Platform::SetMessageBoxHandler({});
+        EXPECT_EQ(waits.Take(), SQLite::Connection::kBusyTimeoutMs);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(told.find("not stored at the end") != std::string::npos, c.onStandardError)
+            << told;
+    }
 }
 
 TEST_F(SceneManagerLifetimeTest, ApplyVolumesSetsTheChannelsAndResetsTheDeviceAtTheNextDraw) {

@@ -242,9 +242,10 @@ TEST(SettingDocument, ADocumentCutShortKeepsWhatWasRead) {
     const struct {
         std::string cutBefore;  // the document ends right before its first occurrence
         std::size_t textBoxes;
+        int itemsRead;  // whole
     } cases[] = {
-        {"<TextBox class_id", 0},              // after the seventh item
-        {"<item>\n\t\t\t<Type>monologue", 1},  // inside a list: the entries read so far stay
+        {"<TextBox class_id", 0, 7},              // after the seventh item
+        {"<item>\n\t\t\t<Type>monologue", 1, 7},  // inside a list: the entries read so far stay
     };
     for (const auto& c : cases) {
         const std::size_t cut = document.find(c.cutBefore);
@@ -256,6 +257,7 @@ TEST(SettingDocument, ADocumentCutShortKeepsWhatWasRead) {
         EXPECT_EQ(settings.m_bgmSetting.bgm.size(), 1u);
         EXPECT_EQ(settings.m_textBoxSetting.textBox.size(), c.textBoxes);
         EXPECT_EQ(settings.m_textEditSetting.textureFile, "");
+        EXPECT_EQ(settings.m_itemsRead, c.itemsRead);
     }
 }
 

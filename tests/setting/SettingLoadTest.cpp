@@ -131,12 +131,12 @@ TEST_F(SettingLoadTest, ADamagedFileIsNamedWithItsParseError) {
             EXPECT_TRUE(message.starts_with("Preference.xml: " + c.reason)) << message;
             EXPECT_EQ(message.find("No such file"), std::string::npos) << message;
         }
-        EXPECT_TRUE(settings.m_loadFailed);
+        EXPECT_EQ(settings.m_itemsRead, 0) << "the System record is cut";
     }
     Put("Preference.xml", document, false);
     Setting::SettingManager settings;
     settings.Load();
-    EXPECT_FALSE(settings.m_loadFailed);
+    EXPECT_EQ(settings.m_itemsRead, Setting::SettingManager::kItemCount);
 }
 
 }  // namespace

@@ -242,6 +242,53 @@ TEST_F(SQLiteTest, TheIntegrityCheckKeepsItsBudgetAndTellsABusyFile) {
     std::filesystem::remove(file);
 }
 
+// A file locked elsewhere: each write waits for it, but within one thing the player does
+// the first wait that runs out is the only one.
+TEST_F(SQLiteTest, ALockedFileIsWaitedForOncePerThingThePlayerDoes) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tessel-wait-" + std::to_string(getpid()));
+    std::filesystem::remove(file);
+    SQLite::Connection writer;
+    ASSERT_TRUE(writer.Open(file.string()));
+    Exec(writer, "CREATE TABLE rows (n INTEGER);");
+    SQLite::Connection other;
+    ASSERT_TRUE(other.Open(file.string()));
+    ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE;"));
+    TestSupport::CountedLockWaits waits;
+    const auto threeWrites = [&] {
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(writer.Execute("INSERT INTO rows VALUES (1);"));
+    };
+    constexpr int kWait = SQLite::Connection::kBusyTimeoutMs;
+
+    threeWrites();
+    EXPECT_EQ(waits.Take(), 3 * kWait) << "outside a scope each statement waits";
+    {
+        const SQLite::Connection::OneWait one;
+        threeWrites();
+        {
+            const SQLite::Connection::OneWait nested;
+            threeWrites();
+        }
+        threeWrites();
+    }
+    EXPECT_EQ(waits.Take(), kWait) << "one thing, one wait";
+    {
+        const SQLite::Connection::OneWait next;
+        threeWrites();
+    }
+    EXPECT_EQ(waits.Take(), kWait) << "the next thing waits again";
+
+    ASSERT_TRUE(other.Execute("ROLLBACK;"));
+    {
+        const SQLite::Connection::OneWait freed;
+        EXPECT_TRUE(writer.Execute("INSERT INTO rows VALUES (1);"));
+    }
+    EXPECT_EQ(waits.Take(), 0);
+    writer.Close();
+    other.Close();
+    std::filesystem::remove(file);
+}
+
 TEST_F(SQLiteTest, TransactionsOnAClosedConnectionNeverBegin) {
     SQLite::Connection closed;
     SQLite::Transaction transaction(closed);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "debug/DebugManager.h"
 #include "setting/SettingManager.h"
@@ -58,6 +59,23 @@ public:
     ~ShortBusyTimeout() { SQLite::Connection::SetBusyTimeout(SQLite::Connection::kBusyTimeoutMs); }
     ShortBusyTimeout(const ShortBusyTimeout&) = delete;
     ShortBusyTimeout& operator=(const ShortBusyTimeout&) = delete;
+};
+
+// While it lives, a statement that waits for a lock adds up its pauses here instead of
+// sleeping them: a wait is measured in what was asked, whatever the machine's speed.
+class CountedLockWaits {
+public:
+    CountedLockWaits() {
+        SQLite::Connection::SetSleeper([this](int milliseconds) { m_waitedMs += milliseconds; });
+    }
+    ~CountedLockWaits() { SQLite::Connection::SetSleeper({}); }
+    CountedLockWaits(const CountedLockWaits&) = delete;
+    CountedLockWaits& operator=(const CountedLockWaits&) = delete;
+    // Milliseconds waited since the last call.
+    int Take() { return std::exchange(m_waitedMs, 0); }
+
+private:
+    int m_waitedMs = 0;
 };
 
 class DataBaseTest : public testing::Test {
