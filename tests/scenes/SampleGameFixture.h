@@ -1,5 +1,6 @@
-// The sample game on the built game tree, with the scenes of the start-up chain, the title,
-// the name entry, the game's play scene and its save screens registered as the game executable has them.
+// The sample game on a built game tree, with the scenes of the start-up chain, the title,
+// the name entry, the game's play scene and its save screens registered as the game executable has
+// them.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +44,8 @@ protected:
     void StartGame(
         const char* firstScene, More more = [] {}) {
         setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
-        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
+        m_files.emplace(*Platform::FromNativePath(std::string(TESSEL_BUILD_DIR "/") + m_gameTree +
+                                                  "/bin/quenvale"));
         ASSERT_NO_THROW(m_settings.Load());
         if (firstScene) m_settings.m_systemSetting.startSceneName = firstScene;
         StartDevices();
@@ -82,6 +84,24 @@ protected:
     static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
     static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
     static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+
+    // The built tree the game runs from, below the build folder.
+    std::string m_gameTree = "game";
+};
+
+// The two built trees: loose files, and the archives with the byte-inverted settings that
+// players get.
+inline constexpr const char* kGameTrees[] = {"game", "game-packed"};
+
+inline std::string GameTreeName(const testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param) == "game" ? "Loose" : "Packed";
+}
+
+// A sample fixture whose tests run on each tree of the parameter (`kGameTrees`).
+template <typename Fixture>
+class OnEachTree : public Fixture, public testing::WithParamInterface<const char*> {
+protected:
+    OnEachTree() { this->m_gameTree = this->GetParam(); }
 };
 
 }  // namespace ScenesTest
