@@ -15,6 +15,7 @@
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
 #include "scenes/LogoScene.h"
+#include "scenes/MessageBoardScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/QuickLoadScene.h"
 #include "scenes/SaveLoadScene.h"
@@ -59,6 +60,7 @@ protected:
         Register<Scenes::QuenvaleScenarioScene>();
         Register<Scenes::SaveLoadScene>();
         Register<Scenes::QuickLoadScene>();
+        Register<Scenes::MessageBoardScene>();
         m_manager = std::make_unique<Scenes::SceneManager>();
         m_manager->Initialize();
         ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());

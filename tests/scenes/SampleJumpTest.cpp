@@ -199,11 +199,10 @@ TEST_P(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalP
         SCOPED_TRACE(script);
         ASSERT_TRUE(Playing().Start(script));
         AwaitStop();
-        // The music normal play brought into the script. A script names it again only after a
-        // screen that stops it: under the message board it plays on, and the page after the
-        // board, which does not name it, has it in normal play but not after a jump.
-        const auto first = normal.find(Here());
-        const std::string broughtIn = first == normal.end() ? "" : Music(first->second);
+        // The music playing where the jump starts, which the jump stops. A script names it
+        // again only after a screen that stops it too: under the message board it plays on, so
+        // the page after the board has it in normal play but not after a jump.
+        const std::string broughtIn = Music(Stage());
         const Controls::Button* button = Box()->FindButton(Scenes::ScenarioScene::kJumpButton);
         ASSERT_NE(button, nullptr);
         ASSERT_EQ(button->m_enabled, 1) << "the jump button on the first page";
