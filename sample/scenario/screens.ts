@@ -5,8 +5,10 @@
 // unlocks Yui's replay and the two on the bridge the first scene recollection; the ending's
 // flag opens the extras on the title. The night's stage goes: its sky and the heroine's face.
 // A jump from these pages shows nothing and plays nothing until it stops at a screen (the
-// board, the select, the ending), so each page after one sets its stage, its music (which so
-// starts again after each screen) and its window again.
+// board, the select, the ending), so each page after one sets its stage and its window again.
+// The music is named again only where it starts anew anyway: the select and the ending play
+// their own. Under the board the night music plays on, and naming it would start it again
+// from its first note; a jump that stops at the board stays silent up to the select.
 <clear target="object" argument="背景上">
 <clear target="object" argument="上フェイス下">
 <set position="背景下" object="river.png">
@@ -26,7 +28,6 @@
 <eventgraphicend>
 <messageboard image="messageboard" se="se_dialog">
 <set position="背景下" object="river.png">
-<bgm name="bgm03_night">
 <textbox>
 <place name="川辺">
 ＠灯守

@@ -10,7 +10,6 @@
 #include "io/PackedFileFormat.h"
 #include "io/PathString.h"
 #include "platform/files.h"
-#include "utility/TextConversion.h"
 
 namespace IO {
 namespace {
@@ -67,28 +66,33 @@ void PackedFileManager::Open(const std::string& folder) {
     }
 }
 
-bool PackedFileManager::ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,
-                                 std::size_t& length) const {
-    if (m_root.empty() || path.empty()) return false;
+const PackedFile* PackedFileManager::Find(const std::string& path, std::string& name) const {
+    if (m_root.empty() || path.empty()) return nullptr;
     std::string_view relative = path;
     if (relative.starts_with(m_root)) {
         relative.remove_prefix(m_root.size());
         relative.remove_prefix(std::min(relative.find_first_not_of('\\'), relative.size()));
     }
-    std::string name = ToLowerPath(std::string(relative));
+    name = ToLowerPath(std::string(relative));
     ToSlashPath(name);
 
     const std::size_t slash = name.find('/');
-    if (slash == std::string::npos || slash == 0) return false;
+    if (slash == std::string::npos || slash == 0) return nullptr;
     const auto archive = m_files.find(std::string_view(name).substr(0, slash));
-    if (archive == m_files.end()) return false;
-    return archive->second->Read(name, buffer, length);
+    return archive == m_files.end() ? nullptr : archive->second.get();
 }
 
-bool PackedFileManager::HasArchive(const std::string& relativePath) const {
-    const std::string lower = ToLowerPath(relativePath);
-    const std::size_t separator = Utility::FindText(lower, "\\");
-    return m_files.contains(std::string_view(lower).substr(0, separator));
+bool PackedFileManager::ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,
+                                 std::size_t& length) const {
+    std::string name;
+    const PackedFile* archive = Find(path, name);
+    return archive && archive->Read(name, buffer, length);
+}
+
+bool PackedFileManager::HasArchive(const std::string& path) const {
+    std::string name;
+    const PackedFile* archive = Find(path, name);
+    return archive && archive->GetIndex().contains(name);
 }
 
 void PackedFileManager::CloseAll() { m_files.clear(); }

@@ -29,12 +29,15 @@ public:
     // it), owned by the caller. False, with the outputs untouched, when it is not found.
     bool ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,
                   std::size_t& length) const;
-    // Whether an archive is open for the first folder of a relative path, whether or not
-    // the entry exists.
-    bool HasArchive(const std::string& relativePath) const;
+    // Whether an archive holds the entry of a path, found as ReadFile finds it, without
+    // reading it: an open archive of the path's folder is not enough.
+    bool HasArchive(const std::string& path) const;
     void CloseAll();
 
 private:
+    // The archive of the path's first folder, or null; `name` gets the entry name looked up.
+    const PackedFile* Find(const std::string& path, std::string& name) const;
+
     std::string m_root;
     std::map<std::string, std::unique_ptr<PackedFile>, std::less<>> m_files;
 };

@@ -92,6 +92,7 @@ TEST_F(PackedArchiveTest, LookUpNormalisesCaseAndSeparatorsButNotTheRoot) {
         {m_root + "Texture\\\x94\x77\x8c\x69\\\x83\x5c.TXT", "so"},
         {m_root + "Movie\\op.mpg", "(none)"},  // a folder with no archive
         {m_root + "Texture\\missing.png", "(none)"},
+        {"Texture\\missing.png", "(none)"},  // its folder's archive is open
         {m_root + "broken\\anything", "(none)"},
         {"Bg01.PNG", "(none)"},
         {"\\texture\\bg\\bg01.png", "(none)"},
@@ -101,9 +102,10 @@ TEST_F(PackedArchiveTest, LookUpNormalisesCaseAndSeparatorsButNotTheRoot) {
     };
     for (const auto& c : cases) EXPECT_EQ(Lookup(manager, c.path), c.found) << c.path;
 
-    EXPECT_TRUE(manager.HasArchive("Texture\\anything.ext"));
-    EXPECT_TRUE(manager.HasArchive("broken\\a.png"));  // kept, with no entries
-    EXPECT_FALSE(manager.HasArchive("Movie\\op.mpg"));
+    // An entry is there only where a read finds it: an open archive of its folder is not enough.
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.HasArchive(c.path), std::string(c.found) != "(none)") << c.path;
+    EXPECT_FALSE(manager.HasArchive("broken\\a.png"));  // kept, with no entries
 
     manager.CloseAll();
     EXPECT_FALSE(manager.HasArchive("Texture\\BG\\Bg01.PNG"));

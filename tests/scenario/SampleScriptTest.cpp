@@ -21,6 +21,7 @@
 #include "io/FileManager.h"
 #include "io/PackedFileManager.h"
 #include "objects/ObjectManager.h"
+#include "objects/SelectObject.h"
 #include "objects/TextBox.h"
 #include "platform/files.h"
 #include "platform/sound.h"
@@ -331,6 +332,33 @@ TEST_P(SampleScriptTest, PlayingTheStoryToItsEndUnlocksEveryExtra) {
             << Shown(event) << " opens " << Shown(image);
     }
     EXPECT_EQ(Log().substr(m_logBeforePlay), "") << "every variable the story sets exists";
+}
+
+// Every choice list the story and its replays show has a box per choice in both trees: a style
+// the sample does not ship (three choices ask for "ADV_select3") falls back to the first one,
+// from the archive as from the loose files.
+TEST_P(SampleScriptTest, EveryChoiceListShowsABoxForEachChoice) {
+    std::vector<std::string> starts =
+        Texts(m_game, "SELECT flag_name FROM special_subscenario_item");
+    starts.push_back(m_settings.m_systemSetting.startScriptFile);
+    int lists = 0;
+    for (const std::string& start : starts) {
+        const StoryWalk story(start);
+        for (auto element = story.reached.begin(); element != story.reached.end(); ++element) {
+            if (element->name != "select") continue;
+            std::vector<std::string> choices;
+            while (++element != story.reached.end() && element->name == "case")
+                choices.push_back(element->GetAttribute("value"));
+            SCOPED_TRACE(Shown(start) + ": " + Shown(choices.empty() ? "" : choices.front()));
+            Objects::SelectObject list;
+            list.Show(choices, static_cast<int>(choices.size()), {});
+            EXPECT_EQ(list.m_boxes.size(), choices.size());
+            ++lists;
+            if (element == story.reached.end()) break;
+        }
+    }
+    EXPECT_GE(lists, 2) << "the story's choice and the effects menu";
+    EXPECT_EQ(Log().substr(m_logBeforePlay), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, SampleScriptTest, testing::Values("game", "game-packed"));

@@ -1,4 +1,4 @@
-// The sample game on the built game tree, with the scenes of the start-up chain, the title,
+// The sample game on a built game tree, with the scenes of the start-up chain, the title,
 // the name entry, the game's play scene and its save screens registered as the game executable has
 // them.
 #pragma once
@@ -15,6 +15,7 @@
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
 #include "scenes/LogoScene.h"
+#include "scenes/MessageBoardScene.h"
 #include "scenes/MovieScene.h"
 #include "scenes/QuickLoadScene.h"
 #include "scenes/SaveLoadScene.h"
@@ -51,7 +52,8 @@ protected:
     // The built tree's files, with the save data in the test's folder.
     void UseBuiltTree() {
         setenv("XDG_DATA_HOME", (m_tree.Path() / "share").c_str(), 1);
-        m_files.emplace(*Platform::FromNativePath(TESSEL_BUILD_DIR "/game/bin/quenvale"));
+        m_files.emplace(*Platform::FromNativePath(std::string(TESSEL_BUILD_DIR "/") + m_gameTree +
+                                                  "/bin/quenvale"));
     }
     // The engine on the settings as they stand.
     template <typename More = void (*)()>
@@ -67,6 +69,7 @@ protected:
         Register<Scenes::QuenvaleScenarioScene>();
         Register<Scenes::SaveLoadScene>();
         Register<Scenes::QuickLoadScene>();
+        Register<Scenes::MessageBoardScene>();
         m_manager = std::make_unique<Scenes::SceneManager>();
         m_manager->Initialize();
         ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
@@ -92,6 +95,24 @@ protected:
     static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
     static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
     static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+
+    // The built tree the game runs from, below the build folder.
+    std::string m_gameTree = "game";
+};
+
+// The two built trees: loose files, and the archives with the byte-inverted settings that
+// players get.
+inline constexpr const char* kGameTrees[] = {"game", "game-packed"};
+
+inline std::string GameTreeName(const testing::TestParamInfo<const char*>& info) {
+    return std::string(info.param) == "game" ? "Loose" : "Packed";
+}
+
+// A sample fixture whose tests run on each tree of the parameter (`kGameTrees`).
+template <typename Fixture>
+class OnEachTree : public Fixture, public testing::WithParamInterface<const char*> {
+protected:
+    OnEachTree() { this->m_gameTree = this->GetParam(); }
 };
 
 }  // namespace ScenesTest

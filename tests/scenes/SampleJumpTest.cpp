@@ -1,4 +1,4 @@
-// The sample's jumps and branches as a player meets them, on the built game tree. A jump
+// The sample's jumps and branches as a player meets them, on each built game tree. A jump
 // pressed on the first page of a script runs unseen to the next stop (a choice's set-up block,
 // a save point, a pushed screen) and must show there, and on the pages after it, the stage
 // that normal play shows on the same pages. A skip of read text must stop at the first page of
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/Sound.h"
 #include "audio/SoundManager.h"
 #include "controls/Button.h"
 #include "objects/Background.h"
@@ -55,7 +56,7 @@ std::vector<Scenario::Element> ReadScript(const std::string& script) {
     return elements;
 }
 
-class SampleJumpTest : public SampleGameTest {
+class SampleJumpTest : public OnEachTree<SampleGameTest> {
 protected:
     // A page or choice of the story: its script and the line the page resumes at.
     using Place = std::pair<std::string, int>;
@@ -165,10 +166,19 @@ protected:
         return stage.str();
     }
 
+    // The music lines of a stage.
+    static std::string Music(const std::string& stage) {
+        std::string music;
+        std::istringstream lines(stage);
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("music ")) music += line + '\n';
+        return music;
+    }
+
     Platform::ManualClock m_clock{50000};
 };
 
-TEST_F(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalPlay) {
+TEST_P(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalPlay) {
     // Normal play, the story from its first page to the effects menu: the stage of each page.
     std::map<Place, std::string> normal;
     for (int page = 0; page < 200; ++page) {
@@ -193,6 +203,10 @@ TEST_F(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalP
         SCOPED_TRACE(script);
         ASSERT_TRUE(Playing().Start(script));
         AwaitStop();
+        // The music playing where the jump starts, which the jump stops. A script names it
+        // again only after a screen that stops it too: under the message board it plays on, so
+        // the page after the board has it in normal play but not after a jump.
+        const std::string broughtIn = Music(Stage());
         const Controls::Button* button = Box()->FindButton(Scenes::ScenarioScene::kJumpButton);
         ASSERT_NE(button, nullptr);
         ASSERT_EQ(button->m_enabled, 1) << "the jump button on the first page";
@@ -204,16 +218,38 @@ TEST_F(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalP
             const auto found = normal.find(Here());
             if (wait > 0 && found == normal.end()) break;
             ASSERT_NE(found, normal.end()) << "normal play never stopped at " << Where();
-            EXPECT_EQ(Stage(), found->second) << "at " << Where();
+            const std::string stage = Stage();
+            std::string expected = found->second;
+            if (Music(stage).empty() && !broughtIn.empty() && Music(expected) == broughtIn)
+                expected.erase(expected.find(broughtIn), broughtIn.size());
+            EXPECT_EQ(stage, expected) << "at " << Where();
             GoOn();
         }
     }
 }
 
+// The night music plays on under the message board: the page after it does not start it again
+// from its first note.
+TEST_P(SampleJumpTest, TheMusicPlaysOnUnderTheMessageBoard) {
+    AwaitStop();  // the evening's first page, with the night music the story plays into the board
+    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+    ASSERT_TRUE(sounds.IsLoaded("bgm03_night"));
+    ASSERT_TRUE(Playing().Start("screens"));
+    for (int i = 0; i < 3000 && OnPlay(); ++i) PageWaits() ? GoOn() : Tick();
+    ASSERT_EQ(CurrentClass(), "MessageBoardScene");
+    // A mark on the music playing under the board, which a new start of it would not carry.
+    ASSERT_TRUE(sounds.SetVolume("bgm03_night", 0.5));
+    AwaitStop();
+    ASSERT_NE(ShownText().find(Sjis("最後の灯籠")), std::string::npos) << Where();
+    const Audio::Sound* music = sounds.FindSound("bgm03_night");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetScriptLevel(), 0.5) << "the music started again after the board";
+}
+
 // Every branch of the sample (each case of a choice, each side of a condition) opens its
 // first page with a line that the read marks know, within the branch: otherwise the page
 // shares the mark of a page before the branch and a skip passes it unread.
-TEST_F(SampleJumpTest, TheFirstPageOfEveryBranchHasAReadMarkOfItsOwn) {
+TEST_P(SampleJumpTest, TheFirstPageOfEveryBranchHasAReadMarkOfItsOwn) {
     Scenario::AlreadyReadTextManager& marks = *Scenario::AlreadyReadTextManager::GetInstance();
     std::map<std::string, std::vector<Scenario::Element>> scripts;
     const auto elements = [&](const std::string& script) -> const std::vector<Scenario::Element>& {
@@ -284,7 +320,7 @@ TEST_F(SampleJumpTest, TheFirstPageOfEveryBranchHasAReadMarkOfItsOwn) {
 // A player who read the evening up to the choice skips from its first page and takes the
 // branch not read yet: the skip stops on that branch's first page. With the option that stops
 // a skip at each choice (the sample's default) the skip pressed again there does not start.
-TEST_F(SampleJumpTest, ASkipStopsOnTheUnreadBranchOfAChoice) {
+TEST_P(SampleJumpTest, ASkipStopsOnTheUnreadBranchOfAChoice) {
     for (int page = 0; page < 100 && !Choosing(); ++page) {
         AwaitStop();
         if (!Choosing()) GoOn();
@@ -316,6 +352,8 @@ TEST_F(SampleJumpTest, ASkipStopsOnTheUnreadBranchOfAChoice) {
             << "stopped at " << Where() << ": " << Utility::ToUtf8(ShownText());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, SampleJumpTest, testing::ValuesIn(kGameTrees), GameTreeName);
 
 }  // namespace
 }  // namespace ScenesTest

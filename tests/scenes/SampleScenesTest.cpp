@@ -83,13 +83,13 @@ TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheTitle) {
     EXPECT_TRUE(OnTitle());
 }
 
-// The test start hands over to the play scene at once.
-class SampleStartTest : public SampleGameTest {
+// The test start hands over to the play scene at once, in each tree.
+class SampleStartTest : public OnEachTree<SampleGameTest> {
 protected:
     void SetUp() override { StartGame(Scenes::TestScene::kClassName); }
 };
 
-TEST_F(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
+TEST_P(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
     ASSERT_NE(Play(), nullptr) << "the play scene took the first scene's place";
     EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the test scene is gone";
     for (int i = 0; i < 60 && ShownText().empty(); ++i) Frame();
@@ -97,7 +97,7 @@ TEST_F(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
 }
 
 // Once the page waits for a click nothing on screen moves: the frames are not drawn again.
-TEST_F(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
+TEST_P(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
     Variable::Preference::GetInstance()->messagespeed = 0;  // the whole page at once
     const auto waiting = [this] {
         const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
@@ -112,7 +112,7 @@ TEST_F(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
     EXPECT_EQ(device->GetDrawnFrames(), drawn);
 }
 
-TEST_F(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnChance) {
+TEST_P(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnChance) {
     Variable::Preference::GetInstance()->messagespeed = 0;
     ASSERT_NE(Play(), nullptr);
     Scenes::QuenvaleScenarioScene& play = *Play();
@@ -162,6 +162,8 @@ TEST_F(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnCha
     ASSERT_LT(drawn, 3);
     EXPECT_NE(ShownText().find(Sjis(lines[drawn])), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, SampleStartTest, testing::ValuesIn(kGameTrees), GameTreeName);
 
 // The sample script's stage at each page, read back from the drawn picture.
 class SampleStageTest : public SampleGameTest {

@@ -1,6 +1,7 @@
 // The save, load and quick-load screens on the built sample game, opened from the message
-// window's buttons over the sample script: saving to a slot and loading it back, the overwrite
-// question, pages, damaged dates, and the quick-save ring listed as the rows show it.
+// window's buttons over the sample script: saving to a slot and loading it back (on each built
+// tree), the overwrite question, pages, damaged dates, and the quick-save ring listed as the
+// rows show it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -158,7 +159,11 @@ protected:
     }
 };
 
-TEST_F(SaveScreensTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
+// Saving and loading back, in each tree.
+using SaveLoadTest = OnEachTree<SaveScreensTest>;
+INSTANTIATE_TEST_SUITE_P(Trees, SaveLoadTest, testing::ValuesIn(kGameTrees), GameTreeName);
+
+TEST_P(SaveLoadTest, ASlotSavedAndLoadedBackShowsTheSamePicture) {
     // The second page: the first one resumes from the script's start, which builds the stage
     // again over the restored one.
     Click({500, 200});
@@ -521,7 +526,7 @@ TEST_F(SaveScreensTest, SlotsThatCannotBeReadAreUnavailableNotEmpty) {
     other.Close();
 }
 
-TEST_F(SaveScreensTest, AQuickSaveLoadsBackFromTheQuickList) {
+TEST_P(SaveLoadTest, AQuickSaveLoadsBackFromTheQuickList) {
     const std::string savedText = ShownText();
     PressWindowButton("tbU_QSAVE");
     EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 101);
@@ -542,7 +547,7 @@ TEST_F(SaveScreensTest, AQuickSaveLoadsBackFromTheQuickList) {
     EXPECT_EQ(ShownText(), savedText);
 }
 
-TEST_F(SaveScreensTest, LoadingWithoutAPlayBelowStartsANewOne) {
+TEST_P(SaveLoadTest, LoadingWithoutAPlayBelowStartsANewOne) {
     const std::string savedText = ShownText();
     ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
     // As the title opens it: nothing to go back to.
