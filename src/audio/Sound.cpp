@@ -180,6 +180,7 @@ bool Sound::DecodeChunkLocked() {
 
 void Sound::DecodeThread() {
     while (!m_stopRequested) {
+        if (m_chunkGate) m_chunkGate();
         std::lock_guard lock(m_lock);
         if (DecodeChunkLocked()) break;
     }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,9 @@ public:
     bool IsLoopPartPending();
     // True while the decode worker still has audio to decode.
     bool IsDecoding() const { return m_decoding.load(); }
+    // Tests: the decode worker calls `gate` before each chunk, outside the sound's lock, so
+    // that a test can hold it between chunks and count them. Set before Load.
+    void SetChunkGate(std::function<void()> gate) { m_chunkGate = std::move(gate); }
 
 private:
     // The buffer that is heard and the byte offset of its start in the file.
@@ -148,6 +152,7 @@ private:
     std::optional<double> m_scriptLevel;
     int m_decodeErrors = 0;  // in a row
     std::atomic<bool> m_decoding{false};
+    std::function<void()> m_chunkGate;
 };
 
 }  // namespace Audio

@@ -7,25 +7,20 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "effects/EngineEffects.h"
 #include "platform/clock.h"
 #include "platform/ime.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
-#include "scenario/EngineCommands.h"
+#include "scenes/EngineRegistrations.h"
 #include "scenes/SceneManager.h"
 
 namespace {
 
-// A frame that is created starts the engine, whose managers take the command and effect
-// registrations: the next test finds them as the first test of the process did.
+// A frame that is created starts the engine.
 class MainFrame : public testing::Test {
 protected:
-    void TearDown() override {
-        ScenarioTest::EngineCommands::PutBack();
-        EffectsTest::EngineEffects::PutBack();
-    }
+    ScenesTest::EngineRegistrations m_registrations;
 };
 
 TEST_F(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "audio/OggFixture.h"
@@ -239,24 +241,37 @@ TEST_F(SoundTest, LoadDecodesAboutASecondAndTheWorkerTheRest) {
 }
 
 TEST_F(SoundTest, ReleaseStopsTheDecodeWorkerAfterItsChunk) {
-    // Sixteen minutes of audio, at a low rate to keep the test quick: long enough that the
-    // whole decode dwarfs a chunk even when the machine is busy with other tests.
-    WriteOgg("long", AudioTest::Tone(8000 * 960, 1, 8000, 300, 0.5), 1, {}, 8000);
-    const auto start = std::chrono::steady_clock::now();
-    {
-        Audio::Sound whole(0);
-        ASSERT_TRUE(whole.Load(*m_device, PathOf("long"), false));
-        ASSERT_TRUE(Eventually([&] { return !whole.IsDecoding(); }));
-    }
-    const auto wholeDecode = std::chrono::steady_clock::now() - start;
-
+    // Half a minute of audio: the worker has dozens of chunks to go after the first second.
+    WriteOgg("long", AudioTest::Tone(8000 * 30, 1, 8000, 300, 0.5), 1, {}, 8000);
+    // The worker waits before its first chunk until the release has asked it to stop.
+    std::mutex lock;
+    std::condition_variable opened;
+    bool waiting = false;
+    bool open = false;
+    int chunks = 0;
     Audio::Sound sound(0);
+    sound.SetChunkGate([&] {
+        std::unique_lock hold(lock);
+        waiting = true;
+        opened.wait(hold, [&] { return open; });
+        ++chunks;
+    });
     ASSERT_TRUE(sound.Load(*m_device, PathOf("long"), false));
-    EXPECT_TRUE(sound.IsDecoding());
-    const auto releaseStart = std::chrono::steady_clock::now();
-    sound.Release();
-    // A join and at most one chunk, against minutes of audio still to decode.
-    EXPECT_LT(std::chrono::steady_clock::now() - releaseStart, wholeDecode / 2);
+    EXPECT_TRUE(Eventually([&] {
+        std::lock_guard hold(lock);
+        return waiting;
+    })) << "no decode worker";
+
+    std::thread release([&] { sound.Release(); });
+    // The release stops the sound and asks the worker to stop under the sound's lock at once.
+    EXPECT_TRUE(Eventually([&] { return sound.GetState() != Audio::Sound::Loaded; }));
+    {
+        std::lock_guard hold(lock);
+        open = true;
+    }
+    opened.notify_all();
+    release.join();
+    EXPECT_EQ(chunks, 1) << "the chunk it had begun, and no more";
     EXPECT_FALSE(sound.IsDecoding());
     EXPECT_EQ(sound.GetState(), Audio::Sound::Released);
     EXPECT_EQ(sound.GetPosition(), 0u);

@@ -13,7 +13,6 @@
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "effects/EffectManager.h"
-#include "effects/EngineEffects.h"
 #include "effects/ExchangeEffect.h"
 #include "objects/ColorBoard.h"
 #include "platform/image.h"
@@ -55,7 +54,6 @@ protected:
     void SetUp() override {
         PlayFixture::SetUp();
         ExecGame(kEffectTable);
-        EffectsTest::EngineEffects::PutBack();
         Effects::RegisterEffectFactory("probe", []() -> std::unique_ptr<Effects::Effect> {
             return std::make_unique<ProbeEffect>();
         });

@@ -151,6 +151,8 @@ TEST_F(AlreadyReadTextManagerTest, AFailedSaveLeavesTheTableAsItWas) {
     EXPECT_FALSE(m_marks->Save(m_db));
     EXPECT_EQ(Rows(), saved);
     EXPECT_TRUE(m_marks->IsRead("a", 8)) << "the marks in memory stay";
+    // From here only the marks that could not be read may keep a save from the table.
+    ASSERT_TRUE(m_db.Execute("DROP TRIGGER refuse;"));
 
     m_tree.StartLog();
     SQLite::Connection closed;

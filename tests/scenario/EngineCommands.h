@@ -4,41 +4,18 @@
 // from the copy and leaves the registry as the copy has it.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "scenario/CommandManager.h"
+#include "utility/RegistryCopy.h"
 
 namespace ScenarioTest {
 
-class EngineCommands : public testing::Environment {
+class EngineCommands : public TestSupport::RegistryCopy<Scenario::CommandRegistry> {
 public:
-    using Records = std::vector<Scenario::CommandRegistry::Record>;
-
-    void SetUp() override {
-        Copy() = Scenario::CommandRegistry::TakeRecords();
-        PutBack();
-    }
-
     // Fills a command manager with one command of every registered keyword.
     static void Initialize(Scenario::CommandManager& commands) {
         PutBack();
         commands.Initialize();
         PutBack();
-    }
-
-    // The registry as before the first test.
-    static void PutBack() {
-        (void)Scenario::CommandRegistry::TakeRecords();
-        for (const auto& [keyword, factory] : Copy())
-            Scenario::CommandRegistry::AppendRecord(keyword, factory);
-    }
-
-private:
-    static Records& Copy() {
-        static Records records;
-        return records;
     }
 };
 

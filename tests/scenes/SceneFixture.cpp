@@ -5,12 +5,10 @@
 #include <list>
 
 #include "../../tools/objc/ObjectCompiler.h"
-#include "effects/EngineEffects.h"
 #include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
 #include "platform/image.h"
 #include "platform/input.h"
-#include "scenario/EngineCommands.h"
 #include "scenes/SceneRegistry.h"
 #include "sqlite/Connection.h"
 #include "sqlite/DataBaseTestSupport.h"
@@ -137,7 +135,7 @@ void SceneFixture::StartDevices() {
     m_input = std::make_unique<Input::InputManager>();
     ASSERT_TRUE(m_input->Initialize(m_window.get()));
     Platform::InjectFocus(*m_window, true);
-    // Records a test registered without starting the engine must not reach the next test.
+    // The engine knows only the scene classes the test registers.
     (void)Scenes::SceneRegistry::TakeRecords();
 }
 
@@ -157,10 +155,6 @@ void SceneFixture::TearDown() {
     m_window.reset();
     m_files.reset();
     unsetenv("XDG_DATA_HOME");
-    // A started scene manager took the command and effect registrations: the next test
-    // finds them as the first test of the process did.
-    ScenarioTest::EngineCommands::PutBack();
-    EffectsTest::EngineEffects::PutBack();
 }
 
 void SceneFixture::StartEngine(const std::string& first, const std::vector<std::string>& more) {

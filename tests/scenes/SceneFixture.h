@@ -17,6 +17,7 @@
 #include "io/FileManager.h"
 #include "io/IoTestFiles.h"
 #include "platform/window.h"
+#include "scenes/EngineRegistrations.h"
 #include "scenes/Scene.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
@@ -95,6 +96,8 @@ protected:
     void ExecGame(const std::string& sql);
     void ExecSave(const std::string& sql);
 
+    // First, so that it gives the registrations back after everything else has gone.
+    EngineRegistrations m_registrations;
     IoTest::TempFolder m_tree;
     std::optional<IO::FileManager> m_files;
     Setting::SettingManager m_settings;

@@ -13,6 +13,7 @@
 #include "audio/SoundManager.h"
 #include "objects/Dialog.h"
 #include "platform/system.h"
+#include "scenes/EngineRegistrations.h"
 #include "scenes/FarewellVoice.h"
 #include "scenes/SceneFixture.h"
 
@@ -75,7 +76,13 @@ TEST_F(SceneQuitTest, TheFarewellVoiceIsAwaitedButNeverForEver) {
     }
 }
 
-TEST(SceneQuit, ClosingAsksAndYesClosesTheWindow) {
+// The application starts the engine itself, through its main frame.
+class SceneQuit : public testing::Test {
+protected:
+    EngineRegistrations m_registrations;
+};
+
+TEST_F(SceneQuit, ClosingAsksAndYesClosesTheWindow) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("tessel-quit-" + std::to_string(getpid()));
     setenv("XDG_DATA_HOME", home.c_str(), 1);
