@@ -39,9 +39,11 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 
 bool IsWordByte(const std::string& character) { return character.size() == 1 && character != " "; }
 
-// Characters that must not begin a line: the break moves one letter earlier.
+// Characters that must not begin a line (、。，．」』）】 and their half-width kin): the break
+// moves earlier, past every one of them that meets there.
 bool IsClosing(const std::string& character) {
-    for (const char* closing : {"\x81\x41", "\x81\x42", "\x81\x76", "\x81\x6a", ")", ".", ","})
+    for (const char* closing : {"\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x76",
+                                "\x81\x78", "\x81\x6a", "\x81\x7a", ")", ".", ","})
         if (character == closing) return true;
     return false;
 }
@@ -57,8 +59,9 @@ std::size_t BreakPoint(const std::vector<std::string>& characters, std::size_t s
         }
         return end;
     }
-    if (IsClosing(characters[end]) && end - start > 1) return end - 1;
-    return end;
+    std::size_t at = end;
+    while (at > start + 1 && IsClosing(characters[at])) --at;
+    return IsClosing(characters[at]) ? end : at;
 }
 
 void WrapParagraph(const GlyphFont& font, std::string_view paragraph, int maxWidth,
