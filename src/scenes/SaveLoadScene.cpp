@@ -71,7 +71,7 @@ void TellFailure(const Failure& failed, const Failure& busy) {
     SceneManager* scenes = SceneManager::GetInstance();
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (scenes && settings)
-        scenes->ShowDialog(told.id, settings->m_dialogueSetting.messages.*told.text);
+        scenes->ShowNotice(told.id, settings->m_dialogueSetting.messages.*told.text);
 }
 
 }  // namespace

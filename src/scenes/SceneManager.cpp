@@ -540,10 +540,21 @@ void SceneManager::UpdateSnapFade() {
 // ---- Dialog ----------------------------------------------------------------------------------
 
 void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
+    OpenDialog(id, text, false);
+}
+
+void SceneManager::ShowNotice(const std::string& id, const std::string& text) {
+    OpenDialog(id, text, true);
+}
+
+void SceneManager::OpenDialog(const std::string& id, const std::string& text, bool notice) {
     CloseDialog();  // dropped unanswered
     m_dialog = std::make_unique<Objects::Dialog>();
     Objects::Dialog& dialog = *m_dialog;
-    dialog.Show(id, WithLineBreaks(text, "<br>"));
+    if (notice)
+        dialog.ShowNotice(id, WithLineBreaks(text, "<br>"));
+    else
+        dialog.Show(id, WithLineBreaks(text, "<br>"));
     // Declining over the title screen rebuilds the title.
     if (Scene* title = m_currentScene; title && title->m_className == kTitleSceneName) {
         dialog.m_returnToTitle = [this, title] {

@@ -129,6 +129,9 @@ public:
     // Opens the question (an open one is dropped unanswered); "\n" as written in the settings
     // becomes a line break. The answer reaches the current scene's OnDialogResult once.
     void ShowDialog(const std::string& id, const std::string& text);
+    // The same for a message that only informs: the dialog offers one button, and its answer
+    // is yes.
+    void ShowNotice(const std::string& id, const std::string& text);
     // The open dialog, or null.
     Objects::Dialog* GetDialog() const { return m_dialog.get(); }
     // A close of the window: the current scene's quit question. An answer the player already
@@ -156,6 +159,7 @@ private:
     void InitializeNewScenes();
     void DeleteDyingScenes();
     void UpdateSnapFade();
+    void OpenDialog(const std::string& id, const std::string& text, bool notice);
     void UpdateDialog();
     // Hands an answered dialog's result to the current scene, then asks a waiting quit.
     void HandDialogAnswer();

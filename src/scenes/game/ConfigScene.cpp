@@ -115,10 +115,17 @@ Preference::CharacterVoice* VoiceEntry(Preference& preference, int n) {
     return preference.characterVoices[n - 1].get();
 }
 
-void AskWith(const char* id, std::string Setting::DialogueSetting::Messages::*text) {
+// A question, or with `notice` a message that only informs.
+void AskWith(const char* id, std::string Setting::DialogueSetting::Messages::*text,
+             bool notice = false) {
     SceneManager* scenes = SceneManager::GetInstance();
     const auto* settings = Setting::SettingManager::GetInstance();
-    if (scenes && settings) scenes->ShowDialog(id, settings->m_dialogueSetting.messages.*text);
+    if (!scenes || !settings) return;
+    const std::string& message = settings->m_dialogueSetting.messages.*text;
+    if (notice)
+        scenes->ShowNotice(id, message);
+    else
+        scenes->ShowDialog(id, message);
 }
 
 void ApplyVolumes() {
@@ -338,7 +345,7 @@ void ConfigScene::OnDialogResult(const std::string& id, int result) {
     if (result == kDialogNo) RestoreSelections();
     if (!ApplyAndSave()) {
         ApplyVolumes();
-        AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed);
+        AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed, true);
         return;
     }
     Leave();
