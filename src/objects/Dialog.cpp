@@ -1,5 +1,7 @@
 #include "objects/Dialog.h"
 
+#include <algorithm>
+
 #include "controls/Accessory.h"
 #include "controls/Button.h"
 #include "debug/DebugManager.h"
@@ -29,7 +31,16 @@ constexpr std::uint32_t kBlack = 0xFF000000;
 Dialog::~Dialog() { Finalize(); }
 
 void Dialog::Show(const std::string& identifier, const std::string& message) {
+    Open(identifier, message, false);
+}
+
+void Dialog::ShowNotice(const std::string& identifier, const std::string& message) {
+    Open(identifier, message, true);
+}
+
+void Dialog::Open(const std::string& identifier, const std::string& message, bool notice) {
     m_identifier = identifier;
+    m_notice = notice;
 
     const auto* graphics = Drawing::DirectXGraphics::GetInstance();
     auto* boards = Drawing::TextureBoardManager::GetInstance();
@@ -59,6 +70,7 @@ void Dialog::Show(const std::string& identifier, const std::string& message) {
     m_message.m_x = static_cast<float>(dialogue.position.x);
     m_message.m_y = static_cast<float>(dialogue.position.y);
 
+    if (notice) LeaveYesAlone();
     ArmButton(kYesButton);
     const auto* preference = Variable::Preference::GetInstance();
     auto* input = Input::InputManager::GetInstance();
@@ -67,7 +79,18 @@ void Dialog::Show(const std::string& identifier, const std::string& message) {
         input->SetCursorPosition({TruncateToInt(yes->m_x) + yes->m_width / 2,
                                   TruncateToInt(yes->m_y) + yes->m_height / 2});
     }
-    ArmButton(kNoButton);
+    ArmButton(kNoButton);  // hidden in a notice, it takes no click
+}
+
+void Dialog::LeaveYesAlone() {
+    auto* yes = dynamic_cast<Controls::Button*>(m_layout.FindPart(kYesButton));
+    auto* no = dynamic_cast<Controls::Button*>(m_layout.FindPart(kNoButton));
+    // Without a yes button the notice keeps what the layout has, rather than no answer at all.
+    if (!yes || !no) return;
+    no->m_visible = 0;
+    const float left = std::min(yes->m_x, no->m_x);
+    const float right = std::max(yes->m_x + yes->m_width, no->m_x + no->m_width);
+    yes->m_x = (left + right - static_cast<float>(yes->m_width)) / 2;
 }
 
 void Dialog::ArmButton(const char* name) {

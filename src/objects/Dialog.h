@@ -1,9 +1,10 @@
 // The modal yes/no box: a layout with the buttons "adv_yes" and "adv_no" over a dark sheet
-// that covers the game area. The holder updates and draws it on top of everything, forwards
-// the mouse to it and, once the result is non-zero, takes identifier and result and deletes
-// it. When the layout holds the accessory "info_circle_yes" or "info_circle_no", the chosen
-// answer first plays that accessory's first part animation once and is published when that
-// part ends. The answer is given once: later clicks are ignored. Main thread only.
+// that covers the game area. A notice, a message that only informs, shows "adv_yes" alone. The
+// holder updates and draws it on top of everything, forwards the mouse to it and, once the result
+// is non-zero, takes identifier and result and deletes it. When the layout holds the accessory
+// "info_circle_yes" or "info_circle_no", the chosen answer first plays that accessory's first part
+// animation once and is published when that part ends. The answer is given once: later clicks are
+// ignored. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     // Called right after construction: the overlay, the layout named by the settings, the
     // question, and the buttons' handlers.
     void Show(const std::string& identifier, const std::string& message);
+    // Show for a message that only informs: "adv_no" is hidden and "adv_yes", the one answer,
+    // stands centred where the two buttons stood.
+    void ShowNotice(const std::string& identifier, const std::string& message);
     // The handler of both buttons, run when a button's enlarge animation has ended.
     void OnButton(Controls::Control* sender);
     // Gives at once the answer whose button the player pressed, cutting the button's and the
@@ -65,6 +69,8 @@ public:
     std::function<void()> m_returnToTitle;
 
 private:
+    void Open(const std::string& identifier, const std::string& message, bool notice);
+    void LeaveYesAlone();
     void Answer(const char* accessoryName, std::int32_t result);
     void OnPress(Controls::Control* sender);
     // Publishes the answer that waited for the confirmation part.

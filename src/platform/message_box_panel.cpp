@@ -37,9 +37,10 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 
 bool IsWordByte(const std::string& character) { return character.size() == 1 && character != " "; }
 
-// Characters that must not begin a line: the break moves one letter earlier.
+// Characters that must not begin a line (、。，．」』）】 and their half-width kin): the break
+// moves earlier, past every one of them that meets there.
 bool IsClosing(const std::string& character) {
-    for (const char* closing : {"、", "。", "」", "）", ")", ".", ","})
+    for (const char* closing : {"、", "。", "，", "．", "」", "』", "）", "】", ")", ".", ","})
         if (character == closing) return true;
     return false;
 }
@@ -55,8 +56,9 @@ std::size_t BreakPoint(const std::vector<std::string>& characters, std::size_t s
         }
         return end;
     }
-    if (IsClosing(characters[end]) && end - start > 1) return end - 1;
-    return end;
+    std::size_t at = end;
+    while (at > start + 1 && IsClosing(characters[at])) --at;
+    return IsClosing(characters[at]) ? end : at;
 }
 
 void WrapParagraph(const GlyphFont& font, std::string_view paragraph, int maxWidth,

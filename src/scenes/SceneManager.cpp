@@ -571,10 +571,21 @@ void SceneManager::UpdateSnapFade() {
 // ---- Dialog ----------------------------------------------------------------------------------
 
 void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
+    OpenDialog(id, text, false);
+}
+
+void SceneManager::ShowNotice(const std::string& id, const std::string& text) {
+    OpenDialog(id, text, true);
+}
+
+void SceneManager::OpenDialog(const std::string& id, const std::string& text, bool notice) {
     CloseDialog();  // dropped unanswered
     m_dialog = std::make_unique<Objects::Dialog>();
     Objects::Dialog& dialog = *m_dialog;
-    dialog.Show(id, WithLineBreaks(text, "<br>"));
+    if (notice)
+        dialog.ShowNotice(id, WithLineBreaks(text, "<br>"));
+    else
+        dialog.Show(id, WithLineBreaks(text, "<br>"));
     // Declining over the title screen rebuilds the title.
     if (Scene* title = m_currentScene; title && title->m_className == kTitleSceneName) {
         dialog.m_returnToTitle = [this, title] {
@@ -586,11 +597,6 @@ void SceneManager::ShowDialog(const std::string& id, const std::string& text) {
         m_soundManager->Load(system->dialogSe, 1, false, true);
         m_soundManager->Play(system->dialogSe, false);
     }
-}
-
-void SceneManager::ShowNotice(const std::string& id, const std::string& text) {
-    ShowDialog(id, text);
-    m_dialog->m_notice = true;
 }
 
 void SceneManager::CloseDialog() {

@@ -133,8 +133,9 @@ public:
     // Opens the question (an open one is dropped unanswered); "\n" as written in the settings
     // becomes a line break. The answer reaches the current scene's OnDialogResult once.
     void ShowDialog(const std::string& id, const std::string& text);
-    // ShowDialog for a dialog that tells rather than asks (a store that failed): a close of
-    // the window never drops it unread, the quit is asked once it has been answered.
+    // ShowDialog for a dialog that tells rather than asks (a store that failed): it offers one
+    // button, whose answer is yes, and a close of the window never drops it unread; the quit is
+    // asked once it has been answered.
     void ShowNotice(const std::string& id, const std::string& text);
     // The open dialog, or null.
     Objects::Dialog* GetDialog() const { return m_dialog.get(); }
@@ -165,6 +166,7 @@ private:
     void InitializeNewScenes();
     void DeleteDyingScenes();
     void UpdateSnapFade();
+    void OpenDialog(const std::string& id, const std::string& text, bool notice);
     void UpdateDialog();
     // Hands an answered dialog's result to the current scene, then asks a waiting quit.
     void HandDialogAnswer();

@@ -5,6 +5,7 @@
 // load may be missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "controls/VolumeSlider.h"
 #include "controls/WordItem.h"
 #include "drawing/GraphicsFixture.h"
+#include "drawing/TextureBoard.h"
 #include "gamedata/TipsManager.h"
 #include "input/InputManager.h"
 #include "io/FileManager.h"
@@ -201,6 +203,101 @@ TEST_F(SampleWindowsTest, DialogIsAnsweredYesByClickAndNoByKey) {
         c.answer(dialog);
         Frame(dialog, 15);  // the button's enlarge animation, then the answer
         EXPECT_EQ(dialog.m_result, c.result) << c.how;
+    }
+}
+
+// A notice only informs: the no button is gone, the yes button stands alone in the middle of
+// the box, and a click on it answers.
+TEST_F(SampleWindowsTest, NoticeOffersOneButtonInTheMiddleThatAClickAnswers) {
+    Objects::Dialog notice;
+    notice.ShowNotice("SaveBusy", m_settings.m_dialogueSetting.messages.saveBusy);
+    const Listening listening(m_input, &notice);
+    Frame(notice, 2);
+    // The buttons' row of the box (272 to 752), clear of the labels: their faces and edges.
+    const std::vector<std::uint32_t> frame = ReadFrame();
+    int left = -1, right = -1;
+    for (int x = 272; x < 752; ++x) {
+        const std::uint32_t pixel = At(frame, x, 354);
+        if (pixel == 0xFF2E5A88u || pixel == 0xFF3F7BB8u || pixel == 0xFF9FC4E8u) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    }
+    EXPECT_EQ(right - left + 1, 120) << "one button, from " << left << " to " << right;
+    EXPECT_EQ(left + right + 1, 2 * 512) << "in the middle of the box";
+
+    Click(notice, 392, 340);  // where yes stands in a question
+    Frame(notice, 15);
+    EXPECT_EQ(notice.m_result, Objects::Dialog::kOpen);
+    Click(notice, 512, 340);
+    Frame(notice, 15);
+    EXPECT_EQ(notice.m_result, Objects::Dialog::kYes);
+}
+
+// Every text the sample's dialog shows in the play, drawn as the player sees it, stays inside
+// the box's inner gold line and above the buttons.
+TEST_F(SampleWindowsTest, DialogTextsStayInsideTheFrame) {
+    using Messages = Setting::DialogueSetting::Messages;
+    struct Case {
+        const char* name;
+        const std::string Messages::*text;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"End", &Messages::end, false},
+        {"Title", &Messages::title, false},
+        {"Load", &Messages::load, false},
+        {"ConfigSave", &Messages::configSave, false},
+        {"ConfigReset", &Messages::configReset, false},
+        {"OverWrite", &Messages::overWrite, false},
+        {"SaveFailed", &Messages::saveFailed, true},
+        {"LoadFailed", &Messages::loadFailed, true},
+        {"SaveBusy", &Messages::saveBusy, true},
+        {"LoadBusy", &Messages::loadBusy, true},
+        {"SaveFailedNoSaveData", &Messages::saveFailedNoSaveData, true},
+        {"ConfigSaveFailed", &Messages::configSaveFailed, true},
+    };
+    constexpr int kInnerLine = 8;  // the sample's dialog picture draws it 8 pixels in
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = m_settings.m_dialogueSetting.messages.*c.text;
+        ASSERT_FALSE(text.empty());
+        // Written in the settings as backslash and n, shown as a line break.
+        for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n"))
+            text.replace(at, 2, "<br>");
+        Objects::Dialog dialog;
+        if (c.notice)
+            dialog.ShowNotice(c.name, text);
+        else
+            dialog.Show(c.name, text);
+        Frame(dialog, 2);
+        Objects::Object* box = dialog.m_layout.FindPart("dialog_box");
+        const Objects::Object* yes = dialog.m_layout.FindPart("adv_yes");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(yes, nullptr);
+
+        // The text's ink: what the whole dialog draws beyond its sheet and box.
+        const std::vector<std::uint32_t> whole = ReadFrame();
+        BeginFrame();
+        dialog.m_overlay->Draw(nullptr);
+        dialog.m_layout.Draw();
+        EndFrame();
+        const std::vector<std::uint32_t> bare = ReadFrame();
+        int left = m_width, top = m_height, right = -1, bottom = -1;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                if (At(whole, x, y) != At(bare, x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the text is drawn";
+        const int boxLeft = static_cast<int>(box->m_x), boxTop = static_cast<int>(box->m_y);
+        EXPECT_GT(left, boxLeft + kInnerLine);
+        EXPECT_GT(top, boxTop + kInnerLine);
+        EXPECT_LT(right, boxLeft + box->GetWidth() - 1 - kInnerLine);
+        EXPECT_LT(bottom, static_cast<int>(yes->m_y)) << "above the buttons";
     }
 }
 

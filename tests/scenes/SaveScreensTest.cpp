@@ -35,9 +35,10 @@
 namespace ScenesTest {
 namespace {
 
-// Where the sample's dialog has its answers.
+// Where the sample's dialog has its answers, and a notice its one button.
 constexpr Input::Point kSampleYes{392, 340};
 constexpr Input::Point kSampleNo{632, 340};
+constexpr Input::Point kSampleNotice{512, 340};
 // The sample's blank cell and its first date cell (saveload_uv).
 constexpr int kBlankU = 160;
 constexpr int kDateV = 24;
@@ -102,12 +103,15 @@ protected:
         Frames(2);
     }
     // Answers the open question; the id of the dialog that follows it, or "" when none does.
-    std::string AnswerThenDialog(bool yes) {
+    std::string AnswerThenDialog(bool yes) { return ClickThenDialog(yes ? kSampleYes : kSampleNo); }
+    // Closes the open notice with its one button; the id of the dialog that follows it.
+    std::string AcknowledgeThenDialog() { return ClickThenDialog(kSampleNotice); }
+    std::string ClickThenDialog(Input::Point at) {
         const Objects::Dialog* asked = Manager().GetDialog();
         EXPECT_NE(asked, nullptr);
         if (!asked) return "";
         const std::string id = asked->m_identifier;
-        Click(yes ? kSampleYes : kSampleNo);
+        Click(at);
         for (int i = 0;
              i < 120 && Manager().GetDialog() && Manager().GetDialog()->m_identifier == id; ++i)
             Frame();
@@ -258,7 +262,7 @@ TEST_F(SaveScreensTest, AnOverwriteConfirmedRightBeforeAQuitIsWrittenFirst) {
         ASSERT_NE(Manager().GetDialog(), nullptr);
         if (c.locked) {
             EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");
-            EXPECT_EQ(AnswerThenDialog(true), "GameEnd") << "asked once the player was told";
+            EXPECT_EQ(AcknowledgeThenDialog(), "GameEnd") << "asked once the player was told";
             other.Close();
             EXPECT_EQ(SaveDate(0), "202001020304");
         } else {
@@ -298,7 +302,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
         c.fail();
         // The overwrite question comes only when the slot can be checked.
         EXPECT_EQ(DialogAfterSlot(*save, 0), c.told);
-        EXPECT_EQ(AnswerThenDialog(true), "");
+        EXPECT_EQ(AcknowledgeThenDialog(), "");
         EXPECT_EQ(Manager().GetCurrentScene(), save) << "the screen stays";
         c.mend();
         EXPECT_EQ(SaveDate(0), "202001020304");
@@ -312,7 +316,7 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     PressWindowButton("tbU_QSAVE");
     ASSERT_NE(Manager().GetDialog(), nullptr);
     EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");
-    EXPECT_EQ(AnswerThenDialog(true), "");
+    EXPECT_EQ(AcknowledgeThenDialog(), "");
     other.Close();
     EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 0);
 }
@@ -340,7 +344,7 @@ TEST_F(SaveScreensTest, AFailedLoadSaysSoAndLeavesThePlay) {
         ASSERT_NE(load, nullptr);
         c.fail();
         EXPECT_EQ(DialogAfterSlot(*load, 0), c.told);
-        EXPECT_EQ(AnswerThenDialog(true), "");
+        EXPECT_EQ(AcknowledgeThenDialog(), "");
         EXPECT_EQ(Manager().GetCurrentScene(), load);
         c.mend();
         Click({20, 20}, 1);
@@ -367,7 +371,7 @@ TEST_F(SaveScreensTest, ALoadFromTheTitleReplacesItAndAFailedOneLeavesIt) {
     ASSERT_TRUE(sounds.IsLoaded("bgm01_title"));
 
     EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadFailed");
-    EXPECT_EQ(AnswerThenDialog(true), "");
+    EXPECT_EQ(AcknowledgeThenDialog(), "");
     EXPECT_EQ(Manager().GetCurrentScene(), load);
     EXPECT_EQ(Manager().GetScenes(), (std::vector<Scenes::Scene*>{title, load}));
     EXPECT_TRUE(sounds.IsLoaded("bgm01_title"));
@@ -509,7 +513,7 @@ TEST_F(SaveScreensTest, SlotsThatCannotBeReadAreUnavailableNotEmpty) {
     ASSERT_NE(load, nullptr);
     for (const auto& slot : load->m_slots) EXPECT_TRUE(unavailable(*slot)) << slot->m_slotId;
     EXPECT_EQ(DialogAfterSlot(*load, 0), "LoadBusy");
-    EXPECT_EQ(AnswerThenDialog(true), "");
+    EXPECT_EQ(AcknowledgeThenDialog(), "");
     other.Close();
     load->ShowPage(0);
     EXPECT_TRUE(load->m_slots[0]->HoldsSave());

@@ -57,9 +57,10 @@ class SceneFixture : public testing::Test {
 protected:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 576;
-    // Where the dialog layout puts its answers.
+    // Where the dialog layout puts its answers, and a notice its one button.
     static constexpr Input::Point kYesButton{110, 420};
     static constexpr Input::Point kNoButton{410, 420};
+    static constexpr Input::Point kNoticeButton{260, 420};
 
     SceneFixture();
     ~SceneFixture() override;

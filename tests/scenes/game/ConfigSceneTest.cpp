@@ -292,7 +292,7 @@ TEST_F(ConfigSceneTest, OptionsAndReadMarksThatCannotBeStoredAreTold) {
     ASSERT_NE(Manager().GetDialog(), nullptr) << "the failure is told";
     EXPECT_EQ(Manager().GetDialog()->m_identifier, ConfigScene::kSaveFailedDialog);
     EXPECT_EQ(Manager().GetCurrentScene(), &screen) << "left once the player has read it";
-    Answer(kYesButton);
+    Answer(kNoticeButton);
     EXPECT_NE(Manager().GetCurrentScene(), &screen);
     EXPECT_EQ(StoredOption("messagespeed"), 2);
 
