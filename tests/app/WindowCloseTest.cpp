@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/TesselApp.h"
-#include "effects/EngineEffects.h"
 #include "io/DataBaseManager.h"
 #include "io/IoTestFiles.h"
 #include "io/SaveManager.h"
@@ -21,7 +20,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "scenario/CommandManager.h"
-#include "scenario/EngineCommands.h"
+#include "scenes/EngineRegistrations.h"
 #include "scenes/SaveLoadScene.h"
 #include "scenes/SceneManager.h"
 #include "scenes/SceneRegistry.h"
@@ -37,6 +36,8 @@ namespace {
 // Where the sample's dialog has its answers.
 constexpr Input::Point kYes{392, 340};
 constexpr Input::Point kNo{632, 340};
+// A notice has one button, between the two.
+constexpr Input::Point kNotice{512, 340};
 constexpr const char* kOldDate = "202001020304";
 
 class WindowCloseTest : public testing::Test {
@@ -69,8 +70,6 @@ protected:
         m_app.ExitInstance();
         Platform::SetMessageBoxHandler({});
         unsetenv("XDG_DATA_HOME");
-        ScenarioTest::EngineCommands::PutBack();
-        EffectsTest::EngineEffects::PutBack();
         EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
     }
 
@@ -143,6 +142,8 @@ protected:
         return date;
     }
 
+    // Gives back, after the game has gone, the scene classes, commands and effects it took.
+    ScenesTest::EngineRegistrations m_registrations;
     // Made before the game, which reads them as it starts.
     Platform::ManualClock m_clock;
     Platform::ManualExecutablePath m_executable{TESSEL_BUILD_DIR "/game/bin/quenvale"};
@@ -204,7 +205,7 @@ TEST_F(WindowCloseTest, AConfirmedOverwriteIsWrittenOrToldBeforeTheQuitQuestion)
 
         if (locked) {
             EXPECT_EQ(DialogId(), "SaveBusy") << "told before the quit question";
-            QueueClick(kYes);
+            QueueClick(kNotice);
             EXPECT_EQ(AwaitDialogOtherThan("SaveBusy"), "GameEnd") << "asked once read";
             other.Close();
             EXPECT_EQ(SaveDate(0), kOldDate);
