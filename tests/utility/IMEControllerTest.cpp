@@ -1,9 +1,8 @@
-#include "utility/IMEController.h"
-
 #include "drawing/GraphicsFixture.h"
 #include "drawing/Texture.h"
 #include "platform/glyph.h"
 #include "platform/ime.h"
+#include "utility/IMEController.h"
 
 namespace {
 
@@ -18,6 +17,11 @@ protected:
         font.withLine = 0;
         font.foreColor = 0xFF102030;
         m_ime.Begin();
+    }
+    // A composition left open would hold back the keys of the next test's text input.
+    void TearDown() override {
+        Platform::StopTextInput(*m_window);
+        GraphicsFixture::TearDown();
     }
 
     void Compose(const char* utf8, int cursor, int selection) {
