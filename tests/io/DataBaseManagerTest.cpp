@@ -468,7 +468,9 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
              using fs::perms;
              fs::copy_file(m_bin / "savedata.tsed", native);
              // The file is the player's; only the folder is not.
-             if (geteuid() == 0) ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
+             }
              fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
                                          perms::group_exec | perms::others_read |
                                          perms::others_exec);
