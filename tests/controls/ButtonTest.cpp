@@ -86,6 +86,35 @@ TEST_F(ButtonTest, EnlargeClickFiresModeClickThenGrowsAndFadesForFifteenFrames) 
     EXPECT_EQ(copy->m_quad->m_opacity, 255);
 }
 
+// A question whose button pictures are missing must still be answerable: the button stands
+// as a plate of its layout's size, and both kinds of click end as with the picture.
+TEST_F(ButtonTest, AButtonWithoutItsPictureIsAPlateThatClicks) {
+    for (const std::string& mode : {std::string(), std::string(Button::kEnlargeMode)}) {
+        SCOPED_TRACE(mode.empty() ? "plain" : "enlarge");
+        Button button;
+        button.m_image = "missing.png";
+        button.m_normal = Cell(0, 0);
+        button.m_pressed = Cell(0, 40);
+        button.m_x = 100;
+        button.m_y = 50;
+        button.m_mode = mode;
+        button.Initialize();
+        button.m_opacity = 255;
+        m_log.m_events.clear();
+        m_log.Bind(button, {1, 5});
+        ASSERT_NE(button.m_mainQuad, nullptr) << "drawn, so that it can be found";
+        EXPECT_EQ(button.m_width, 40);
+        EXPECT_EQ(button.m_height, 20);
+        EXPECT_TRUE(button.HitTest(139, 69));
+        EXPECT_FALSE(button.HitTest(140, 50));
+
+        ReleaseInside(button);
+        for (int frame = 0; frame < 15; ++frame) button.Update();
+        EXPECT_EQ(m_log.m_events, mode.empty() ? Events{1} : (Events{5, 1}));
+        button.Draw();  // the plate, shaded by state
+    }
+}
+
 TEST_F(ButtonTest, OtherModesWaitInTheModeClickStateForTheirOwner) {
     auto button = MakeButton("other");
     m_log.m_events.clear();
