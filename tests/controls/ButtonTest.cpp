@@ -22,8 +22,9 @@ protected:
         Configure(*button, mode);
         return button;
     }
-    void Configure(Button& button, const std::string& mode) {
-        button.m_image = "sheet.png";
+    void Configure(Button& button, const std::string& mode,
+                   const std::string& image = "sheet.png") {
+        button.m_image = image;
         button.m_normal = Cell(0, 0);
         button.m_hoverBoard = Cell(0, 20);
         button.m_pressed = Cell(0, 40);
@@ -92,16 +93,8 @@ TEST_F(ButtonTest, AButtonWithoutItsPictureIsAPlateThatClicks) {
     for (const std::string& mode : {std::string(), std::string(Button::kEnlargeMode)}) {
         SCOPED_TRACE(mode.empty() ? "plain" : "enlarge");
         Button button;
-        button.m_image = "missing.png";
-        button.m_normal = Cell(0, 0);
-        button.m_pressed = Cell(0, 40);
-        button.m_x = 100;
-        button.m_y = 50;
-        button.m_mode = mode;
-        button.Initialize();
-        button.m_opacity = 255;
         m_log.m_events.clear();
-        m_log.Bind(button, {1, 5});
+        Configure(button, mode, "missing.png");
         ASSERT_NE(button.m_mainQuad, nullptr) << "drawn, so that it can be found";
         EXPECT_EQ(button.m_width, 40);
         EXPECT_EQ(button.m_height, 20);
