@@ -18,6 +18,11 @@ void Button::Initialize() {
         if (manager != nullptr && files != nullptr) {
             const std::string path = files->GetPath(IO::FileManager::Texture) + "UI\\" + m_image;
             m_mainQuad.reset(manager->CreateBoardWithImage(m_normal.width, m_normal.height, path));
+            // Without its picture the button still stands where its layout puts it, as a
+            // plain plate: a question whose pictures are missing can still be answered.
+            m_standIn = m_mainQuad == nullptr;
+            if (m_standIn)
+                m_mainQuad.reset(manager->CreateBoard(m_normal.width, m_normal.height, 0));
         }
     }
     if (m_mainQuad == nullptr) {
@@ -83,7 +88,10 @@ void Button::DrawWith(const Drawing::Matrix* parent) {
         default:
             break;
     }
-    if (m_forcedU != -1) {
+    if (m_standIn) {
+        const std::uint32_t plate = StandInColor(shown);
+        m_mainQuad->SetCornerColors(plate, plate, plate, plate, 0);
+    } else if (m_forcedU != -1) {
         m_mainQuad->SetSourcePosition(m_forcedU, m_forcedV);
     } else {
         m_mainQuad->SetSourcePosition(board->u, board->v);
@@ -166,6 +174,20 @@ bool Button::Click() {
         }
     }
     return true;
+}
+
+std::uint32_t Button::StandInColor(int shown) {
+    switch (shown) {
+        case StateHover:
+            return 0xFF7A8CA8;
+        case StatePressed:
+        case StateModeClick:
+            return 0xFF3A4658;
+        case StateDisabled:
+            return 0xFF303030;
+        default:
+            return 0xFF56647A;
+    }
 }
 
 void Button::SetColor(std::uint32_t argb) {

@@ -5,9 +5,11 @@
 // and fires the click when that ends; any other mode fires the mode click and waits for its
 // owner to re-arm the button.
 //
-// It reacts to the pointer only while visible, enabled and fully opaque.
+// It reacts to the pointer only while visible, enabled and fully opaque. Without its picture
+// it is a plain plate of its normal board's size, so that it can still be found and pressed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,8 +70,12 @@ public:
     std::string m_tag;
     int m_forcedU = -1;  // when not -1, the quad shows (u, v) in every state
     int m_forcedV = -1;
+    // The picture could not be loaded: the quad is a plain plate of the normal board's size,
+    // shaded by state.
+    bool m_standIn = false;
 
 private:
+    static std::uint32_t StandInColor(int shown);
     // Whether the pointer handlers may act at all.
     bool AcceptsPointer() const;
     void CreateEnlargeCopy();

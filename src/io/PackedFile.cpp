@@ -29,9 +29,11 @@ bool PackedFile::FileElement::Parse(std::span<const unsigned char>& cursor) {
 
 bool PackedFile::Open(const std::string& native) {
     Close();
+    m_fault.clear();
     const std::string logName = Platform::FromNativePath(native).value_or(native);
     if (!m_file.Open(native)) {
         Debug::DebugManager::Log("PackedFile: cannot open " + logName);
+        m_fault = "cannot be opened";
         return false;
     }
     if (!ReadIndex(logName)) {
@@ -45,6 +47,7 @@ bool PackedFile::ReadIndex(const std::string& logName) {
     const std::uint64_t fileSize = m_file.GetSize();
     const auto fail = [&](const std::string& why) {
         Debug::DebugManager::Log("PackedFile: " + logName + ": " + why + "; archive skipped");
+        m_fault = why;
         m_index.clear();
         return false;
     };
@@ -68,6 +71,7 @@ bool PackedFile::ReadIndex(const std::string& logName) {
     if (count > cursor.size() / Format::kRecordFixedSize)
         return fail("record count " + std::to_string(count) + " does not fit the index");
 
+    std::uint32_t outside = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         FileElement element;
         if (!element.Parse(cursor))
@@ -76,12 +80,16 @@ bool PackedFile::ReadIndex(const std::string& logName) {
         if (position > fileSize || element.m_size > fileSize - position) {
             Debug::DebugManager::Log("PackedFile: " + logName + ": entry " + element.m_name +
                                      " lies outside the file; skipped");
+            ++outside;
             continue;
         }
         if (!m_index.try_emplace(element.m_name, element).second)
             Debug::DebugManager::Log("PackedFile: " + logName + ": entry " + element.m_name +
                                      " occurs twice; the first is kept");
     }
+    if (outside != 0)
+        m_fault = std::to_string(outside) + " of its " + std::to_string(count) +
+                  " entries lie past its end (the file is cut short)";
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
     void Close();
 
     const Index& GetIndex() const { return m_index; }
+    // Why the last Open did not take the archive whole (it cannot be opened, its index is
+    // malformed, or entries lie past its end), or empty.
+    const std::string& GetFault() const { return m_fault; }
 
 private:
     bool ReadIndex(const std::string& logName);
@@ -63,6 +66,7 @@ private:
 
     Platform::ReadOnlyFile m_file;
     Index m_index;
+    std::string m_fault;
 };
 
 }  // namespace IO

@@ -10,6 +10,9 @@
 #include "io/PackedFileFormat.h"
 #include "io/PathString.h"
 #include "platform/files.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "setting/SettingManager.h"
 
 namespace IO {
 namespace {
@@ -37,33 +40,66 @@ std::vector<std::string> ListArchives(const std::string& nativeFolder) {
     return archives;
 }
 
+// The archives of the resource folders whose files the engine reads from nowhere else, by
+// their folder's name; the voice archives are optional, as voices are.
+std::vector<std::string> RequiredArchives() {
+    std::vector<std::string> names{"Texture", "Sound", "Object", "Layout"};
+    const auto* settings = Setting::SettingManager::GetInstance();
+    if (settings && settings->m_systemSetting.pack == 2) names.push_back("Scenario");
+    return names;
+}
+
 }  // namespace
 
 PackedFileManager::~PackedFileManager() { CloseAll(); }
 
-void PackedFileManager::Open(const std::string& folder) {
+std::vector<std::string> PackedFileManager::Open(const std::string& folder) {
     m_root = folder;
     CloseAll();
+    std::vector<std::string> faults;
     const auto nativeFolder = Platform::ToNativePath(folder);
     if (!nativeFolder) {
         Debug::DebugManager::Log("PackedFileManager: bad folder name " + folder);
-        return;
+        faults.push_back(folder + ": the resource folder cannot be named");
+        return faults;
     }
     for (const std::string& native : ListArchives(*nativeFolder)) {
-        const auto name =
-            Platform::FromNativePath(std::filesystem::path(native).filename().string());
+        const std::string fileName = std::filesystem::path(native).filename().string();
+        const auto name = Platform::FromNativePath(fileName);
         if (!name) {
             Debug::DebugManager::Log("PackedFileManager: " + native + " has no CP932 name");
+            faults.push_back(fileName + ": its name cannot be read by the game");
             continue;
         }
         std::string key = ToLowerPath(*name);
         key.resize(key.size() - PackedFileFormat::kExtension.size());
         auto file = std::make_unique<PackedFile>();
         file->Open(native);
+        if (!file->GetFault().empty()) faults.push_back(fileName + ": " + file->GetFault());
         if (!m_files.try_emplace(key, std::move(file)).second)
             Debug::DebugManager::Log("PackedFileManager: a second archive for " + key +
                                      " is ignored");
     }
+    for (const std::string& required : RequiredArchives()) {
+        if (m_files.contains(ToLowerPath(required))) continue;
+        const std::string fileName = required + std::string(PackedFileFormat::kExtension);
+        Debug::DebugManager::Log("PackedFileManager: " + fileName + " is missing");
+        faults.push_back(fileName + ": missing from " + *nativeFolder);
+    }
+    return faults;
+}
+
+void PackedFileManager::Tell(const std::vector<std::string>& faults) {
+    if (faults.empty()) return;
+    std::string text =
+        "リソースファイルを読み込めないため、画像や音などの一部が欠けます。\n"
+        "ゲームを入れ直してください。読み込めないファイルは次のとおりです。";
+    for (const std::string& fault : faults) text += "\n" + fault;
+    const auto* settings = Setting::SettingManager::GetInstance();
+    const std::string title =
+        settings ? Platform::Cp932ToUtf8(settings->m_systemSetting.window.title).value_or("")
+                 : std::string();
+    Platform::ShowMessageBoxUtf8(title, text, Platform::MessageBoxIcon::Warning);
 }
 
 const PackedFile* PackedFileManager::Find(const std::string& path, std::string& name) const {

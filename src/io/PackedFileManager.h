@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "io/PackedFile.h"
 #include "utility/Singleton.h"
@@ -23,8 +24,14 @@ public:
 
     // Opens every "*.pkd" of the folder (an engine path ending in "\"; the extension in any
     // letter case) under its archive key. An archive that cannot be read stays listed with
-    // no entries. The process's current folder is never changed.
-    void Open(const std::string& folder);
+    // no entries. The process's current folder is never changed. Returns what the player
+    // must hear of: each archive not taken whole, and each one the engine reads only from an
+    // archive (pictures, sounds, object and layout files, and scripts with pack 2) that is
+    // missing, one line each, naming the file (UTF-8).
+    std::vector<std::string> Open(const std::string& folder);
+    // Shows the lines of Open in one message box at start, when there are any: the game goes
+    // on, with what the archives lack missing from the screen.
+    static void Tell(const std::vector<std::string>& faults);
     // The decoded entry for an engine path (under the folder given to Open, or relative to
     // it), owned by the caller. False, with the outputs untouched, when it is not found.
     bool ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,

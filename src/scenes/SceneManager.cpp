@@ -187,8 +187,9 @@ bool SceneManager::CreateServices() {
     Start(m_preference, "Preference");
     Start(m_playData, "PlayData").Reset();
     if (system && system->pack != 0) {
-        Start(m_packedFileManager, "PackedFileManager")
-            .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource));
+        IO::PackedFileManager::Tell(
+            Start(m_packedFileManager, "PackedFileManager")
+                .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource)));
     }
     Start(m_soundManager, "SoundManager").Initialize();  // without a device the game is silent
     Start(m_bgmManager, "BgmManager").LoadTable();

@@ -31,16 +31,17 @@ private:
     std::string m_message;
 };
 
-[[noreturn]] void Fail(const char* name, boost::archive::archive_exception::exception_code code,
+[[noreturn]] void Fail(const std::string& name,
+                       boost::archive::archive_exception::exception_code code,
                        const std::string& reason) {
-    const std::string message = std::string(name) + ": " + reason;
+    const std::string message = name + ": " + reason;
     Debug::DebugManager::Log("Settings: " + message + "\n");
     throw SettingFileError(code, message);
 }
 
 // A settings file that cannot be read at all fails the way a malformed one does, so the
 // start-up shows the same error box with the file's name.
-[[noreturn]] void FailToOpen(const char* name, const std::string& reason) {
+[[noreturn]] void FailToOpen(const std::string& name, const std::string& reason) {
     Fail(name, boost::archive::archive_exception::input_stream_error, reason);
 }
 
@@ -94,6 +95,11 @@ void SettingManager::Load() {
     const auto packed = Platform::ToNativePath(folder + kPackedName);
     if (packed && Platform::FileExists(*packed)) {
         name = kPackedName;
+        // The scrambled form ships with packed resources: a file cut before its switches
+        // must not send the game looking for loose files and databases that are not there.
+        m_systemSetting.pack = 2;
+        m_systemSetting.saveDataCrypt = 1;
+        m_systemSetting.gameDataCrypt = 1;
         const auto temp = Platform::CreateTempFile("Tsl");
         if (!temp) FailToOpen(name, "no temporary file to decode into");
         decoded.emplace(*temp);
@@ -102,6 +108,8 @@ void SettingManager::Load() {
         path = *temp;
     } else {
         path = Platform::ToNativePath(folder + kPlainName);
+        if (path && !Platform::FileExists(*path))
+            FailToOpen(std::string(kPackedName) + ", " + kPlainName, "neither is in " + folder);
     }
 
     std::ifstream document;
@@ -110,10 +118,16 @@ void SettingManager::Load() {
     try {
         Read(document);
     } catch (const boost::archive::archive_exception& e) {
+        // The scrambled file's own lines mean nothing to anyone: the line is that of the
+        // decoded text.
         const int line = LineReached(document);
-        Fail(name, e.code,
-             (line > 0 ? "line " + std::to_string(line) + ": " : std::string()) +
-                 DescribeParseError(e));
+        std::string where;
+        if (line > 0)
+            where = "line " + std::to_string(line) + (decoded ? " of its decoded text" : "");
+        if (Serialization::t_item)
+            where += (where.empty() ? "in the " : ", in the ") +
+                     std::string(Serialization::t_item) + " record";
+        Fail(name, e.code, (where.empty() ? where : where + ": ") + DescribeParseError(e));
     }
 }
 
@@ -123,6 +137,7 @@ void SettingManager::Read(std::istream& document) {
         ~Reading() { Serialization::t_document = nullptr; }
     } reading(document);
     m_itemsRead = 0;
+    Serialization::t_item = nullptr;
     boost::archive::xml_iarchive archive(document);
     SerializeItems(archive, *this);
 }

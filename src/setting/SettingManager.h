@@ -31,7 +31,8 @@ public:
     // Reads the settings file of the executable's folder: the byte-inverted "pf.dat" when it
     // exists, else "Preference.xml". Every fault, a missing file included, is logged and
     // thrown as boost::archive::archive_exception; the items read before it keep the file's
-    // values and the rest their defaults.
+    // values and the rest their defaults, as does a value cut inside. Read from "pf.dat", the
+    // resource and database switches default to the packed tree's (pack 2, both crypts 1).
     void Load();
     // Reads the fourteen items from a settings document (CP932 XML), in file order.
     // Throws boost::archive::archive_exception like Load.

@@ -119,13 +119,20 @@ private:
     std::vector<T>& m_items;
 };
 
-// One element, read or written as the archive goes.
+// One element, read or written as the archive goes. A number or text is taken only once its
+// end tag has been read: a file cut inside it ("<Size>1" of 18) leaves the default, as it does
+// for the elements it never reached.
 template <class Archive, class T>
 void Transfer(Archive& ar, const char* element, T& value) {
-    if constexpr (Archive::is_loading::value)
-        ar >> boost::serialization::make_nvp(element, value);
-    else
+    if constexpr (!Archive::is_loading::value) {
         ar << boost::serialization::make_nvp(element, value);
+    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        T read = value;
+        ar >> boost::serialization::make_nvp(element, read);
+        value = std::move(read);
+    } else {
+        ar >> boost::serialization::make_nvp(element, value);
+    }
 }
 
 template <ElementName Name, class Archive, class T>
@@ -141,6 +148,9 @@ void Field(Archive& ar, T& value) {
 // The document being read, for the fields that an older file may leave out; set by
 // SettingManager::Read for the length of the read.
 inline thread_local std::istream* t_document = nullptr;
+
+// The element of the item being read, for telling where a fault lies; set as each item starts.
+inline thread_local const char* t_item = nullptr;
 
 // Whether the next element of the document is `element` (its start tag, not an end tag);
 // the document is left where it was. True when there is no document to look into.
@@ -437,6 +447,7 @@ void serialize(Archive& ar, TextEditSetting& r, unsigned) {
 // One of the fourteen items, counted in `read` once it is whole.
 template <Serialization::ElementName Name, class Archive, class Record>
 void Item(Archive& ar, Record& record, int& read) {
+    if constexpr (Archive::is_loading::value) Serialization::t_item = Name.text;
     Serialization::Field<Name>(ar, record);
     ++read;
 }

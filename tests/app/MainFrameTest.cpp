@@ -41,7 +41,9 @@ TEST_F(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
     ASSERT_TRUE(frame.Create("QUENVALE -HOLLOW LANTERNS-"));
     Platform::SetMessageBoxHandler({});
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("\nError Message:Preference.xml: "), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("\nError Message:pf.dat, Preference.xml: neither is in "),
+              std::string::npos)
+        << boxes[0];
     EXPECT_NE(boxes[0].find("\nError Code:"), std::string::npos);
     EXPECT_TRUE(Platform::Cp932ToUtf8(boxes[0]).has_value()) << "shown whole as UTF-8";
     EXPECT_TRUE(std::filesystem::is_empty(data)) << "no save folder";

@@ -22,8 +22,9 @@ protected:
         Configure(*button, mode);
         return button;
     }
-    void Configure(Button& button, const std::string& mode) {
-        button.m_image = "sheet.png";
+    void Configure(Button& button, const std::string& mode,
+                   const std::string& image = "sheet.png") {
+        button.m_image = image;
         button.m_normal = Cell(0, 0);
         button.m_hoverBoard = Cell(0, 20);
         button.m_pressed = Cell(0, 40);
@@ -84,6 +85,27 @@ TEST_F(ButtonTest, EnlargeClickFiresModeClickThenGrowsAndFadesForFifteenFrames) 
     button->m_visible = 0;
     button->Update();
     EXPECT_EQ(copy->m_quad->m_opacity, 255);
+}
+
+// A question whose button pictures are missing must still be answerable: the button stands
+// as a plate of its layout's size, and both kinds of click end as with the picture.
+TEST_F(ButtonTest, AButtonWithoutItsPictureIsAPlateThatClicks) {
+    for (const std::string& mode : {std::string(), std::string(Button::kEnlargeMode)}) {
+        SCOPED_TRACE(mode.empty() ? "plain" : "enlarge");
+        Button button;
+        m_log.m_events.clear();
+        Configure(button, mode, "missing.png");
+        ASSERT_NE(button.m_mainQuad, nullptr) << "drawn, so that it can be found";
+        EXPECT_EQ(button.m_width, 40);
+        EXPECT_EQ(button.m_height, 20);
+        EXPECT_TRUE(button.HitTest(139, 69));
+        EXPECT_FALSE(button.HitTest(140, 50));
+
+        ReleaseInside(button);
+        for (int frame = 0; frame < 15; ++frame) button.Update();
+        EXPECT_EQ(m_log.m_events, mode.empty() ? Events{1} : (Events{5, 1}));
+        button.Draw();  // the plate, shaded by state
+    }
 }
 
 TEST_F(ButtonTest, OtherModesWaitInTheModeClickStateForTheirOwner) {

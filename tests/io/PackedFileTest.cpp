@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "io/LittleEndian.h"
 #include "io/PackedFile.h"
 #include "io/PackedFileManager.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -117,6 +119,43 @@ TEST_F(PackedArchiveTest, MissingFolderHoldsNoArchives) {
     manager.Open(m_root + "Nowhere\\");
     EXPECT_FALSE(manager.HasArchive("Texture\\BG\\Bg01.PNG"));
     EXPECT_EQ(Lookup(manager, "Texture\\BG\\Bg01.PNG"), "(none)");
+}
+
+// The player hears at start of every archive not taken whole and of every one that the
+// engine reads pictures, sounds and object and layout files only from, named as on disk.
+TEST_F(PackedArchiveTest, ArchivesNotTakenWholeOrMissingAreTold) {
+    const std::string texture = IoTest::ReadBytes(m_folder.Path() / "TEXTURE.PKD");
+    m_folder.Write("TEXTURE.PKD", texture.substr(0, texture.size() - 1));
+    IO::PackedFileManager manager;
+    const std::vector<std::string> faults = manager.Open(m_root);
+    const std::vector<std::string> starts = {
+        "TEXTURE.PKD: 1 of its 8 entries lie past its end (the file is cut short)",
+        "broken.pkd: ", "Sound.pkd: missing from ", "Object.pkd: missing from ",
+        "Layout.pkd: missing from "};
+    ASSERT_EQ(faults.size(), starts.size()) << testing::PrintToString(faults);
+    for (const std::string& start : starts)
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.starts_with(start); }))
+            << start << " in " << testing::PrintToString(faults);
+    EXPECT_EQ(Lookup(manager, "Texture/BG/Bg01.PNG"), "background") << "what is whole is read";
+
+    std::vector<std::string> boxes;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { boxes.push_back(text); });
+    IO::PackedFileManager::Tell(faults);
+    IO::PackedFileManager::Tell({});
+    Platform::SetMessageBoxHandler({});
+    ASSERT_EQ(boxes.size(), 1u) << "one box, and none when all is whole";
+    for (const std::string& fault : faults) EXPECT_NE(boxes[0].find(fault), std::string::npos);
+
+    // Whole archives of every such folder: nothing to tell.
+    m_folder.Write("TEXTURE.PKD", texture);
+    std::filesystem::remove(m_folder.Path() / "broken.pkd");
+    for (const char* top : {"Sound", "Object", "Layout"}) {
+        m_folder.Write(std::string(top) + "/a.txt", "a");
+        IoTest::Pack(m_folder, top, std::string(top) + ".pkd");
+    }
+    EXPECT_EQ(manager.Open(m_root), std::vector<std::string>{});
 }
 
 TEST_F(PackedArchiveTest, ThreadsReadOneArchiveAtOnce) {

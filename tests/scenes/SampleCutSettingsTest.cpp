@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/archive/archive_exception.hpp>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -25,6 +26,8 @@ struct Cut {
     const char* marker;
     std::size_t bytes;
     bool systemRead;
+    // Characters of the marker's element kept past the marker: a cut inside its value.
+    std::size_t into = 0;
 };
 
 class SampleCutSettingsTest : public SampleGameTest, public testing::WithParamInterface<Cut> {
@@ -38,7 +41,9 @@ protected:
     static std::size_t CutPoint(const std::string& whole, const Cut& cut) {
         if (!cut.marker) return cut.bytes;
         const std::size_t from = cut.after ? whole.find(cut.after) : 0;
-        return from == std::string::npos ? from : whole.find(cut.marker, from);
+        const std::size_t at = from == std::string::npos ? from : whole.find(cut.marker, from);
+        if (at == std::string::npos || cut.into == 0) return at;
+        return at + std::strlen(cut.marker) + cut.into;
     }
 
     Platform::ManualClock m_clock{100000};
@@ -74,6 +79,12 @@ TEST_P(SampleCutSettingsTest, TheQuitQuestionIsAskedAndTheSaveDataKept) {
     EXPECT_NE(dialog->m_message.m_text.find(Sjis("ゲームを終了しますか？")), std::string::npos)
         << dialog->m_message.m_text;
     EXPECT_GT(dialog->m_message.GetWidth(), 0) << "the question draws";
+    // A value the cut left incomplete is not taken: the question stands in the frame in
+    // letters that can be read.
+    const Objects::Object* frame = dialog->m_layout.FindPart("dialog_box");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(dialog->m_message.m_x, frame->m_x) << "the question starts inside the frame";
+    EXPECT_GE(dialog->m_message.GetHeight(), 12) << "the question's letters are readable";
     Objects::Object* yes = dialog->m_layout.FindPart("adv_yes");
     ASSERT_NE(yes, nullptr) << "the question can be answered";
     Click({static_cast<int>(yes->m_x) + yes->GetWidth() / 2,
@@ -88,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Cut{"RightAfterTheSystemRecord", nullptr, "<Position ", 0, true},
                     Cut{"After3000Bytes", nullptr, nullptr, 3000, true},
                     Cut{"InsideTheDialogsFont", "<Dialog ", "<Size>", 0, true},
+                    Cut{"InsideTheDialogsFontSize", "<Dialog ", "<Size>", 0, true, 1},
+                    Cut{"InsideTheDialogsX", "<Dialog ", "<X>", 0, true, 1},
                     Cut{"InsideTheDialogsQuestions", "<Messages ", "<Title>", 0, true},
                     Cut{"RightAfterTheDialogRecord", nullptr, "<Voice ", 0, true}),
     [](const testing::TestParamInfo<Cut>& info) { return std::string(info.param.what); });

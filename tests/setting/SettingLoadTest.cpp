@@ -96,7 +96,9 @@ TEST_F(SettingLoadTest, MissingFileThrowsAnArchiveError) {
         FAIL() << "no exception";
     } catch (const boost::archive::archive_exception& e) {
         EXPECT_EQ(e.code, boost::archive::archive_exception::input_stream_error);
-        EXPECT_NE(std::string(e.what()).find("Preference.xml"), std::string::npos) << e.what();
+        // The packed tree ships pf.dat, the loose one Preference.xml: either may be missing.
+        EXPECT_TRUE(std::string(e.what()).starts_with("pf.dat, Preference.xml: neither is in "))
+            << e.what();
     }
     EXPECT_EQ(settings.m_systemSetting.gameFps, 0);
     EXPECT_TRUE(TemporaryFolderIsEmpty());
@@ -116,8 +118,9 @@ TEST_F(SettingLoadTest, ADamagedFileIsNamedWithItsParseError) {
         std::string reason;
     } cases[] = {
         {"a tag that does not close", SettingTest::ReplaceFirst(document, "</Title>", "</Titel>"),
-         "line " + std::to_string(line) + ": "},
-        {"a file cut short", document.substr(0, title), "line " + std::to_string(line)},
+         "line " + std::to_string(line) + ", in the System record: "},
+        {"a file cut short", document.substr(0, title),
+         "line " + std::to_string(line) + ", in the System record: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +140,38 @@ TEST_F(SettingLoadTest, ADamagedFileIsNamedWithItsParseError) {
     Setting::SettingManager settings;
     settings.Load();
     EXPECT_EQ(settings.m_itemsRead, Setting::SettingManager::kItemCount);
+}
+
+// A scrambled settings file is told by the line of its decoded text, the only text anyone can
+// read, and one cut before its switches still reads the packed tree it ships with.
+TEST_F(SettingLoadTest, ACutPackedFileKeepsThePackedTreeAndTellsItsDecodedLine) {
+    const std::string document = Document("packed");
+    const std::size_t pack = document.find("<Pack>");
+    ASSERT_NE(pack, std::string::npos);
+    const int line =
+        1 + static_cast<int>(std::count(document.begin(), document.begin() + pack, '\n'));
+    Put("pf.dat", document.substr(0, pack), true);
+    Setting::SettingManager settings;
+    try {
+        settings.Load();
+        ADD_FAILURE() << "no exception";
+    } catch (const boost::archive::archive_exception& e) {
+        EXPECT_TRUE(
+            std::string(e.what()).starts_with("pf.dat: line " + std::to_string(line) +
+                                              " of its decoded text, in the System record: "))
+            << e.what();
+    }
+    EXPECT_EQ(settings.m_systemSetting.companyName, "packed");  // read before the cut
+    EXPECT_EQ(settings.m_systemSetting.pack, 2) << "images and scripts from the archives";
+    EXPECT_EQ(settings.m_systemSetting.gameDataCrypt, 1) << "the game database is gd.dat";
+    EXPECT_EQ(settings.m_systemSetting.saveDataCrypt, 1);
+
+    // The switches the file holds are its own.
+    Put("pf.dat", document, true);
+    Setting::SettingManager whole;
+    whole.Load();
+    EXPECT_EQ(whole.m_systemSetting.pack, 0);
+    EXPECT_EQ(whole.m_systemSetting.gameDataCrypt, 0);
 }
 
 }  // namespace
