@@ -159,7 +159,7 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
 // Two starts on one save folder, each with its own runtime folder (another session, a
 // sandbox): the second leaves the save data to the first and ends, as a second instance
 // does, so that neither stores its unlocks over the other's; told why when it cannot bring the
-// first forward.
+// first forward, as is a second start in the first's runtime folder.
 TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("tessel-twice-" + std::to_string(getpid()));
@@ -185,9 +185,19 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
                 std::chrono::seconds(60));
     EXPECT_TRUE(unreached.endedByItself) << unreached.errors;
     EXPECT_EQ(unreached.exitStatus, 0) << unreached.errors;
-    EXPECT_NE(unreached.errors.find("instance.lock\n(no address of the running game)"),
-              std::string::npos)
+    EXPECT_NE(unreached.errors.find("instance.lock\n(No data available)"), std::string::npos)
         << unreached.errors;
+    // A later start in the first's runtime folder, whose socket a cleaner of the temporary
+    // folder removed: it says why it ends too.
+    for (const auto& entry : std::filesystem::directory_iterator(home / "run1"))
+        if (entry.path().extension() == ".sock") std::filesystem::remove(entry.path());
+    const GameRun socketGone =
+        EndGame(StartGame(tree, (home / "data").string(), (home / "run1").string(), {}),
+                std::chrono::seconds(60));
+    EXPECT_TRUE(socketGone.endedByItself) << socketGone.errors;
+    EXPECT_EQ(socketGone.exitStatus, 0) << socketGone.errors;
+    EXPECT_NE(socketGone.errors.find(".sock\n(No such file or directory)"), std::string::npos)
+        << socketGone.errors;
     const GameRun ran = EndGame(first, std::chrono::milliseconds(0));
     EXPECT_TRUE(ran.endedCleanly) << ran.errors;
     EXPECT_FALSE(ran.endedByItself) << "the first game ran on";
