@@ -31,9 +31,20 @@ Platform::SingleInstance::FolderHold CTesselApp::HoldSaveFolder(const std::strin
 }
 
 bool CTesselApp::InitInstance() {
-    m_instanceLock = Platform::SingleInstance::Acquire(std::string(kGuid) + kTitle, kTitle);
-    if (!m_instanceLock) return false;  // the running instance was asked to come forward
-    return CreateMainFrame();
+    Platform::SingleInstance::Unreached unreached;
+    m_instanceLock =
+        Platform::SingleInstance::Acquire(std::string(kGuid) + kTitle, kTitle, &unreached);
+    if (m_instanceLock) return CreateMainFrame();
+    // The running instance was asked to come forward. When it could not be, nothing would
+    // show, and the player would not know why the game did not start. The settings are not
+    // read yet: the text is the application's own.
+    if (!unreached.reason.empty())
+        Platform::ShowMessageBoxUtf8(kTitle,
+                                     "このゲームはすでに起動しているため、起動できません。\n"
+                                     "起動中のゲームを前に出せなかった理由は次のとおりです。\n" +
+                                         unreached.address + "\n(" + unreached.reason + ")",
+                                     Platform::MessageBoxIcon::Stop);
+    return false;
 }
 
 bool CTesselApp::CreateMainFrame() {

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -83,7 +82,7 @@ std::string LibraryPathError(const std::string& native) {
     const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     if (vfs &&
         native.size() + std::strlen(kJournalSuffix) >= static_cast<std::size_t>(vfs->mxPathname))
-        return std::strerror(ENAMETOOLONG);
+        return Platform::GetNameTooLongError();
     return {};
 }
 
@@ -246,13 +245,18 @@ SaveDataResult DataBaseManager::OpenSaveData() {
         // A file the player may not open (or a folder in its place) is no damage: nothing of
         // it is moved, and the player learns what stands in the way.
         std::string named = *native;
+        const std::string Setting::DialogueSetting::Messages::*told =
+            &Setting::DialogueSetting::Messages::saveDataUnreadable;
         std::string reason = Platform::GetReadWriteError(*native);
         if (reason.empty()) reason = LibraryPathError(*native);
         // Every store writes its journal beside the file: in a folder the player may not
         // write, none would be kept.
         if (reason.empty()) {
             const std::string folder = SaveFolderOf(*native);
-            if (reason = Platform::GetFolderWriteError(folder); !reason.empty()) named = folder;
+            if (reason = Platform::GetFolderWriteError(folder); !reason.empty()) {
+                named = folder;
+                told = &Setting::DialogueSetting::Messages::saveDataFolderUnwritable;
+            }
         }
         // Read-write, so that a journal left by a crash in the middle of a store is rolled
         // back before the check rather than taken for damage.
@@ -260,8 +264,7 @@ SaveDataResult DataBaseManager::OpenSaveData() {
             reason = "cannot be opened";
         if (!reason.empty()) {
             Debug::DebugManager::Log("open save db error: " + named + ": " + reason + "\n");
-            TellSaveData(&Setting::DialogueSetting::Messages::saveDataUnreadable, named, reason,
-                         Platform::MessageBoxIcon::Stop);
+            TellSaveData(told, named, reason, Platform::MessageBoxIcon::Stop);
             return SaveDataResult::kUnreadable;
         }
         switch (CheckSaveData(m_saveData)) {

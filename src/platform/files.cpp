@@ -192,6 +192,8 @@ std::vector<std::string> ListFiles(const std::string& folderNative) {
     return names;
 }
 
+std::string GetNameTooLongError() { return std::strerror(ENAMETOOLONG); }
+
 std::string GetLastFileError() { return g_lastError; }
 
 bool CreateFolder(const std::string& native) {

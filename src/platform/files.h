@@ -54,6 +54,8 @@ std::string GetReadWriteError(const std::string& native);
 // Why files cannot be made or deleted in the folder, in the system's words (ASCII), or empty
 // when they can.
 std::string GetFolderWriteError(const std::string& native);
+// The system's words for a path too long for it (ASCII), for a limit a library measures.
+std::string GetNameTooLongError();
 // Why the last call of CreateFolder(s), CopyFile, ReplaceFile or DeleteFile on this thread
 // that failed did so, in the system's words (ASCII); empty before any failed.
 std::string GetLastFileError();

@@ -188,9 +188,16 @@ int GlyphFont::Draw(Canvas canvas, int x, int baselineY, const std::u32string& l
     for (char32_t unit : letters) {
         if (FT_Load_Char(m_face->face, unit, FT_LOAD_RENDER) != 0) continue;
         const FT_GlyphSlot glyph = m_face->face->glyph;
-        BlendCoverage(canvas, glyph->bitmap, x + glyph->bitmap_left, baselineY - glyph->bitmap_top,
-                      colour, colour >> 24);
-        x += static_cast<int>(glyph->advance.x >> 6);
+        // Measured hinted, so the pen moves as the text was measured.
+        const int advance = static_cast<int>(glyph->advance.x >> 6);
+        // Hinting can snap a stroke thinner than a pixel away altogether (the "_" of IPAGothic
+        // at 16 to 20 pixels): such a letter is drawn unhinted rather than not at all. A blank
+        // stays blank either way.
+        const bool blank = glyph->bitmap.rows == 0 || glyph->bitmap.width == 0;
+        if (!blank || FT_Load_Char(m_face->face, unit, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) == 0)
+            BlendCoverage(canvas, glyph->bitmap, x + glyph->bitmap_left,
+                          baselineY - glyph->bitmap_top, colour, colour >> 24);
+        x += advance;
     }
     return x;
 }

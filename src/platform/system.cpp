@@ -66,7 +66,8 @@ void ReturnLargeBlocksToSystem() {
 }
 
 std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& name,
-                                                        const std::string& title) {
+                                                        const std::string& title,
+                                                        Unreached* unreached) {
     const std::string base = BaseName(name);
     const std::string lockPath = base + ".lock";
     const std::string socketPath = base + ".sock";
@@ -85,9 +86,11 @@ std::unique_ptr<SingleInstance> SingleInstance::Acquire(const std::string& name,
                          std::strerror(error));
             return std::unique_ptr<SingleInstance>(new SingleInstance(-1, -1, {}, {}));
         }
-        if (const std::string why = SendRaiseRequest(socketPath, title); !why.empty())
+        if (std::string why = SendRaiseRequest(socketPath, title); !why.empty()) {
             std::fprintf(stderr, "single instance: cannot reach the running game at %s: %s\n",
                          socketPath.c_str(), why.c_str());
+            if (unreached) *unreached = {socketPath, std::move(why)};
+        }
         return nullptr;
     }
 
@@ -131,9 +134,9 @@ SingleInstance::FolderHold SingleInstance::HoldFolder(const std::string& folderN
         while (socketPath.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0)
             socketPath.append(buffer, n);
         ::close(fd);
-        return {Outcome::kHeldElsewhere, socketPath.empty()
-                                             ? std::string("no address of the running game")
-                                             : SendRaiseRequest(socketPath, title)};
+        // Said in the system's words, as every other reason is: the file holds no address.
+        return {Outcome::kHeldElsewhere, socketPath.empty() ? std::string(std::strerror(ENODATA))
+                                                            : SendRaiseRequest(socketPath, title)};
     }
     if (::ftruncate(fd, 0) != 0 || ::write(fd, m_socketPath.data(), m_socketPath.size()) !=
                                        static_cast<ssize_t>(m_socketPath.size()))

@@ -71,11 +71,20 @@ public:
         std::string reason;
     };
 
+    // Where a later start looked for the running instance, and why it could not reach it
+    // there, in the system's words (a cleaner of the temporary folder may remove the socket).
+    struct Unreached {
+        std::string address;
+        std::string reason;
+    };
+
     // The lock, or null when another process holds it; that process has then been sent
-    // `title` as a request to raise its window. A lock that cannot be taken for any other
-    // reason does not count as held by anyone.
+    // `title` as a request to raise its window, and when it could not be, `unreached` (when
+    // given) says where and why; it is left empty otherwise. A lock that cannot be taken for
+    // any other reason does not count as held by anyone.
     static std::unique_ptr<SingleInstance> Acquire(const std::string& name,
-                                                   const std::string& title);
+                                                   const std::string& title,
+                                                   Unreached* unreached = nullptr);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

@@ -92,12 +92,15 @@ void ForgetSaveDataBusy() {
         databases->m_saveData.TakeBusy();
 }
 
-void TellSaveFailed() {
+void TellSaveFailed(bool overwriting) {
     const IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     // Without a save database there is no earlier save that stays as it was.
     const bool stored = databases && databases->m_saveData.IsOpen();
-    TellFailure({"SaveFailed", stored ? &Messages::saveFailed : &Messages::saveFailedNoSaveData},
-                {"SaveBusy", &Messages::saveBusy});
+    const std::string Messages::*failed = !stored       ? &Messages::saveFailedNoSaveData
+                                          : overwriting ? &Messages::saveFailed
+                                                        : &Messages::saveFailedEmptySlot;
+    TellFailure({"SaveFailed", failed},
+                {"SaveBusy", overwriting ? &Messages::saveBusy : &Messages::saveBusyEmptySlot});
 }
 
 void TellLoadFailed() {
@@ -252,11 +255,12 @@ void SaveLoadScene::ConfirmSave(int id) {
             AskAboutSave(id, &Setting::DialogueSetting::Messages::overWrite);
             return;
         case IO::SaveState::kError:
-            // Whether the slot holds a save is unknown: saving could replace it unasked.
-            TellSaveFailed();
+            // Whether the slot holds a save is unknown: saving could replace it unasked, and
+            // the notice cannot say that one stays.
+            TellSaveFailed(false);
             return;
         case IO::SaveState::kEmpty:
-            if (SaveGame(id)) Back(nullptr);
+            if (SaveGame(id, false)) Back(nullptr);
             return;
     }
 }
@@ -278,21 +282,22 @@ void SaveLoadScene::OnDialogResult(const std::string& id, int result) {
         LoadSavedGame(*this, slot);
         return;
     }
-    if (SaveGame(slot)) Back(nullptr);
+    // Asked only about a slot that held a save.
+    if (SaveGame(slot, true)) Back(nullptr);
 }
 
-bool SaveLoadScene::SaveGame(int id) {
+bool SaveLoadScene::SaveGame(int id, bool overwriting) {
     ForgetSaveDataBusy();
     auto* play = dynamic_cast<ScenarioScene*>(m_returnScene);
     IO::SaveManager* saves = IO::SaveManager::GetInstance();
     IO::DataBaseManager* databases = IO::DataBaseManager::GetInstance();
     if (!play || !saves || !databases) {
         Debug::DebugManager::Log("save error(" + std::to_string(id) + "): no play to save");
-        TellSaveFailed();
+        TellSaveFailed(overwriting);
         return false;
     }
     if (!saves->Save(id, *play)) {
-        TellSaveFailed();
+        TellSaveFailed(overwriting);
         return false;
     }
     if (Variable::Preference* options = Variable::Preference::GetInstance()) {

@@ -53,8 +53,9 @@ public:
     void ConfirmLoad(int id);
     // Saves the play below under the id with the options and read marks, and shows the page
     // again at the next update; false, with the player told and the slot as it was, when
-    // the save fails.
-    bool SaveGame(int id);
+    // the save fails; `overwriting` when the slot held a save, which the player was asked
+    // about.
+    bool SaveGame(int id, bool overwriting);
 
     int m_mode = kSaveMode;
     std::array<std::unique_ptr<PlayDataParts>, kSlotsPerPage> m_slots;
@@ -78,8 +79,9 @@ bool LoadSavedGame(Scene& screen, int id);
 // Tells the player in the yes/no dialog that a save or a load did not happen, with the
 // settings' text for a save database locked by another program when a statement found it
 // so since the last ForgetSaveDataBusy; either answer only closes the dialog. The dialog ids
-// are no save ids, so the save screens ignore the answer.
-void TellSaveFailed();
+// are no save ids, so the save screens ignore the answer. Only a save over an earlier one
+// (`overwriting`) says that the earlier one stays: a new save replaced none.
+void TellSaveFailed(bool overwriting);
 void TellLoadFailed();
 // Called where a save, a load or a slot check begins.
 void ForgetSaveDataBusy();

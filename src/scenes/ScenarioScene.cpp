@@ -307,7 +307,8 @@ void ScenarioScene::OnButton(const std::string& buttonName) {
     if (buttonName == "tbU_QSAVE") {
         IO::SaveManager* saves = IO::SaveManager::GetInstance();
         ForgetSaveDataBusy();
-        if (!saves || !saves->QuickSave(*this)) TellSaveFailed();
+        // A ring of quick saves emptied when the game ends: the notice claims no earlier save.
+        if (!saves || !saves->QuickSave(*this)) TellSaveFailed(false);
     } else if (buttonName == kAutoButton) {
         ToggleAuto();
     } else if (buttonName == kSkipButton) {

@@ -23,8 +23,8 @@ struct DialogueSetting {
         std::string configSave = Utility::Utf8ToString("設定を保存しますか？");
         std::string configReset = Utility::Utf8ToString("設定を初期値に戻しますか？");
         std::string overWrite = Utility::Utf8ToString("上書きしますか？");
-        // In the play: a save or a load that did not happen, for any cause or because the
-        // save database was locked by another program.
+        // In the play: a save over an earlier one or a load that did not happen, for any cause
+        // or because the save database was locked by another program.
         std::string saveFailed =
             Utility::Utf8ToString("セーブできませんでした。\\n元のセーブデータはそのままです。");
         std::string loadFailed =
@@ -71,6 +71,16 @@ struct DialogueSetting {
         std::string saveDataUnguarded = Utility::Utf8ToString(
             "セーブデータを使用中にできないため、同じセーブデータのゲームを二つ起動できて"
             "しまいます。\\n同時に二つ起動しないでください。理由は次のとおりです。");
+        // A save that would have replaced no earlier one (an empty slot, a quick save) and did
+        // not happen: no earlier save to say it stays.
+        std::string saveFailedEmptySlot = Utility::Utf8ToString("セーブできませんでした。");
+        std::string saveBusyEmptySlot = Utility::Utf8ToString(
+            "セーブできませんでした。\\nセーブデータを他のプログラムが使用中です。");
+        // At the start, a save folder the player may not write (no store could keep its
+        // journal there), followed by the folder and the system's reason: the start ends.
+        std::string saveDataFolderUnwritable = Utility::Utf8ToString(
+            "セーブデータのフォルダーに書き込めないため、起動できません。\\n"
+            "フォルダーを確認してから再度起動してください。");
     };
 
     std::string object = "Dialog";  // layout of the dialog

@@ -340,6 +340,9 @@ void serialize(Archive& ar, DialogueSetting::Messages& r, unsigned) {
     SETTING_LATER_FIELD(quitSaveFailed);
     SETTING_LATER_FIELD(saveDataHeldElsewhere);
     SETTING_LATER_FIELD(saveDataUnguarded);
+    SETTING_LATER_FIELD(saveFailedEmptySlot);
+    SETTING_LATER_FIELD(saveBusyEmptySlot);
+    SETTING_LATER_FIELD(saveDataFolderUnwritable);
 }
 
 template <class Archive>

@@ -159,7 +159,7 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
 // Two starts on one save folder, each with its own runtime folder (another session, a
 // sandbox): the second leaves the save data to the first and ends, as a second instance
 // does, so that neither stores its unlocks over the other's; told why when it cannot bring the
-// first forward.
+// first forward, as is a second start in the first's runtime folder.
 TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("tessel-twice-" + std::to_string(getpid()));
@@ -174,20 +174,27 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     ASSERT_TRUE(std::filesystem::exists(saveData));
     const GameProcess second =
         StartGame(tree, (home / "data").string(), (home / "run2").string(), {});
-    const GameRun refused = EndGame(second, std::chrono::seconds(60));
-    EXPECT_TRUE(refused.endedByItself) << refused.errors;
-    EXPECT_EQ(refused.exitStatus, 0) << refused.errors;
+    // A later start ends by itself with status 0; `told` is what it says (empty: nothing).
+    const auto endsSaying = [&](const GameProcess& later, const std::string& told) {
+        const GameRun run = EndGame(later, std::chrono::seconds(60));
+        EXPECT_TRUE(run.endedByItself) << run.errors;
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        if (!told.empty()) {
+            EXPECT_NE(run.errors.find(told), std::string::npos) << run.errors;
+        }
+    };
+    endsSaying(second, "");
     // A first game that cannot be reached (a full disk left its lock file empty): the later
     // start says why it ends (headless, its message box goes to standard error).
     std::filesystem::resize_file(saveData.parent_path() / "instance.lock", 0);
-    const GameRun unreached =
-        EndGame(StartGame(tree, (home / "data").string(), (home / "run3").string(), {}),
-                std::chrono::seconds(60));
-    EXPECT_TRUE(unreached.endedByItself) << unreached.errors;
-    EXPECT_EQ(unreached.exitStatus, 0) << unreached.errors;
-    EXPECT_NE(unreached.errors.find("instance.lock\n(no address of the running game)"),
-              std::string::npos)
-        << unreached.errors;
+    endsSaying(StartGame(tree, (home / "data").string(), (home / "run3").string(), {}),
+               "instance.lock\n(No data available)");
+    // A later start in the first's runtime folder, whose socket a cleaner of the temporary
+    // folder removed: it says why it ends too.
+    for (const auto& entry : std::filesystem::directory_iterator(home / "run1"))
+        if (entry.path().extension() == ".sock") std::filesystem::remove(entry.path());
+    endsSaying(StartGame(tree, (home / "data").string(), (home / "run1").string(), {}),
+               ".sock\n(No such file or directory)");
     const GameRun ran = EndGame(first, std::chrono::milliseconds(0));
     EXPECT_TRUE(ran.endedCleanly) << ran.errors;
     EXPECT_FALSE(ran.endedByItself) << "the first game ran on";

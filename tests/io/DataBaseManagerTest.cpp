@@ -418,6 +418,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
     const std::string damagedText = "壊れていましたが、新しく作り直せない";
     const std::string uncreatableText = "セーブデータを作成できない";
     const std::string unreadableText = "セーブデータを開けない";
+    const std::string unwritableFolderText = "セーブデータのフォルダーに書き込めない";
     // No folder can have so long a name: nothing is made there.
     const fs::path longHome = m_root / std::string(300, 'x');
     // Folders of names the system takes, holding a file name longer than the database library
@@ -478,7 +479,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          {.unprivileged = true},
          "",
          IO::SaveDataResult::kUnreadable,
-         unreadableText,
+         unwritableFolderText,
          "\n" + folder + "/\n(Permission denied)",
          {"savedata.tsed"}},
         {"a disk that fills during the copy",

@@ -255,6 +255,8 @@ TEST_F(SampleWindowsTest, DialogTextsStayInsideTheFrame) {
         {"SaveBusy", &Messages::saveBusy, true},
         {"LoadBusy", &Messages::loadBusy, true},
         {"SaveFailedNoSaveData", &Messages::saveFailedNoSaveData, true},
+        {"SaveFailed", &Messages::saveFailedEmptySlot, true},
+        {"SaveBusy", &Messages::saveBusyEmptySlot, true},
         {"ConfigSaveFailed", &Messages::configSaveFailed, true},
     };
     constexpr int kInnerLine = 8;  // the sample's dialog picture draws it 8 pixels in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/glyph.h"
@@ -137,6 +138,33 @@ TEST(Glyph, ALettersBaselineLiesOneAscentBelowTheTopOfItsCell) {
         EXPECT_LE(std::abs(letterTop - textTop), 2);
         EXPECT_LE(std::abs(letterBottom - textBottom), 2);
         EXPECT_LE(letterTop, 1) << "the ink starts at the top of the cell";
+    }
+}
+
+// A path in a start-up box is read letter by letter: "my_saves" must not read "my saves" at
+// the box's sizes, where hinting would snap the underscore's thin stroke away.
+TEST(Glyph, EveryLetterOfAPathIsDrawn) {
+    for (const int size : {12, 16, 17, 18, 20, 22}) {
+        SCOPED_TRACE(size);
+        auto font = Platform::GlyphFont::Open("IPAGothic", size);
+        ASSERT_NE(font, nullptr);
+        constexpr int kWidth = 200, kHeight = 48;
+        const int baseline = font->GetAscent();
+        // The underscore's own cell: from the pen after "my" to the pen after "my_".
+        const int left = font->MeasureUtf8("my"), right = font->MeasureUtf8("my_");
+        // The ink in that cell, beside what a blank there leaves of its neighbours.
+        const auto inkUnder = [&](const std::string& text) {
+            std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
+            const int end =
+                font->DrawUtf8({pixels.data(), kWidth, kHeight}, 0, baseline, text, 0xFFFFFFFF);
+            EXPECT_EQ(end, font->MeasureUtf8(text)) << "drawn as measured";
+            int ink = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = left; x < right; ++x) ink += (pixels[y * kWidth + x] >> 24) >= 0x40;
+            return ink;
+        };
+        EXPECT_GE(inkUnder("my_saves") - inkUnder("my saves"), (right - left) / 2)
+            << "the underscore is a line along its cell";
     }
 }
 

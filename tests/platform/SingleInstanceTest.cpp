@@ -123,7 +123,7 @@ TEST(SingleInstance, AFolderLockThatCannotBeTakenSaysWhy) {
              ASSERT_EQ(first->HoldFolder(folder.string(), "Title A").outcome, Held::kHeld);
              fs::resize_file(lockFile, 0);
          },
-         false, false, Held::kHeldElsewhere, "no address of the running game"},
+         false, false, Held::kHeldElsewhere, "No data available"},
         {"a running game that listens",
          [&] {
              first = Platform::SingleInstance::Acquire(name + "-a", "Title A");

@@ -30,6 +30,7 @@
 #include "sqlite/Connection.h"
 #include "sqlite/DataBaseTestSupport.h"
 #include "sqlite/PreparedStatement.h"
+#include "utility/TextConversion.h"
 #include "variable/Preference.h"
 
 namespace ScenesTest {
@@ -319,6 +320,65 @@ TEST_F(SaveScreensTest, AFailedSaveSaysSoAndKeepsTheEarlierSave) {
     EXPECT_EQ(AcknowledgeThenDialog(), "");
     other.Close();
     EXPECT_EQ(Variable::Preference::GetInstance()->lastquicksaveid, 0);
+}
+
+// Only a save over an earlier one says that the earlier one stays: a failed save to an empty
+// slot (a full disk, a lock) or a failed quick save had none to keep.
+TEST_F(SaveScreensTest, AFailedSaveClaimsAnEarlierSaveOnlyWhereThereWasOne) {
+    const std::string kept = Utility::Utf8ToString("元のセーブデータはそのままです");
+    SQLite::Connection other;
+    std::filesystem::path blocked;
+    ASSERT_TRUE(IO::SaveManager::GetInstance()->Save(0, *Play()));
+    struct Case {
+        const char* what;
+        int slot;  // -1: the quick-save button
+        bool locked;
+        const char* told;
+        bool claimsEarlier;
+    };
+    const Case cases[] = {
+        {"a full disk over a used slot", 0, false, "SaveFailed", true},
+        {"a full disk in an empty slot", 1, false, "SaveFailed", false},
+        {"a lock over a used slot", 0, true, "SaveBusy", true},
+        {"a lock met by an empty slot", 1, true, "SaveBusy", false},
+        {"a lock met by a quick save", -1, true, "SaveBusy", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.slot < 0) {
+            Lock(other);
+            PressWindowButton("tbU_QSAVE");
+        } else {
+            PressWindowButton("tbD_SAVE");
+            Scenes::SaveLoadScene* save = Await<Scenes::SaveLoadScene>();
+            ASSERT_NE(save, nullptr);
+            ASSERT_EQ(save->m_slots[static_cast<std::size_t>(c.slot)]->m_slotId, c.slot);
+            // A used slot asks first; the lock comes after its question, as another program's
+            // may.
+            const bool used = c.slot == 0;
+            if (!c.locked) std::filesystem::create_directory(blocked = NextStagedPicture(c.slot));
+            if (c.locked && !used) Lock(other);
+            Click(SlotAt(*save, c.slot));
+            if (used) {
+                ASSERT_NE(Manager().GetDialog(), nullptr);
+                if (c.locked) Lock(other);
+                EXPECT_EQ(AnswerThenDialog(true), c.told);
+            }
+        }
+        const Objects::Dialog* dialog = Manager().GetDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_identifier, c.told);
+        EXPECT_EQ(dialog->m_message.m_text.find(kept) != std::string::npos, c.claimsEarlier)
+            << dialog->m_message.m_text;
+        EXPECT_EQ(AcknowledgeThenDialog(), "");
+        other.Close();
+        if (!blocked.empty()) std::filesystem::remove(blocked);
+        blocked.clear();
+        if (c.slot >= 0) {
+            Click({20, 20}, 1);
+            ASSERT_NE(Await<Scenes::QuenvaleScenarioScene>(), nullptr);
+        }
+    }
 }
 
 // Where a load can fail: the player is told, the load screen stays and the play below it goes

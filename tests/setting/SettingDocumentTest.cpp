@@ -127,7 +127,8 @@ TEST(SettingDocument, ElementNamesFollowTheKeys) {
             " Messages End Save Title Load ConfigSave ConfigReset OverWrite SaveFailed LoadFailed "
             "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable "
             "SaveDataUncreatable SaveDataDamagedUncreatable SaveFailedNoSaveData "
-            "ConfigSaveFailed QuitSaveFailed SaveDataHeldElsewhere SaveDataUnguarded Se",
+            "ConfigSaveFailed QuitSaveFailed SaveDataHeldElsewhere SaveDataUnguarded "
+            "SaveFailedEmptySlot SaveBusyEmptySlot SaveDataFolderUnwritable Se",
         "Voice MouseThresholdLow MouseThresholdHigh CharacterVoiceName count item_version item",
         "Bgm Bgm count item_version item Name LoopStart LoopEnd",
         "TextBox TextBox count item_version item Type Font" + font + " TextPosition" + point +
@@ -268,6 +269,8 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
     source.m_dialogueSetting.messages.saveBusy = "busy";
     source.m_dialogueSetting.messages.loadFailed = "no load";
     source.m_dialogueSetting.messages.saveDataUnreadable = "no file";
+    source.m_dialogueSetting.messages.saveDataUnguarded = "unguarded";
+    source.m_dialogueSetting.messages.saveFailedEmptySlot = "no new save";
     source.m_textEditSetting.caretColor = 0x12345678;  // read after the dialog
     const std::string written = Write(source);
     const Setting::DialogueSetting::Messages defaults;
@@ -276,16 +279,20 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
     ASSERT_NE(cut, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     const std::size_t third = written.find("<SaveBusy>");
+    const std::size_t emptySlot = written.find("<SaveFailedEmptySlot>");
+    ASSERT_NE(emptySlot, std::string::npos);
     const struct {
         const char* what;
         std::string document;
-        std::string loadFailed, saveBusy;
+        std::string loadFailed, saveBusy, unguarded, emptySlot;
     } cases[] = {
         {"none of them", written.substr(0, cut) + written.substr(end), defaults.loadFailed,
-         defaults.saveBusy},
+         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot},
         {"the first two", written.substr(0, third) + written.substr(end), "no load",
-         defaults.saveBusy},
-        {"all", written, "no load", "busy"},
+         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot},
+        {"those before the empty slot's", written.substr(0, emptySlot) + written.substr(end),
+         "no load", "busy", "unguarded", defaults.saveFailedEmptySlot},
+        {"all", written, "no load", "busy", "unguarded", "no new save"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,6 +301,8 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
         const auto& messages = settings.m_dialogueSetting.messages;
         EXPECT_EQ(messages.loadFailed, c.loadFailed);
         EXPECT_EQ(messages.saveBusy, c.saveBusy);
+        EXPECT_EQ(messages.saveDataUnguarded, c.unguarded);
+        EXPECT_EQ(messages.saveFailedEmptySlot, c.emptySlot);
         EXPECT_EQ(messages.saveDataDamaged, defaults.saveDataDamaged);
         EXPECT_EQ(settings.m_textEditSetting.caretColor, 0x12345678u);
     }
