@@ -165,14 +165,17 @@ TEST_F(OverlayEffectsTest, EachOffSwitchesOffAnotherRunningOverlay) {
             Effects::Effect* last = Start(c.name, c.position, c.lastArgument);
             ASSERT_NE(first, nullptr);
             ASSERT_NE(last, nullptr);
+            // By serial: an "off" made after an overlay has gone may take its address.
+            const std::uint64_t firstSerial = first->GetSerial();
+            const std::uint64_t lastSerial = last->GetSerial();
             for (int frame = 0; frame < 60; ++frame) Frame();
             Start(c.name, c.position, "off");
             for (int frame = 0; frame < between; ++frame) Frame();
-            ASSERT_TRUE(Holds(first));
+            ASSERT_TRUE(HoldsSerial(firstSerial));
             Start(c.name, c.position, "off");
             EXPECT_TRUE(first->IsSwitchedOff());
-            for (int frame = 0; frame < 200 && Holds(first); ++frame) Frame();
-            EXPECT_FALSE(Holds(first) || Holds(last));
+            for (int frame = 0; frame < 200 && HoldsSerial(firstSerial); ++frame) Frame();
+            EXPECT_FALSE(HoldsSerial(firstSerial) || HoldsSerial(lastSerial));
             m_effects.RemoveAll();
         }
     EXPECT_EQ(EffectLogLines(), 0) << Log();
