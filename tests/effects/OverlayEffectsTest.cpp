@@ -623,4 +623,71 @@ TEST_F(OverlayEffectsTest, ASaveLeavesOutOverlaysThatAreSwitchingOff) {
     loaded.m_objectManager.Release();
 }
 
+// A load brings back the stage that was saved. Two overlays, the last switched off by an "off"
+// that is saved with them (the dim's stays in its layer until a clear): the "off" made again by
+// the load switches nothing, and the first overlay stays on.
+TEST_F(OverlayEffectsTest, ALoadKeepsOnTheOverlayAnOffLeftRunning) {
+    WriteOverlayPictures();
+    WriteImage("Effect/砂煙/sand_s.png", 256, 256, [](int, int) { return kWhite; });
+    PlaceDot(1);
+    Scenes::SceneManager scenes;  // the flame's "off" looks in the current scene
+    scenes.SwitchScene(m_scene.get(), nullptr);
+    IO::DataBaseManager databases;
+    ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
+    TestSupport::Exec(databases.m_gameData,
+                      "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
+                      "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
+                      "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
+                      "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0), ('砂煙', 1, 0, 0);");
+    m_effects.LoadEffectTable();
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* firstArgument = "";
+        const char* lastArgument = "";
+    };
+    for (const Case& c : {
+             Case{"薄暗く", "", "上下", "左右"},
+             Case{"ぼかし", "背景上"},
+             Case{"夢世界改", "背景上"},
+             Case{"下火", "エフェクト下"},
+             Case{"覗き", ""},
+             Case{"画面揺らぎ", "背景上"},
+             Case{"砂煙", ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Start(c.name, c.position, c.firstArgument), nullptr);
+        ASSERT_NE(Start(c.name, c.position, c.lastArgument), nullptr);
+        for (int frame = 0; frame < 60; ++frame) Frame();
+        ASSERT_NE(Start(c.name, c.position, "off"), nullptr);
+        SQLite::Connection save;
+        ASSERT_TRUE(save.Open(":memory:"));
+        TestSupport::Exec(save, TestSupport::kSaveSchema);
+        for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
+            for (const auto& object : *Layers().GetLayer(layer)) {
+                if (auto* effect = dynamic_cast<Effects::Effect*>(object.get())) {
+                    ASSERT_TRUE(IO::ObjectDataStore::SaveEffects(save, 1, *effect));
+                }
+            }
+        m_effects.RemoveAll();
+
+        IO::ObjectDataStore::LoadEffects(save, 1, *m_scene);
+        for (int frame = 0; frame < 100; ++frame) Frame();
+        std::vector<const Effects::Effect*> on;
+        for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
+            for (const auto& object : *Layers().GetLayer(layer)) {
+                const auto* effect = dynamic_cast<const Effects::Effect*>(object.get());
+                if (effect && effect->m_name == Sjis(c.name) && effect->m_argument != "off")
+                    on.push_back(effect);
+            }
+        EXPECT_EQ(on.size(), 1u);
+        for (const Effects::Effect* effect : on) {
+            EXPECT_EQ(effect->m_argument, Sjis(c.firstArgument));
+            EXPECT_FALSE(effect->IsSwitchedOff());
+        }
+        m_effects.RemoveAll();
+    }
+    EXPECT_EQ(EffectLogLines(), 0) << Log();
+}
+
 }  // namespace
