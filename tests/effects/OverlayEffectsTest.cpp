@@ -37,6 +37,23 @@ using TestSupport::Sjis;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
+// The overlays an "off" switches, as a script starts two of one name (UTF-8).
+struct Switchable {
+    const char* name;
+    const char* position;
+    const char* firstArgument = "";
+    const char* lastArgument = "";
+};
+const Switchable kSwitchables[] = {
+    {"薄暗く", "", "上下", "左右"},
+    {"ぼかし", "背景上"},
+    {"夢世界改", "背景上"},
+    {"下火", "エフェクト下"},
+    {"覗き", ""},
+    {"画面揺らぎ", "背景上"},
+    {"砂煙", ""},
+};
+
 class OverlayEffectsTest : public EffectsTest::EffectsFixture {
 protected:
     using Painter = std::function<std::uint32_t(int x, int y)>;
@@ -82,6 +99,16 @@ protected:
                    [](int x, int) { return x == 0 ? kWhite : 0u; });
         WriteImage("Effect/下火/hinokosita.png", 1040, 614,
                    [](int x, int y) { return x == 0 && y == 0 ? kWhite : 0u; });
+    }
+    // An effect table in which every switchable overlay is saved.
+    void SaveEverySwitchable(IO::DataBaseManager& databases) {
+        ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
+        TestSupport::Exec(databases.m_gameData,
+                          "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
+                          "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
+                          "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
+                          "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0), ('砂煙', 1, 0, 0);");
+        m_effects.LoadEffectTable();
     }
     // Frames until the effect is gone (0: in the frame it was started); -1 past the limit.
     int FramesUntilGone(const Effects::Effect* effect, int limit, bool draw = false) {
@@ -143,21 +170,7 @@ TEST_F(OverlayEffectsTest, EachOffSwitchesOffAnotherRunningOverlay) {
     PlaceDot(1);
     Scenes::SceneManager scenes;  // the flame looks for itself in the current scene
     scenes.SwitchScene(m_scene.get(), nullptr);
-    struct Case {
-        const char* name;
-        const char* position;
-        const char* firstArgument = "";
-        const char* lastArgument = "";
-    };
-    for (const Case& c : {
-             Case{"薄暗く", "", "上下", "左右"},
-             Case{"ぼかし", "背景上"},
-             Case{"夢世界改", "背景上"},
-             Case{"下火", "エフェクト下"},
-             Case{"覗き", ""},
-             Case{"画面揺らぎ", "背景上"},
-             Case{"砂煙", ""},
-         })
+    for (const Switchable& c : kSwitchables)
         for (int between : {0, 10, 60}) {
             SCOPED_TRACE(std::string(c.name) +
                          ", frames between the offs: " + std::to_string(between));
@@ -582,13 +595,7 @@ TEST_F(OverlayEffectsTest, ASaveLeavesOutOverlaysThatAreSwitchingOff) {
     WriteOverlayPictures();
     PlaceDot(1);
     IO::DataBaseManager databases;
-    ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
-    TestSupport::Exec(databases.m_gameData,
-                      "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
-                      "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
-                      "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
-                      "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0);");
-    m_effects.LoadEffectTable();
+    SaveEverySwitchable(databases);
     struct Case {
         const char* name;
         const char* position;
@@ -633,28 +640,8 @@ TEST_F(OverlayEffectsTest, ALoadKeepsOnTheOverlayAnOffLeftRunning) {
     Scenes::SceneManager scenes;  // the flame's "off" looks in the current scene
     scenes.SwitchScene(m_scene.get(), nullptr);
     IO::DataBaseManager databases;
-    ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
-    TestSupport::Exec(databases.m_gameData,
-                      "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
-                      "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
-                      "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
-                      "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0), ('砂煙', 1, 0, 0);");
-    m_effects.LoadEffectTable();
-    struct Case {
-        const char* name;
-        const char* position;
-        const char* firstArgument = "";
-        const char* lastArgument = "";
-    };
-    for (const Case& c : {
-             Case{"薄暗く", "", "上下", "左右"},
-             Case{"ぼかし", "背景上"},
-             Case{"夢世界改", "背景上"},
-             Case{"下火", "エフェクト下"},
-             Case{"覗き", ""},
-             Case{"画面揺らぎ", "背景上"},
-             Case{"砂煙", ""},
-         }) {
+    SaveEverySwitchable(databases);
+    for (const Switchable& c : kSwitchables) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(Start(c.name, c.position, c.firstArgument), nullptr);
         ASSERT_NE(Start(c.name, c.position, c.lastArgument), nullptr);
