@@ -208,8 +208,9 @@ bool SoundManager::SetVolume(const std::string& name, double level) {
     std::lock_guard lock(m_lock);
     Sound* sound = FindSound(name);
     if (!sound) return false;
-    sound->SetVolume(ToBufferVolume(level));
-    sound->SetScriptLevel(level);
+    // A level the buffer refuses (above full) leaves the sound, and what a save stores of it,
+    // as they were.
+    if (sound->SetVolume(ToBufferVolume(level))) sound->SetScriptLevel(level);
     return true;
 }
 

@@ -89,7 +89,7 @@ void BlurEffect::Initialize() {
         return;
     }
     if (OverlaySwitch::IsOffArgument(*this)) {
-        BlurEffect* running = OverlaySwitch::FindRunning<BlurEffect>(m_owner, m_layer, m_name);
+        BlurEffect* running = OverlaySwitch::FindRunning<BlurEffect>(*this, m_owner, m_layer);
         // The dream fog is a blur too; only the same class is switched.
         if (running && typeid(*running) == typeid(*this)) running->TurnOff();
         return;

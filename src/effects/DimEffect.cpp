@@ -47,7 +47,7 @@ void DimEffect::Initialize() {
         return;
     }
     if (OverlaySwitch::IsOffArgument(*this)) {
-        if (DimEffect* running = OverlaySwitch::FindRunning<DimEffect>(m_owner, 16, m_name)) {
+        if (DimEffect* running = OverlaySwitch::FindRunning<DimEffect>(*this, m_owner, 16)) {
             running->m_counter = 0;
             running->m_state = OverlayState::TurningOff;
         }

@@ -77,6 +77,9 @@ public:
     std::string m_argument;            // the script's argument text
     std::string m_position;            // the script's position text
     Scenes::Scene* m_owner = nullptr;  // the scene it was made for; not owned
+    // Made again from a save's row rather than by the script: what its start once did to
+    // other effects (an "off" switching an overlay) is already in the saved stage.
+    bool m_restored = false;
 
 private:
     bool m_givenUp = false;

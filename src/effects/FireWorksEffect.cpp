@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "audio/SoundManager.h"
 #include "drawing/TextureBoard.h"
@@ -45,8 +44,8 @@ void FireWorksEffect::Initialize() {
         return;
     }
     // Two of the three burst pictures: the first (fireworks_00, 64 x 256) never grows beyond
-    // scale 0, so it is left out. A burst without its picture goes on unseen beside the other.
-    std::vector<std::string> missing;
+    // scale 0, so it is left out. A burst without its picture keeps its timing unseen, and
+    // without either picture the bangs still go on.
     for (std::size_t i = 0; i < m_bursts.size(); ++i) {
         BurstBoard& burst = m_bursts[i];
         const std::string picture = EffectImagePath("\x89\xd4\x89\xce\\fireworks_0" +
@@ -55,7 +54,7 @@ void FireWorksEffect::Initialize() {
         if (burst.board)
             burst.board->m_blendMode = 1;
         else
-            missing.push_back(picture);
+            GoOnWithout("no picture " + picture);
         burst.x = GameWidth() / 2 - kBurstSize / 2;
         burst.y = GameHeight() / 2 - kBurstSize / 2;
         burst.scale = 0.05f * static_cast<float>(i + 1);
@@ -63,8 +62,6 @@ void FireWorksEffect::Initialize() {
         burst.color = kColors[0];
         Show(burst);
     }
-    TellMissingPictures(missing, missing.size() < m_bursts.size());
-    if (HasGivenUp()) return;
     PlayBang();
 }
 

@@ -29,7 +29,7 @@ void FlameEffect::Initialize() {
     if (OverlaySwitch::IsOffArgument(*this)) {
         const Scenes::SceneManager* scenes = Scenes::SceneManager::GetInstance();
         Scenes::Scene* current = scenes ? scenes->GetCurrentScene() : nullptr;
-        if (auto* running = OverlaySwitch::FindRunning<FlameEffect>(current, m_layer, m_name)) {
+        if (auto* running = OverlaySwitch::FindRunning<FlameEffect>(*this, current, m_layer)) {
             running->m_counter = 0;
             running->m_state = OverlayState::TurningOff;
         }

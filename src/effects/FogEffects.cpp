@@ -89,7 +89,7 @@ void SandFogEffect::Initialize() {
     if (OverlaySwitch::IsOffArgument(*this)) {
         // With a fog to switch off this instance ends at once; without one it stays, empty,
         // until a clear.
-        if (auto* running = OverlaySwitch::FindRunning<SandFogEffect>(m_owner, 2, m_name)) {
+        if (auto* running = OverlaySwitch::FindRunning<SandFogEffect>(*this, m_owner, 2)) {
             running->m_fading = true;
             m_finished = true;
         }

@@ -80,7 +80,7 @@ void AffectionRiseEffect::Build() {
     const std::string folder = EffectTexturePath("Effect/好感度上昇/");
     AddEmblems(folder + entry->image, anchorX);
     AddFluffs(folder + "watage_bara_02.png", anchorX);
-    if (!HasBoard()) return;  // Initialize gives up: no sound for nothing shown
+    // Heard even when none of the pictures loaded and the effect gives up.
     if (Audio::SoundManager* sounds = Audio::SoundManager::GetInstance()) {
         sounds->Load(kSoundName, 1, false, true);
         sounds->Play(kSoundName, false);

@@ -3,7 +3,8 @@
 // with a sound. They differ only in how many emblems and fluffs they release.
 //
 // An argument that names no character of the table makes nothing; the effect then logs one
-// line and ends at once, rather than being kept or saved while showing nothing.
+// line and ends at once, rather than being kept or saved while showing nothing. With none of
+// its pictures it ends at once too, but its sound is heard.
 #pragma once
 
 #include <string>

@@ -2,7 +2,8 @@
 // argument "off". That second instance builds nothing: it finds the running one by its script
 // name in a search layer and tells it to fade out, then ends at once (unless its class says
 // otherwise). Each "off" switches one overlay still running, never an earlier "off" nor an
-// overlay an earlier "off" switched.
+// overlay an earlier "off" switched. An "off" made again by a load switches nothing: what it
+// switched was left out of the save, and the overlays restored before it are those still on.
 #pragma once
 
 #include <string>
@@ -40,19 +41,20 @@ class OverlaySwitch {
 public:
     static bool IsOffArgument(const Effect& effect) { return effect.m_argument == "off"; }
 
-    // The last effect named `name` in `layer` of `scene`'s objects that is a T still running:
-    // neither an "off" instance, nor one already switching off, nor one that has ended. Those
-    // stay in the layer a while (the dim's "off" until a clear), and the last object of the
-    // name alone would often be one of them: a second "off" would then leave an earlier
-    // overlay on for good.
+    // The overlay the "off" instance `off` switches: the last effect of its name in `layer`
+    // of `scene`'s objects that is a T still running, neither an "off" instance, nor one
+    // already switching off, nor one that has ended. Those stay in the layer a while (the
+    // dim's "off" until a clear), and the last object of the name alone would often be one of
+    // them: a second "off" would then leave an earlier overlay on for good. None for an "off"
+    // made again by a load.
     template <class T>
-    static T* FindRunning(Scenes::Scene* scene, int layer, const std::string& name) {
+    static T* FindRunning(const Effect& off, Scenes::Scene* scene, int layer) {
         const Objects::ObjectManager::Layer* objects =
-            scene ? scene->m_objectManager.GetLayer(layer) : nullptr;
+            scene && !off.m_restored ? scene->m_objectManager.GetLayer(layer) : nullptr;
         if (!objects) return nullptr;
         for (auto held = objects->rbegin(); held != objects->rend(); ++held) {
             auto* effect = dynamic_cast<T*>(held->get());
-            if (effect && effect->m_name == name && IsRunning(*effect)) return effect;
+            if (effect && effect->m_name == off.m_name && IsRunning(*effect)) return effect;
         }
         return nullptr;
     }

@@ -23,7 +23,7 @@ void PeepingEffect::Initialize() {
         return;
     }
     if (OverlaySwitch::IsOffArgument(*this)) {
-        if (auto* running = OverlaySwitch::FindRunning<PeepingEffect>(m_owner, 16, m_name))
+        if (auto* running = OverlaySwitch::FindRunning<PeepingEffect>(*this, m_owner, 16))
             running->m_off = true;
         return;
     }

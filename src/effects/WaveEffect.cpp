@@ -34,7 +34,7 @@ void WaveEffect::Initialize() {
         return;
     }
     if (OverlaySwitch::IsOffArgument(*this)) {
-        if (auto* running = OverlaySwitch::FindRunning<WaveEffect>(m_owner, 1, m_name))
+        if (auto* running = OverlaySwitch::FindRunning<WaveEffect>(*this, m_owner, 1))
             running->m_off = true;
         return;
     }

@@ -266,6 +266,7 @@ void LoadEffects(SQLite::Connection& connection, int id, Scenes::ScenarioScene& 
         effect->m_position = std::move(position);
         effect->m_name = std::move(className);
         effect->m_owner = &scene;
+        effect->m_restored = true;
         effect->Initialize();
         const int layer = effect->GetLayer();
         Objects::ObjectManager::Layer* list = scene.m_objectManager.GetLayer(layer);

@@ -85,9 +85,10 @@ int SeCommand::Execute(Scenes::Scene* scene, const Element* element) {
     const bool loop = element->GetAttribute("loop") == "on";
     // -1 stands for an attribute left out, and a value that is no number is logged and left
     // out: the sound plays at its channel's level, or without a fade. Any other volume outside
-    // 0 to 100 refuses the sound.
+    // 0 to 100 is logged and handed on all the same: the buffer takes no level above full, so
+    // above 100 the sound plays at its channel's level, and below 0 silently.
     const std::optional<int> volume = ReadOptionalNumber(element, "volume");
-    if (volume && !InPercentRange(kSe, "volume", *volume)) return kPlaying;
+    if (volume) InPercentRange(kSe, "volume", *volume);
     const std::optional<int> fadeIn = ReadOptionalNumber(element, "fadeintime");
     if (!sounds->Load(name, kEffectChannel, false, false)) return kPlaying;
     if (volume) sounds->SetVolume(name, *volume / 100.0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <list>
@@ -8,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include "audio/OggFixture.h"
+#include "audio/SoundManager.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/TextureBoardManager.h"
 #include "effects/BloodEffect.h"
@@ -16,6 +19,7 @@
 #include "effects/EffectsFixture.h"
 #include "effects/FireWorksEffect.h"
 #include "effects/LightPillarEffect.h"
+#include "effects/LoveUpEffect.h"
 #include "effects/PuffEffect.h"
 #include "effects/ShiningSkyEffect.h"
 #include "effects/ThunderEffect.h"
@@ -24,6 +28,7 @@
 #include "io/ObjectDataStore.h"
 #include "objects/Background.h"
 #include "objects/Character.h"
+#include "platform/sound.h"
 #include "scenario/SetCommand.h"
 #include "sqlite/DataBaseTestSupport.h"
 #include "utility/Random.h"
@@ -144,27 +149,68 @@ TEST_F(EffectCatalogueTest, EveryEffectRunsWithItsPictures) {
 }
 
 // Without their pictures the effects that read some end at once with one line each, except
-// the character glow, which draws nothing and stays until a clear; the others run as before.
+// the character glow, which draws nothing and stays until a clear, and the fireworks, which go
+// on unseen with their bangs and name both their pictures; the others run as before.
 TEST_F(EffectCatalogueTest, WithoutPicturesAnEffectEndsAtOnceWithOneLine) {
     Stage();
     const std::size_t boards = m_boards->GetBoardCount();
-    int pictured = 0;
+    int lines = 0;
     for (const Entry& entry : kCatalogue) {
         SCOPED_TRACE(entry.name);
         Effects::Effect* effect = Start(entry.name, entry.position, entry.argument);
         ASSERT_NE(effect, nullptr);
         m_effects.RemoveFinished();
+        const std::string name = entry.name;
+        const bool stays = name == "キャラ光る" || name == "花火";
         // The fade finds no play scene here and ends at once too.
-        const bool stays = std::string(entry.name) == "キャラ光る";
-        const bool endsAtOnce =
-            (entry.pictures && !stays) || std::string(entry.name) == "背景フェード";
+        const bool endsAtOnce = (entry.pictures && !stays) || name == "背景フェード";
         EXPECT_EQ(Holds(effect), !endsAtOnce);
-        pictured += entry.pictures;
-        EXPECT_EQ(EffectLogLines(), pictured);
+        lines += name == "花火" ? 2 : entry.pictures;
+        EXPECT_EQ(EffectLogLines(), lines);
         EXPECT_EQ(RunOut(effect, 300) == 300, stays || (!endsAtOnce && !entry.finishes));
         m_effects.RemoveAll();
         EXPECT_EQ(m_boards->GetBoardCount(), boards);
     }
+}
+
+// Without any of their pictures the affection rise and the fireworks are still heard: the
+// affection's sound as it ends, the fireworks' bang at their start and at every relaunch.
+TEST_F(EffectCatalogueTest, WithoutTheirPicturesTheAffectionAndTheFireworksAreHeard) {
+    Audio::SoundManager sounds;
+    sounds.Initialize(Platform::SoundDevice::OpenOffline(44100), false);
+    const std::string bang = "se_04_033b";
+    for (const std::string& name : {std::string(Effects::AffectionRiseEffect::kSoundName), bang}) {
+        std::string relative =
+            Audio::SoundManager::MakeSoundPath(1, name).substr(m_folder.EnginePath().size());
+        std::replace(relative.begin(), relative.end(), '\\', '/');
+        m_folder.Write(relative,
+                       AudioTest::EncodeOgg(AudioTest::Tone(4410, 1, 44100, 440, 0.5), 1, 44100));
+    }
+
+    Effects::Effect* affection = Start("好感度上昇", "立ち絵中");
+    ASSERT_NE(affection, nullptr);
+    EXPECT_TRUE(affection->HasGivenUp());
+    EXPECT_TRUE(sounds.IsLoaded(Effects::AffectionRiseEffect::kSoundName));
+
+    auto* fireworks = static_cast<Effects::FireWorksEffect*>(Start("花火"));
+    ASSERT_NE(fireworks, nullptr);
+    ASSERT_FALSE(fireworks->HasGivenUp()) << "the next removal would end it";
+    int launches = 1;
+    int bangs = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (sounds.IsLoaded(bang)) {
+            ++bangs;
+            sounds.Unload(bang);
+        }
+        const int before = fireworks->GetBursts()[0].state;
+        Frame();
+        const int after = fireworks->GetBursts()[0].state;
+        launches += after != before && after == Effects::FireWorksEffect::BurstBoard::kOpening;
+    }
+    EXPECT_TRUE(Holds(fireworks));
+    EXPECT_GE(launches, 3);
+    EXPECT_EQ(bangs + sounds.IsLoaded(bang), launches);
+    m_effects.RemoveAll();
 }
 
 // The image cycles' schedules, read after chosen updates: each picture's opacity (the puff:

@@ -35,6 +35,10 @@ protected:
     bool Holds(const Objects::Object* object) const {
         return m_scene->m_objectManager.Contains(object);
     }
+    // For an object that may have been deleted meanwhile: a new one can take its address.
+    bool HoldsSerial(std::uint64_t serial) const {
+        return m_scene->m_objectManager.FindBySerial(serial) != nullptr;
+    }
     // The debug log's lines that start with "<effect>", since the fixture was set up.
     int EffectLogLines() const;
     Objects::ObjectManager& Layers() { return m_scene->m_objectManager; }

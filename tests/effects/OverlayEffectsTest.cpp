@@ -37,6 +37,23 @@ using TestSupport::Sjis;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
+// The overlays an "off" switches, as a script starts two of one name (UTF-8).
+struct Switchable {
+    const char* name;
+    const char* position;
+    const char* firstArgument = "";
+    const char* lastArgument = "";
+};
+const Switchable kSwitchables[] = {
+    {"薄暗く", "", "上下", "左右"},
+    {"ぼかし", "背景上"},
+    {"夢世界改", "背景上"},
+    {"下火", "エフェクト下"},
+    {"覗き", ""},
+    {"画面揺らぎ", "背景上"},
+    {"砂煙", ""},
+};
+
 class OverlayEffectsTest : public EffectsTest::EffectsFixture {
 protected:
     using Painter = std::function<std::uint32_t(int x, int y)>;
@@ -82,6 +99,16 @@ protected:
                    [](int x, int) { return x == 0 ? kWhite : 0u; });
         WriteImage("Effect/下火/hinokosita.png", 1040, 614,
                    [](int x, int y) { return x == 0 && y == 0 ? kWhite : 0u; });
+    }
+    // An effect table in which every switchable overlay is saved.
+    void SaveEverySwitchable(IO::DataBaseManager& databases) {
+        ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
+        TestSupport::Exec(databases.m_gameData,
+                          "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
+                          "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
+                          "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
+                          "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0), ('砂煙', 1, 0, 0);");
+        m_effects.LoadEffectTable();
     }
     // Frames until the effect is gone (0: in the frame it was started); -1 past the limit.
     int FramesUntilGone(const Effects::Effect* effect, int limit, bool draw = false) {
@@ -143,21 +170,7 @@ TEST_F(OverlayEffectsTest, EachOffSwitchesOffAnotherRunningOverlay) {
     PlaceDot(1);
     Scenes::SceneManager scenes;  // the flame looks for itself in the current scene
     scenes.SwitchScene(m_scene.get(), nullptr);
-    struct Case {
-        const char* name;
-        const char* position;
-        const char* firstArgument = "";
-        const char* lastArgument = "";
-    };
-    for (const Case& c : {
-             Case{"薄暗く", "", "上下", "左右"},
-             Case{"ぼかし", "背景上"},
-             Case{"夢世界改", "背景上"},
-             Case{"下火", "エフェクト下"},
-             Case{"覗き", ""},
-             Case{"画面揺らぎ", "背景上"},
-             Case{"砂煙", ""},
-         })
+    for (const Switchable& c : kSwitchables)
         for (int between : {0, 10, 60}) {
             SCOPED_TRACE(std::string(c.name) +
                          ", frames between the offs: " + std::to_string(between));
@@ -165,14 +178,17 @@ TEST_F(OverlayEffectsTest, EachOffSwitchesOffAnotherRunningOverlay) {
             Effects::Effect* last = Start(c.name, c.position, c.lastArgument);
             ASSERT_NE(first, nullptr);
             ASSERT_NE(last, nullptr);
+            // By serial: an "off" made after an overlay has gone may take its address.
+            const std::uint64_t firstSerial = first->GetSerial();
+            const std::uint64_t lastSerial = last->GetSerial();
             for (int frame = 0; frame < 60; ++frame) Frame();
             Start(c.name, c.position, "off");
             for (int frame = 0; frame < between; ++frame) Frame();
-            ASSERT_TRUE(Holds(first));
+            ASSERT_TRUE(HoldsSerial(firstSerial));
             Start(c.name, c.position, "off");
             EXPECT_TRUE(first->IsSwitchedOff());
-            for (int frame = 0; frame < 200 && Holds(first); ++frame) Frame();
-            EXPECT_FALSE(Holds(first) || Holds(last));
+            for (int frame = 0; frame < 200 && HoldsSerial(firstSerial); ++frame) Frame();
+            EXPECT_FALSE(HoldsSerial(firstSerial) || HoldsSerial(lastSerial));
             m_effects.RemoveAll();
         }
     EXPECT_EQ(EffectLogLines(), 0) << Log();
@@ -579,13 +595,7 @@ TEST_F(OverlayEffectsTest, ASaveLeavesOutOverlaysThatAreSwitchingOff) {
     WriteOverlayPictures();
     PlaceDot(1);
     IO::DataBaseManager databases;
-    ASSERT_TRUE(databases.m_gameData.Open(":memory:"));
-    TestSupport::Exec(databases.m_gameData,
-                      "CREATE TABLE effect (name TEXT, issave INTEGER, isexchange INTEGER, "
-                      "isskip INTEGER); INSERT INTO effect VALUES ('ぼかし', 1, 0, 0), "
-                      "('夢世界改', 1, 0, 0), ('薄暗く', 1, 0, 0), ('下火', 1, 0, 0), "
-                      "('覗き', 1, 0, 0), ('画面揺らぎ', 1, 0, 0);");
-    m_effects.LoadEffectTable();
+    SaveEverySwitchable(databases);
     struct Case {
         const char* name;
         const char* position;
@@ -618,6 +628,53 @@ TEST_F(OverlayEffectsTest, ASaveLeavesOutOverlaysThatAreSwitchingOff) {
             names.push_back(object->m_name);
     EXPECT_EQ(names, (std::vector<std::string>{Sjis("ぼかし"), Sjis("下火"), Sjis("画面揺らぎ")}));
     loaded.m_objectManager.Release();
+}
+
+// A load brings back the stage that was saved. Two overlays, the last switched off by an "off"
+// that is saved with them (the dim's stays in its layer until a clear): the "off" made again by
+// the load switches nothing, and the first overlay stays on.
+TEST_F(OverlayEffectsTest, ALoadKeepsOnTheOverlayAnOffLeftRunning) {
+    WriteOverlayPictures();
+    WriteImage("Effect/砂煙/sand_s.png", 256, 256, [](int, int) { return kWhite; });
+    PlaceDot(1);
+    Scenes::SceneManager scenes;  // the flame's "off" looks in the current scene
+    scenes.SwitchScene(m_scene.get(), nullptr);
+    IO::DataBaseManager databases;
+    SaveEverySwitchable(databases);
+    for (const Switchable& c : kSwitchables) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Start(c.name, c.position, c.firstArgument), nullptr);
+        ASSERT_NE(Start(c.name, c.position, c.lastArgument), nullptr);
+        for (int frame = 0; frame < 60; ++frame) Frame();
+        ASSERT_NE(Start(c.name, c.position, "off"), nullptr);
+        SQLite::Connection save;
+        ASSERT_TRUE(save.Open(":memory:"));
+        TestSupport::Exec(save, TestSupport::kSaveSchema);
+        for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
+            for (const auto& object : *Layers().GetLayer(layer)) {
+                if (auto* effect = dynamic_cast<Effects::Effect*>(object.get())) {
+                    ASSERT_TRUE(IO::ObjectDataStore::SaveEffects(save, 1, *effect));
+                }
+            }
+        m_effects.RemoveAll();
+
+        IO::ObjectDataStore::LoadEffects(save, 1, *m_scene);
+        for (int frame = 0; frame < 100; ++frame) Frame();
+        std::vector<const Effects::Effect*> on;
+        for (int layer = 0; layer < Objects::ObjectManager::kLayerCount; ++layer)
+            for (const auto& object : *Layers().GetLayer(layer)) {
+                const auto* effect = dynamic_cast<const Effects::Effect*>(object.get());
+                if (effect && effect->m_name == Sjis(c.name) && effect->m_argument != "off")
+                    on.push_back(effect);
+            }
+        EXPECT_EQ(on.size(), 1u);
+        for (const Effects::Effect* effect : on) {
+            EXPECT_EQ(effect->m_argument, Sjis(c.firstArgument));
+            EXPECT_FALSE(effect->IsSwitchedOff());
+        }
+        m_effects.RemoveAll();
+    }
+    EXPECT_EQ(EffectLogLines(), 0) << Log();
 }
 
 }  // namespace

@@ -104,9 +104,10 @@ TEST_F(SoundMovieEffectCommandsTest, VolumeOutsideZeroToHundredOrNoNumberChanges
 }
 
 // A volume or fade-in time of -1 is one left out, and one that is no number is logged: the
-// sound plays without it, at the default level or unfaded. Any other volume outside 0 to 100
-// refuses the sound.
-TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueOfMinusOneOrNoNumberPlaysTheDefault) {
+// sound plays without it, at the default level or unfaded. Any other volume outside 0 to 100 is
+// logged and handed on: above 100 the buffer takes no level, and the sound plays at its
+// channel's (which a save then stores); below, silently unless it fades in.
+TEST_F(SoundMovieEffectCommandsTest, ASoundEffectVolumeOrFadeInItCannotUseIsToldAndTheSoundPlays) {
     Play("<se name=\"se_a\">");
     const int fullLevel = m_sounds.FindSound("se_a")->GetVolume();  // the channel's level
     struct Case {
@@ -122,14 +123,18 @@ TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueOfMinusOneOrNoNumberPlaysT
           Case{"<se name=\"se_a\" fadeintime=\"slow\">", "<se>：fadeintimeの指定が不正です:slow\n",
                true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"101\">",
-               "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
+               "<se>：volumeは0～100の間で指定してください。\n", true, false, fullLevel},
+          Case{"<se name=\"se_a\" volume=\"150\" loop=\"on\">",
+               "<se>：volumeは0～100の間で指定してください。\n", true, false, fullLevel},
+          Case{"<se name=\"se_a\" volume=\"-5\">", "<se>：volumeは0～100の間で指定してください。\n",
+               true, false, -10000},
           Case{"<se name=\"se_a\" volume=\"-1\" fadeintime=\"-1\">", "", true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"-1\" fadeintime=\"slow\">",
                "<se>：fadeintimeの指定が不正です:slow\n", true, false, fullLevel},
           Case{"<se name=\"se_a\" volume=\"50\" fadeintime=\"-1\">", "", true, false,
                Audio::SoundManager::ToBufferVolume(0.5)},
           Case{"<se name=\"se_a\" volume=\"-2\" fadeintime=\"200\">",
-               "<se>：volumeは0～100の間で指定してください。\n", false, false, 0},
+               "<se>：volumeは0～100の間で指定してください。\n", true, true, 0},
           Case{"<se name=\"se_a\" volume=\"50\" fadeintime=\"slow\">",
                "<se>：fadeintimeの指定が不正です:slow\n", true, false,
                Audio::SoundManager::ToBufferVolume(0.5)},
@@ -144,6 +149,9 @@ TEST_F(SoundMovieEffectCommandsTest, ASoundEffectValueOfMinusOneOrNoNumberPlaysT
         EXPECT_EQ(sound->GetState() == Audio::Sound::FadingIn, c.fading);
         if (!c.fading) {
             EXPECT_EQ(sound->GetVolume(), c.volume);
+        }
+        if (c.volume == fullLevel) {
+            EXPECT_FALSE(sound->GetScriptLevel());
         }
     }
 }
