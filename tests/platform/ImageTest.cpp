@@ -22,8 +22,8 @@ struct PngSpec {
     int bitDepth;
     bool interlaced;
     std::vector<std::uint8_t> rows;  // packed rows as the PNG stores them
-    std::vector<png_color> palette;
-    std::vector<png_byte> transparency;  // palette alpha
+    std::vector<png_color> palette{};
+    std::vector<png_byte> transparency{};  // palette alpha
     png_color_16 transparentColor{};     // colour key of grey or RGB images
     bool hasTransparentColor = false;
 };
