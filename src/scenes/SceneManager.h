@@ -89,7 +89,7 @@ public:
     void OnRightButtonUp(const Input::Point& position) override;
     void OnWheel(int delta) override;
     void OnMouseMove(const Input::Point& position) override;
-    // To the current scene, unless a dialog is open.
+    // To the current scene, even while a dialog is open.
     void OnKeyDown(int key) override;
     void OnKeyUp(int key) override;
 

@@ -136,13 +136,12 @@ void SceneManager::OnMouseMove(const Input::Point& position) {
                [&](Input::IMouseListener& to) { to.OnMouseMove(position); });
 }
 
-// The dialog takes no key, and the scene under it must not keep one for after the answer.
 void SceneManager::OnKeyDown(int key) {
-    if (m_currentScene && !m_dialog) m_currentScene->OnKeyDown(key);
+    if (m_currentScene) m_currentScene->OnKeyDown(key);
 }
 
 void SceneManager::OnKeyUp(int key) {
-    if (m_currentScene && !m_dialog) m_currentScene->OnKeyUp(key);
+    if (m_currentScene) m_currentScene->OnKeyUp(key);
 }
 
 }  // namespace Scenes
