@@ -184,7 +184,7 @@ private:
     void FeedGain();
     void SetCurrentScene(Scene* scene);
     bool CreateServices();
-    // The end's part of the dialog: the answer the player gave before it is heard.
+    // An answer the player gave before the end reaches the scene, not dropped with the dialog.
     void HandOnGivenAnswer();
     void StorePlayerData();
     // What went wrong as the game ends: in a box, or in the log and on standard error.
