@@ -373,4 +373,10 @@ void InjectFocus(Window& window, bool focused) {
     Push(event);
 }
 
+void InjectTerminate() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    Push(event);
+}
+
 }  // namespace Platform

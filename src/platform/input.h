@@ -63,5 +63,7 @@ void InjectButton(Window& window, int button, bool down);
 void InjectWheel(Window& window, int notches);
 void InjectPointer(Window& window, int x, int y);
 void InjectFocus(Window& window, bool focused);
+// The system's request to end the program (SIGTERM, SIGINT, a log-out), as it is queued.
+void InjectTerminate();
 
 }  // namespace Platform

@@ -139,6 +139,10 @@ bool Handled(const std::string& title, const std::string& text, MessageBoxIcon i
     return true;
 }
 
+void WriteUtf8ToStandardError(const std::string& titleUtf8, const std::string& textUtf8) {
+    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
+}
+
 void Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon) {
     if (HasDisplay()) {
         if (ShowOwnBox(titleUtf8, textUtf8, icon)) return;
@@ -149,7 +153,7 @@ void Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxI
         if (SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
             return;
     }
-    std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
+    WriteUtf8ToStandardError(titleUtf8, textUtf8);
 }
 
 }  // namespace
@@ -162,6 +166,10 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
     if (!Handled(title, text, icon))
         Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon);
+}
+
+void WriteToStandardError(const std::string& title, const std::string& text) {
+    WriteUtf8ToStandardError(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text));
 }
 
 void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon) {

@@ -26,6 +26,9 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageBo
 // The same with the title and text in UTF-8, for texts that name files: a folder may be named
 // with letters CP932 lacks, and the box shows them as they are.
 void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon);
+// Writes "title: text" (CP932) to standard error as a box without a display does: for what
+// must be told when nobody may be there to close a box.
+void WriteToStandardError(const std::string& title, const std::string& text);
 
 // Replaces the message box for tests: the handler receives every box instead of the user, its
 // strings as the caller gave them (CP932, or UTF-8 from ShowMessageBoxUtf8). An empty function

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "input/IKeyboardListener.h"
@@ -71,6 +72,7 @@ class SceneManager : public Input::IMouseListener,
                      public Input::IKeyboardListener,
                      public Utility::Singleton<SceneManager> {
 public:
+    static constexpr const char* kTitleSceneName = "TitleScene";
     static constexpr const char* kSnapshotName = "__SnapScene__";
     static constexpr int kSnapshotLayer = 24;
     static constexpr int kSnapshotFadeStep = 16;
@@ -95,9 +97,11 @@ public:
     // used nor replaced (locked by another program, or not to be opened): the player has
     // been told, and the start must end with nothing of the player's data touched.
     bool Initialize();
-    // Stores the player's data and stops everything. A store that failed is told in a box,
-    // or, when the system is ending the game (m_unattended), in the log and on standard
-    // error: nobody may be there to close a box.
+    // Hands on an answer already given in the open dialog (a yes to overwriting a slot),
+    // stores the player's data and stops everything, holding for one wait at most on a save
+    // database locked elsewhere. A store that failed is told in a box, or, when the system is
+    // ending the game (m_unattended), in the log and on standard error: nobody may be there to
+    // close a box.
     void Shutdown();
     bool m_unattended = false;
     void Update();
@@ -166,6 +170,8 @@ private:
     void InitializeNewScenes();
     void DeleteDyingScenes();
     void UpdateSnapFade();
+    // The settings' texts write a line break as "\\n".
+    static std::string WithLineBreaks(std::string text, std::string_view lineBreak);
     void OpenDialog(const std::string& id, const std::string& text, bool notice);
     void UpdateDialog();
     // Hands an answered dialog's result to the current scene, then asks a waiting quit.
@@ -178,6 +184,11 @@ private:
     void FeedGain();
     void SetCurrentScene(Scene* scene);
     bool CreateServices();
+    // An answer the player gave before the end reaches the scene, not dropped with the dialog.
+    void HandOnGivenAnswer();
+    void StorePlayerData();
+    // What went wrong as the game ends: in a box, or in the log and on standard error.
+    void TellAtEnd(const std::string& text) const;
     void DestroyServices();
 
     template <typename Service, typename... Args>
@@ -192,6 +203,8 @@ private:
     std::vector<Scene*> m_dyingScenes;
     Objects::ObjectManager m_snapLayer;
     std::unique_ptr<Objects::Dialog> m_dialog;
+    // The open dialog's text, its line breaks as "\n".
+    std::string m_dialogText;
     // A close came and waits for the end of the next update.
     bool m_quitRequested = false;
     // A close came while an answer was being handled or a notice was open: asked once no

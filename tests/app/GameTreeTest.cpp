@@ -156,6 +156,24 @@ TEST(GameTree, WithoutAnOpenGl33ContextTheGameSaysSoAndFails) {
     std::filesystem::remove_all(home);
 }
 
+// A save-folder lock that cannot be taken (here a folder stands where the lock file would be;
+// a lock file left by a run as another user, a file system without locks) guards nothing: the
+// start says so, with the system's reason, and the game plays on.
+TEST(GameTree, ASaveFolderLockThatCannotBeTakenIsToldAndTheGameRuns) {
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("tessel-unguarded-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    const std::filesystem::path folder = home / "Tessel" / "Quenvale" / "1.0";
+    std::filesystem::create_directories(folder / "instance.lock");
+    const GameRun run = RunGame(TESSEL_BUILD_DIR "/game", home.string(), {},
+                                std::chrono::milliseconds(1500), folder / "savedata.tsed");
+    EXPECT_FALSE(run.endedByItself) << run.errors;
+    EXPECT_TRUE(run.endedCleanly) << run.errors;
+    // Headless, the message box is written to standard error.
+    EXPECT_NE(run.errors.find("instance.lock\n(Is a directory)"), std::string::npos) << run.errors;
+    std::filesystem::remove_all(home);
+}
+
 // Two starts on one save folder, each with its own runtime folder (another session, a
 // sandbox): the second leaves the save data to the first and ends, as a second instance
 // does, so that neither stores its unlocks over the other's; told why when it cannot bring the

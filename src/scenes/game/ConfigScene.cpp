@@ -205,7 +205,7 @@ void ConfigScene::CreateVolumeButtons() {
 }
 
 void ConfigScene::Finalize() {
-    ApplyAndSave();
+    if (CollectSelections() != m_storedSelections) ApplyAndSave();
     for (auto& group : m_groups) group.Finalize();
     for (auto& group : m_voiceGroups) group.Finalize();
     for (auto& level : m_levels) level.Finalize();
@@ -277,7 +277,9 @@ bool ConfigScene::ApplyAndSave() {
         marks = read->Save(databases->m_saveData);
         if (!marks) Debug::DebugManager::Log("alreadyreaddata save error\n");
     }
-    return options && voices && marks;
+    if (!options || !voices || !marks) return false;
+    m_storedSelections = CollectSelections();
+    return true;
 }
 
 // ---- Handlers --------------------------------------------------------------------------------
@@ -344,6 +346,7 @@ void ConfigScene::OnDialogResult(const std::string& id, int result) {
     if (id != kAskSaveDialog) return;
     if (result == kDialogNo) RestoreSelections();
     if (!ApplyAndSave()) {
+        m_storedSelections = CollectSelections();
         ApplyVolumes();
         AskWith(kSaveFailedDialog, &Setting::DialogueSetting::Messages::configSaveFailed, true);
         return;

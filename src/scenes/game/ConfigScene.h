@@ -3,7 +3,8 @@
 // the player's options. Full screen, cursor, design and the music and effect levels take
 // effect the moment they are clicked; everything is stored whenever the screen stores, and
 // leaving with changes asks whether to keep them. Every exit stores the options and the read
-// marks. Opened by the title and the play scene. Main thread only.
+// marks that the screen has not just stored. Opened by the title and the play scene. Main thread
+// only.
 #pragma once
 
 #include <array>
@@ -43,7 +44,8 @@ public:
     static constexpr const char* kSaveFailedDialog = "ConfigSaveFailed";
 
     void Initialize() override;
-    // Stores the options and the read marks, then lets the layout go.
+    // Stores the options and the read marks, unless the screen has just stored them as they
+    // are (or told that it could not), then lets the layout go.
     void Finalize() override;
     // The help caption under the pointer and the character names of the hovered voice rows.
     void Update() override;
@@ -75,6 +77,9 @@ public:
     std::array<Controls::VolumeSlider, kLevelCount> m_levels;
     // The setting Config.characterCount, at most kMaxCharacters.
     int m_characterCount = 0;
+    // The selections the screen last stored, or told the player it could not store: leaving
+    // does not store them again, which on a locked save database would hold the game twice.
+    std::vector<int> m_storedSelections;
 
 private:
     void ReplaceLabelsAndOptions();
