@@ -210,8 +210,6 @@ private:
     // Consumes the frame's input.
     static void ConsumeInput();
     static bool IsInputAvailable();
-    // A question or notice is open over the play.
-    static bool IsUnderDialog();
 };
 
 }  // namespace Scenes

@@ -1,15 +1,13 @@
 // The play scene's input: an open tip box takes the next click, wheel turn or key to close;
 // during a jump the pointer does nothing; a click or key during auto or skip only stops it.
 // Everything else goes to the conductor's wait state, and the click window's buttons get
-// the pointer while the window is visible. Keys pressed under a question or notice do nothing.
-// One click or key acts at most once a frame: the handlers test the input manager's flag and
-// clear it when they consume the event.
+// the pointer while the window is visible. One click or key acts at most once a frame: the
+// handlers test the input manager's flag and clear it when they consume the event.
 #include <utility>
 
 #include "input/InputManager.h"
 #include "objects/TextBox.h"
 #include "scenes/ScenarioScene.h"
-#include "scenes/SceneManager.h"
 
 namespace Scenes {
 namespace {
@@ -89,22 +87,14 @@ void ScenarioScene::OnMouseMove(const Input::Point& position) {
     if (m_eventGraphicClick.m_visible == 1) m_eventGraphicClick.OnMouseMove(position);
 }
 
-bool ScenarioScene::IsUnderDialog() {
-    const SceneManager* scenes = SceneManager::GetInstance();
-    return scenes && scenes->GetDialog();
-}
-
-// A key pressed under a question or notice is not kept to act on the page once it has been
-// answered.
 void ScenarioScene::OnKeyDown(int key) {
-    if (IsUnderDialog()) return;
     if (IsTipsBoxOpen()) m_tipsBox.Close();
     StopAutoSkip();
     if (IsInputAvailable()) m_conductor.ForwardKeyDown(key);
 }
 
 void ScenarioScene::OnKeyUp(int key) {
-    if (!IsUnderDialog() && !IsTipsBoxOpen()) m_conductor.ForwardKeyUp(key);
+    if (!IsTipsBoxOpen()) m_conductor.ForwardKeyUp(key);
 }
 
 // ---- Mode buttons and parts ------------------------------------------------------------------

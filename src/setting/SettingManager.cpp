@@ -95,11 +95,6 @@ void SettingManager::Load() {
     const auto packed = Platform::ToNativePath(folder + kPackedName);
     if (packed && Platform::FileExists(*packed)) {
         name = kPackedName;
-        // The scrambled form ships with packed resources: a file cut before its switches
-        // must not send the game looking for loose files and databases that are not there.
-        m_systemSetting.pack = 2;
-        m_systemSetting.saveDataCrypt = 1;
-        m_systemSetting.gameDataCrypt = 1;
         const auto temp = Platform::CreateTempFile("Tsl");
         if (!temp) FailToOpen(name, "no temporary file to decode into");
         decoded.emplace(*temp);

@@ -10,9 +10,10 @@ constexpr int kKeyEnter = 0x1C;
 
 class NoticeInputTest : public GameWindowFixture {};
 
-// A quick save that fails on a save database held elsewhere is told; Enter pressed while the
-// notice is shown is not kept for the page under it, which stays once the notice is read.
-TEST_F(NoticeInputTest, AKeyPressedUnderANoticeDoesNotTurnThePage) {
+// A quick save that fails on a save database held elsewhere is told. Keys still reach the play
+// under the notice, which holds the play while it is shown: Enter pressed then turns the page
+// once the notice has been answered, as it would have without it.
+TEST_F(NoticeInputTest, AKeyPressedUnderANoticeTurnsThePageOnceItIsAnswered) {
     const auto page = [] { return Play()->GetCurrentTextBox()->m_message.m_text; };
     const std::string before = page();
     SQLite::Connection other;
@@ -24,20 +25,14 @@ TEST_F(NoticeInputTest, AKeyPressedUnderANoticeDoesNotTurnThePage) {
     Platform::InjectKey(Window(), kKeyEnter, true);
     Pass();
     Platform::InjectKey(Window(), kKeyEnter, false);
-    Passes(3);
+    Passes(30);
+    EXPECT_TRUE(page() == before) << "the page turned under the notice";
     QueueClick(kNotice);
     EXPECT_EQ(AwaitDialogOtherThan("SaveBusy"), "");
     other.Close();
     Passes(60);
     ASSERT_NE(Play(), nullptr);
-    EXPECT_TRUE(page() == before) << "the play went on to the next page";
-
-    // The same key without a notice turns the page: the key was heard, not lost.
-    Platform::InjectKey(Window(), kKeyEnter, true);
-    Pass();
-    Platform::InjectKey(Window(), kKeyEnter, false);
-    Passes(60);
-    EXPECT_FALSE(page() == before) << "the key was not heard";
+    EXPECT_FALSE(page() == before) << "the key pressed under the notice was lost";
 }
 
 }  // namespace
