@@ -1,8 +1,12 @@
 # Read by CTest: one test per suite of the test executable, taken from its own list of tests.
 # A process per suite rather than per test: each start of the sanitized executable spends
 # about a second loading and checking for leaks, which for most tests is longer than the test.
+# The suites in TEST_SPLIT_SUITES are the exception: each of their tests alone plays through a
+# good part of the sample game, so each is a test of its own, scheduled apart and timed out
+# after TEST_SPLIT_TIMEOUT.
 #
-# Expects TEST_EXECUTABLE, TEST_ENVIRONMENT and TEST_TIMEOUT.
+# Expects TEST_EXECUTABLE, TEST_ENVIRONMENT, TEST_TIMEOUT, TEST_SPLIT_SUITES and
+# TEST_SPLIT_TIMEOUT.
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -10,11 +14,23 @@ if(NOT result EQUAL 0)
   add_test(ListingTheTests "${TEST_EXECUTABLE}" --gtest_list_tests)
   return()
 endif()
-# Suite lines start in the first column ("Suite." or "Prefix/Suite."); test lines are indented.
-string(REGEX MATCHALL "\n[A-Za-z0-9_/]+\\." suites "\n${listing}")
-foreach(suite IN LISTS suites)
-  string(REGEX REPLACE "^\n(.*)\\.$" "\\1" suite "${suite}")
-  add_test("${suite}" "${TEST_EXECUTABLE}" "--gtest_filter=${suite}.*")
-  set_tests_properties("${suite}" PROPERTIES TIMEOUT ${TEST_TIMEOUT}
-                       ENVIRONMENT "${TEST_ENVIRONMENT}")
+# Suite lines start in the first column ("Suite." or "Prefix/Suite."); test lines are indented
+# ("Test" or "Test/Param", a parameter's value may follow after "#").
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+function(add_suite_test name filter timeout)
+  add_test("${name}" "${TEST_EXECUTABLE}" "--gtest_filter=${filter}")
+  set_tests_properties("${name}" PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${TEST_ENVIRONMENT}")
+endfunction()
+set(split -1)  # the place of the current suite in TEST_SPLIT_SUITES
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([A-Za-z0-9_/]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(FIND TEST_SPLIT_SUITES "${suite}" split)
+    if(split EQUAL -1)
+      add_suite_test("${suite}" "${suite}.*" ${TEST_TIMEOUT})
+    endif()
+  elseif(NOT split EQUAL -1 AND line MATCHES "^  ([A-Za-z0-9_/]+)")
+    add_suite_test("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}" ${TEST_SPLIT_TIMEOUT})
+  endif()
 endforeach()

@@ -117,13 +117,7 @@ void PlayFixture::Play(const std::string& script, const std::string& sceneClass)
     // registrations; the ones above stay first.
     ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
     // The test mixes the sound and ticks its timer itself.
-    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
-    sounds.KillTimer();
-    sounds.Clear();
-    sounds.ReleaseDevice();
-    std::unique_ptr<Platform::SoundDevice> device = Platform::SoundDevice::OpenOffline(kSampleRate);
-    m_sound = device.get();
-    sounds.Initialize(std::move(device), false);
+    m_sound = HoldSound(kSampleRate);
     Step();  // the scene initialises
     ASSERT_NE(dynamic_cast<Scenes::ScenarioScene*>(Manager().GetCurrentScene()), nullptr);
     ASSERT_TRUE(Conductor().Start(script));

@@ -72,6 +72,9 @@ protected:
         Register<Scenes::MessageBoardScene>();
         m_manager = std::make_unique<Scenes::SceneManager>();
         m_manager->Initialize();
+        // The test holds the sound: the device would play in real time, and on a slow machine a
+        // short voice would be over before the frames that check it.
+        HoldSound(kSampleRate);
         ScenarioTest::EngineCommands::Initialize(*Scenario::CommandManager::GetInstance());
         Frames(2);
     }
@@ -95,6 +98,8 @@ protected:
     static int R(std::uint32_t rgb) { return static_cast<int>(rgb >> 16); }
     static int G(std::uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
     static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+
+    static constexpr int kSampleRate = 44100;  // the game's sounds: no resampling
 
     // The built tree the game runs from, below the build folder.
     std::string m_gameTree = "game";

@@ -1,10 +1,13 @@
 #include "scenes/SceneFixture.h"
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
 
 #include "../../tools/objc/ObjectCompiler.h"
+#include "audio/BgmManager.h"
+#include "audio/SoundManager.h"
 #include "io/DataBaseManager.h"
 #include "objects/BoardObject.h"
 #include "platform/image.h"
@@ -173,6 +176,22 @@ void SceneFixture::StopEngine() {
     if (!m_manager) return;
     m_manager->Shutdown();
     m_manager.reset();
+}
+
+Platform::SoundDevice* SceneFixture::HoldSound(int sampleRate) {
+    Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
+    std::array<double, 3> levels{};
+    for (int channel = 0; channel < 3; ++channel)
+        levels[channel] = sounds.GetChannelVolume(channel);
+    sounds.KillTimer();
+    sounds.Clear();
+    sounds.ReleaseDevice();
+    std::unique_ptr<Platform::SoundDevice> device = Platform::SoundDevice::OpenOffline(sampleRate);
+    Platform::SoundDevice* held = device.get();
+    sounds.Initialize(std::move(device), false);
+    for (int channel = 0; channel < 3; ++channel) sounds.SetChannelVolume(channel, levels[channel]);
+    if (Audio::BgmManager* music = Audio::BgmManager::GetInstance()) music->PlayTop();
+    return held;
 }
 
 void SceneFixture::Frame() {

@@ -16,6 +16,7 @@
 #include "input/InputManager.h"
 #include "io/FileManager.h"
 #include "io/IoTestFiles.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "scenes/EngineRegistrations.h"
 #include "scenes/Scene.h"
@@ -80,6 +81,12 @@ protected:
     // Presses and lets go of a button (0 left, 1 right) at a point, one frame each.
     void Click(const Input::Point& at, int button = 0);
     void PressKey(int key);
+    // Moves the running engine's sound onto a device without output and stops the sound
+    // timer: nothing is heard, ends or is released until the test mixes the device itself
+    // and ticks the timer, so a sound checked after frames is there however slow the machine.
+    // The channels keep their levels and the music on top of the stack starts again; other
+    // sounds are dropped. The device is the sound manager's.
+    Platform::SoundDevice* HoldSound(int sampleRate);
 
     Scenes::SceneManager& Manager() { return *m_manager; }
     ProbeScene* Current() { return dynamic_cast<ProbeScene*>(m_manager->GetCurrentScene()); }

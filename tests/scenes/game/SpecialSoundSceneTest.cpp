@@ -80,13 +80,7 @@ INSERT INTO special_sound VALUES
         StartEngine();
         Variable::Preference::GetInstance()->screenfade = 0;
         // The test mixes the sound and ticks its timer itself.
-        Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
-        sounds.KillTimer();
-        sounds.Clear();
-        sounds.ReleaseDevice();
-        auto device = Platform::SoundDevice::OpenOffline(kRate);
-        m_device = device.get();
-        sounds.Initialize(std::move(device), false);
+        m_device = HoldSound(kRate);
         Frame();
         Audio::BgmManager::GetInstance()->Push("menu");
         m_room = dynamic_cast<SpecialSoundScene*>(Manager().CreateScene("SpecialSoundScene"));

@@ -126,13 +126,7 @@ protected:
     void Start() {
         Scenes::RegisterSceneClass(SpecialVoiceScene::kClassName, &SpecialVoiceScene::Create);
         StartEngine();
-        Audio::SoundManager& sounds = *Audio::SoundManager::GetInstance();
-        sounds.KillTimer();
-        sounds.Clear();
-        sounds.ReleaseDevice();
-        std::unique_ptr<Platform::SoundDevice> device = Platform::SoundDevice::OpenOffline(kRate);
-        m_sound = device.get();
-        sounds.Initialize(std::move(device), false);
+        m_sound = HoldSound(kRate);
         Step();
     }
     // The room pushed over the current scene, as the extras menu opens it.
