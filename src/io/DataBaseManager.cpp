@@ -86,13 +86,18 @@ std::string LibraryPathError(const std::string& native) {
     return {};
 }
 
-// Why a copy of the template (`source`, native) cannot serve as the save database, or empty
-// when it can. Only a copy that opens and fails the check blames the template.
-std::string CheckCopy(const std::string& copy, const std::string& source) {
+// Whether a copy of the template (`source`, native) can serve as the save database; when not,
+// why. Only a copy that opens and fails the check blames the template.
+bool CheckCopy(const std::string& copy, const std::string& source,
+               DataBaseManager::CreateFailure& failure) {
     SQLite::Connection connection;
-    if (!connection.Open(copy, SQLite::Connection::Access::ReadOnly)) return "cannot be opened";
-    if (CheckSaveData(connection) != Usability::kUsable) return source + ": not a save database";
-    return {};
+    if (!connection.Open(copy, SQLite::Connection::Access::ReadOnly))
+        failure = {"cannot be opened", {}};
+    else if (CheckSaveData(connection) != Usability::kUsable)
+        failure = {"not a save database", source};
+    else
+        return true;
+    return false;
 }
 
 // Moves an unusable save database (with the journals the library keeps beside it) to a new
@@ -179,48 +184,51 @@ std::string DataBaseManager::GetSaveDataPath() {
 
 std::string DataBaseManager::GetGameDataFileName() { return kGameDataName; }
 
-bool DataBaseManager::CreateSaveData(const std::string& path, std::string* reason) {
+bool DataBaseManager::CreateSaveData(const std::string& path, CreateFailure* failure) {
     const bool crypt = GetSystemSetting().saveDataCrypt != 0;
     const std::string source = GetExecutableFolder() + (crypt ? kSaveDataCryptName : kSaveDataName);
     const std::string partial = path + kPartialSuffix;
     const auto nativeSource = Platform::ToNativePath(source);
     const auto nativeTarget = Platform::ToNativePath(path);
     const auto nativePartial = Platform::ToNativePath(partial);
-    const auto fail = [&](const std::string& why) {
-        Debug::DebugManager::Log("create save db error: " + path + ": " + why + "\n");
-        if (reason) *reason = why;
+    const auto fail = [&](const CreateFailure& why) {
+        const std::string blamed = why.installedFile.empty() ? path : why.installedFile;
+        Debug::DebugManager::Log("create save db error: " + blamed + ": " + why.reason + "\n");
+        if (failure) *failure = why;
         return false;
     };
-    if (!nativeSource || !nativeTarget || !nativePartial) return fail("no file name");
-    if (Platform::FileExists(*nativeTarget)) return fail("exists");
+    if (!nativeSource || !nativeTarget || !nativePartial) return fail({"no file name", {}});
+    if (Platform::FileExists(*nativeTarget)) return fail({"exists", {}});
     // The game's own template: the player's folder is not to blame for it.
-    if (!Platform::FileExists(*nativeSource)) return fail(*nativeSource + ": missing");
+    if (!Platform::FileExists(*nativeSource)) return fail({"missing", *nativeSource});
     if (const std::string tooLong = LibraryPathError(*nativeTarget); !tooLong.empty())
-        return fail(tooLong);
+        return fail({tooLong, {}});
 
     Platform::DeleteFile(*nativePartial);  // left by an interrupted earlier run
-    std::string why;
-    if (!(crypt ? DecodeCopy(source, partial) : Platform::CopyFile(*nativeSource, *nativePartial)))
-        why = Platform::GetLastFileError();
-    else
-        why = CheckCopy(*nativePartial, *nativeSource);
-    if (why.empty()) {
+    CreateFailure why;
+    if (!(crypt ? DecodeCopy(source, partial)
+                : Platform::CopyFile(*nativeSource, *nativePartial))) {
+        why.reason = Platform::GetLastFileError();
+    } else if (CheckCopy(*nativePartial, *nativeSource, why)) {
         if (Platform::ReplaceFile(*nativePartial, *nativeTarget)) return true;
-        why = Platform::GetLastFileError();
+        why.reason = Platform::GetLastFileError();
     }
     Platform::DeleteFile(*nativePartial);
-    return fail(why.empty() ? "cannot be written" : why);
+    if (why.reason.empty()) why.reason = "cannot be written";
+    return fail(why);
 }
 
-bool DataBaseManager::OpenGameData() {
+bool DataBaseManager::OpenGameData(std::string* fault) {
     const std::string folder = GetExecutableFolder();
+    const bool crypt = GetSystemSetting().gameDataCrypt != 0;
+    const std::string shipped = folder + (crypt ? kGameDataCryptName : kGameDataName);
     std::optional<std::string> file;
     std::optional<std::string> decoded;  // the temporary plain copy, native
-    if (GetSystemSetting().gameDataCrypt) {
+    if (crypt) {
         decoded = Platform::CreateTempFile(kTempPrefix);
-        if (decoded && DecodeCopy(folder + kGameDataCryptName, *decoded)) file = decoded;
+        if (decoded && DecodeCopy(shipped, *decoded)) file = decoded;
     } else {
-        file = Platform::ToNativePath(folder + kGameDataName);
+        file = Platform::ToNativePath(shipped);
     }
 
     bool opened = file && m_gameData.Open(*file, SQLite::Connection::Access::ReadOnly);
@@ -233,8 +241,17 @@ bool DataBaseManager::OpenGameData() {
     }
     // An open file stays readable after its name is gone, so the copy goes at once.
     if (decoded) Platform::DeleteFile(*decoded);
-    if (!opened) Debug::DebugManager::Log("open game db error\n");
-    return opened;
+    if (opened) return true;
+    Debug::DebugManager::Log("open game db error\n");
+    // A file of the install, told as a missing archive is.
+    if (fault) {
+        const std::string name = crypt ? kGameDataCryptName : kGameDataName;
+        const std::string nativeFolder = Platform::ToNativePath(folder).value_or(folder);
+        *fault = Platform::FileExists(nativeFolder + name)
+                     ? name + ": cannot be read"
+                     : name + ": missing from " + nativeFolder;
+    }
+    return false;
 }
 
 SaveDataResult DataBaseManager::OpenSaveData() {
@@ -244,32 +261,35 @@ SaveDataResult DataBaseManager::OpenSaveData() {
     if (native && (Platform::FileExists(*native) || Platform::FolderExists(*native))) {
         // A file the player may not open (or a folder in its place) is no damage: nothing of
         // it is moved, and the player learns what stands in the way.
-        std::string named = *native;
-        const std::string Setting::DialogueSetting::Messages::*told =
-            &Setting::DialogueSetting::Messages::saveDataUnreadable;
         std::string reason = Platform::GetReadWriteError(*native);
         if (reason.empty()) reason = LibraryPathError(*native);
         // Every store writes its journal beside the file: in a folder the player may not
-        // write, none would be kept.
-        if (reason.empty()) {
-            const std::string folder = SaveFolderOf(*native);
-            if (reason = Platform::GetFolderWriteError(folder); !reason.empty()) {
-                named = folder;
-                told = &Setting::DialogueSetting::Messages::saveDataFolderUnwritable;
-            }
-        }
-        // Read-write, so that a journal left by a crash in the middle of a store is rolled
-        // back before the check rather than taken for damage.
-        if (reason.empty() && !m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite))
-            reason = "cannot be opened";
+        // write, none would be kept, so the saves are only read. A journal left there by a
+        // store cut short must be rolled back first, which needs the folder: until then the
+        // file cannot be read.
+        const std::string folder = SaveFolderOf(*native);
+        const std::string unwritable = Platform::GetFolderWriteError(folder);
+        const std::string journal = *native + kJournalSuffix;
+        if (reason.empty() && !unwritable.empty() && Platform::FileExists(journal))
+            reason = journal + ": " + unwritable;
+        // Read-write where it can be, so that a journal left by a crash in the middle of a
+        // store is rolled back before the check rather than taken for damage.
+        const auto access = unwritable.empty() ? SQLite::Connection::Access::ReadWrite
+                                               : SQLite::Connection::Access::ReadOnly;
+        if (reason.empty() && !m_saveData.Open(*native, access)) reason = "cannot be opened";
         if (!reason.empty()) {
-            Debug::DebugManager::Log("open save db error: " + named + ": " + reason + "\n");
-            TellSaveData(told, named, reason, Platform::MessageBoxIcon::Stop);
+            Debug::DebugManager::Log("open save db error: " + *native + ": " + reason + "\n");
+            TellSaveData(&Setting::DialogueSetting::Messages::saveDataUnreadable, *native, reason,
+                         Platform::MessageBoxIcon::Stop);
             return SaveDataResult::kUnreadable;
         }
         switch (CheckSaveData(m_saveData)) {
             case Usability::kUsable:
-                return SaveDataResult::kOpen;
+                if (unwritable.empty()) return SaveDataResult::kOpen;
+                Debug::DebugManager::Log("save db read only: " + folder + ": " + unwritable + "\n");
+                TellSaveData(&Setting::DialogueSetting::Messages::saveDataFolderUnwritable, folder,
+                             unwritable, Platform::MessageBoxIcon::Warning);
+                return SaveDataResult::kReadOnly;
             case Usability::kBusy:
                 // In use by another program (a second copy of the game, a backup tool): it is
                 // the player's data, whole as far as anyone knows.
@@ -294,8 +314,8 @@ SaveDataResult DataBaseManager::OpenSaveData() {
         keptAside = Platform::ToNativePath(kept).value_or(kept);
     }
     // Never with create: a save database that vanished must not come back empty.
-    std::string reason;
-    if (native && CreateSaveFolder(path, reason) && CreateSaveData(path, &reason) &&
+    CreateFailure failure;
+    if (native && CreateSaveFolder(path, failure.reason) && CreateSaveData(path, &failure) &&
         m_saveData.Open(*native, SQLite::Connection::Access::ReadWrite)) {
         if (keptAside)
             TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamaged, *keptAside, {},
@@ -303,13 +323,19 @@ SaveDataResult DataBaseManager::OpenSaveData() {
         return SaveDataResult::kOpen;
     }
     Debug::DebugManager::Log("open save db error\n");
-    // The game plays on, storing nothing: the player learns where and why.
+    // The game plays on, storing nothing: the player learns where and why, or which file of
+    // the install to put back.
     if (keptAside)
         TellSaveData(&Setting::DialogueSetting::Messages::saveDataDamagedUncreatable, *keptAside,
-                     reason, Platform::MessageBoxIcon::Warning);
+                     failure.installedFile.empty() ? failure.reason
+                                                   : failure.installedFile + ": " + failure.reason,
+                     Platform::MessageBoxIcon::Warning);
+    else if (!failure.installedFile.empty())
+        TellSaveData(&Setting::DialogueSetting::Messages::saveDataTemplateUnusable,
+                     failure.installedFile, failure.reason, Platform::MessageBoxIcon::Warning);
     else
         TellSaveData(&Setting::DialogueSetting::Messages::saveDataUncreatable,
-                     Platform::ToNativePath(SaveFolderOf(path)).value_or(path), reason,
+                     Platform::ToNativePath(SaveFolderOf(path)).value_or(path), failure.reason,
                      Platform::MessageBoxIcon::Warning);
     return SaveDataResult::kFailed;
 }

@@ -1,7 +1,9 @@
 // The start of the engine: the services in their fixed order, the player's data read, and the
 // first scene.
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/TesselApp.h"
 #include "audio/BgmManager.h"
@@ -91,7 +93,9 @@ bool SceneManager::CreateServices() {
     Start(m_commandManager, "CommandManager").Initialize();
 
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
-    databases.OpenGameData();
+    // What the install lacks, told in one box once the archives are open.
+    std::vector<std::string> installFaults;
+    if (std::string fault; !databases.OpenGameData(&fault)) installFaults.push_back(fault);
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (settings && settings->m_itemsRead == 0) {
         // The save folder is named by the System record: without it the folder would be
@@ -116,7 +120,8 @@ bool SceneManager::CreateServices() {
         const IO::SaveDataResult saveData = databases.OpenSaveData();
         if (saveData == IO::SaveDataResult::kBusy || saveData == IO::SaveDataResult::kUnreadable)
             return false;
-        // Only save data in use needs guarding; save data that failed has been told already.
+        // Only save data that is stored to needs guarding; save data that failed, or is only
+        // read, has been told already.
         if (saveData == IO::SaveDataResult::kOpen && hold.outcome == Hold::Outcome::kUnguarded)
             IO::DataBaseManager::TellSaveData(
                 &Setting::DialogueSetting::Messages::saveDataUnguarded, lockFile, hold.reason,
@@ -133,10 +138,12 @@ bool SceneManager::CreateServices() {
     Start(m_preference, "Preference");
     Start(m_playData, "PlayData").Reset();
     if (system && system->pack != 0) {
-        IO::PackedFileManager::Tell(
-            Start(m_packedFileManager, "PackedFileManager")
-                .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource)));
+        for (std::string& fault :
+             Start(m_packedFileManager, "PackedFileManager")
+                 .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource)))
+            installFaults.push_back(std::move(fault));
     }
+    IO::PackedFileManager::Tell(installFaults);
     Start(m_soundManager, "SoundManager").Initialize();  // without a device the game is silent
     Start(m_bgmManager, "BgmManager").LoadTable();
     Start(m_boardManager, "TextureBoardManager");

@@ -77,10 +77,18 @@ struct DialogueSetting {
         std::string saveBusyEmptySlot = Utility::Utf8ToString(
             "セーブできませんでした。\\nセーブデータを他のプログラムが使用中です。");
         // At the start, a save folder the player may not write (no store could keep its
-        // journal there), followed by the folder and the system's reason: the start ends.
+        // journal there), followed by the folder and the system's reason: the game plays on
+        // with the saves it holds, storing nothing.
         std::string saveDataFolderUnwritable = Utility::Utf8ToString(
-            "セーブデータのフォルダーに書き込めないため、起動できません。\\n"
-            "フォルダーを確認してから再度起動してください。");
+            "セーブデータのフォルダーに書き込めないため、セーブ、設定、既読は保存されません。"
+            "\\nセーブデータのロードはできます。フォルダーと理由は次のとおりです。");
+        // At the start, when no save database could be made because the game's own template is
+        // missing or unusable, followed by that file and what is wrong: the game plays on,
+        // storing nothing.
+        std::string saveDataTemplateUnusable = Utility::Utf8ToString(
+            "ゲームのファイルを読み込めないため、セーブデータを作成できず、"
+            "セーブ、設定、既読は保存されません。\\n"
+            "ゲームを入れ直してください。読み込めないファイルは次のとおりです。");
     };
 
     std::string object = "Dialog";  // layout of the dialog

@@ -343,6 +343,7 @@ void serialize(Archive& ar, DialogueSetting::Messages& r, unsigned) {
     SETTING_LATER_FIELD(saveFailedEmptySlot);
     SETTING_LATER_FIELD(saveBusyEmptySlot);
     SETTING_LATER_FIELD(saveDataFolderUnwritable);
+    SETTING_LATER_FIELD(saveDataTemplateUnusable);
 }
 
 template <class Archive>

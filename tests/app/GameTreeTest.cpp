@@ -2,6 +2,7 @@
 // archives with the byte-inverted pf.dat. A quit request opens the quit question, which only
 // the player answers; its "yes" is tested in process (tests/scenes).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,13 +32,19 @@ struct GameRun {
 struct GameProcess {
     pid_t pid = 0;
     int errors = -1;
+    std::string errorsRead;  // by WaitToSay, before the end
 };
+
+// As whom a test starts the game: root may write any folder, so a folder the player may not
+// write is tried as nobody.
+enum class Player { kTester, kNobody };
 
 // Starts the game headless with its own save folder home and runtime folder (the runtime
 // folder is where the single-instance lock lives: a game left running by another test run
 // must not make this one step aside).
 GameProcess StartGame(const std::string& tree, const std::string& dataHome,
-                      const std::string& runtimeFolder, std::vector<std::string> extraEnv) {
+                      const std::string& runtimeFolder, std::vector<std::string> extraEnv,
+                      Player player = Player::kTester) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -43,7 +52,13 @@ GameProcess StartGame(const std::string& tree, const std::string& dataHome,
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const std::string game = tree + "/bin/quenvale";
-    char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
+    std::vector<std::string> command;
+    if (player == Player::kNobody && geteuid() == 0)
+        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    command.push_back(game);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
     // The engine's own leaks are the in-process tests' business; here the GL driver, unloaded
     // at exit before the leak check, would be reported from an unknown module.
     std::vector<char*> env;
@@ -65,8 +80,8 @@ GameProcess StartGame(const std::string& tree, const std::string& dataHome,
     for (std::string& var : extraEnv) env.push_back(var.data());
     env.push_back(nullptr);
     GameProcess process;
-    EXPECT_EQ(posix_spawn(&process.pid, game.c_str(), &actions, nullptr, argv, env.data()), 0)
-        << game;
+    EXPECT_EQ(posix_spawn(&process.pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0)
+        << argv[0];
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     process.errors = pipeFds[0];
@@ -108,6 +123,7 @@ GameRun EndGame(const GameProcess& process,
     }
     if (exited && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
     run.endedCleanly = run.exitStatus == 0;
+    run.errors = process.errorsRead;
     char buffer[512];
     ssize_t n;
     while ((n = read(process.errors, buffer, sizeof buffer)) > 0) run.errors.append(buffer, n);
@@ -118,8 +134,43 @@ GameRun EndGame(const GameProcess& process,
 GameRun RunGame(const std::string& tree, const std::string& dataHome,
                 std::vector<std::string> extraEnv = {},
                 std::chrono::milliseconds runFor = std::chrono::milliseconds(1500),
-                const std::filesystem::path& readyWhen = {}) {
-    return EndGame(StartGame(tree, dataHome, dataHome, std::move(extraEnv)), runFor, readyWhen);
+                const std::filesystem::path& readyWhen = {}, Player player = Player::kTester) {
+    return EndGame(StartGame(tree, dataHome, dataHome, std::move(extraEnv), player), runFor,
+                   readyWhen);
+}
+
+// Reads the game's standard error until it holds `text` (headless, a message box is written
+// there), for at most a minute however slowly a busy machine starts the game, or until the
+// game is gone; true when it was said.
+bool WaitToSay(GameProcess& process, const std::string& text) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (process.errorsRead.find(text) == std::string::npos &&
+           std::chrono::steady_clock::now() < giveUp) {
+        pollfd ready{process.errors, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[512];
+        const ssize_t n = read(process.errors, buffer, sizeof buffer);
+        if (n <= 0) break;
+        process.errorsRead.append(buffer, static_cast<std::size_t>(n));
+    }
+    return process.errorsRead.find(text) != std::string::npos;
+}
+
+// A copy of a built game tree for a test to take files away from: hard links where the file
+// system allows (the executable is large), so its files are removed, never changed.
+std::filesystem::path CopyTree(const std::string& tree, const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path copy =
+        fs::path(TESSEL_BUILD_DIR) / "tree-copies" / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(copy);
+    fs::create_directories(copy.parent_path());
+    std::error_code linked;
+    fs::copy(tree, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links, linked);
+    if (linked) {
+        fs::remove_all(copy);
+        fs::copy(tree, copy, fs::copy_options::recursive);
+    }
+    return copy;
 }
 
 TEST(GameTree, BothResourceModesStartAndEndOnSigterm) {
@@ -217,6 +268,89 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     EXPECT_TRUE(ran.endedCleanly) << ran.errors;
     EXPECT_FALSE(ran.endedByItself) << "the first game ran on";
     std::filesystem::remove_all(home);
+}
+
+// A file of the install taken away from a copy of either tree: the start names it in a box
+// and says to reinstall, and the game plays on. The game database and the archives share the
+// box; the save database's template has its own, which says nothing will be stored and does
+// not blame the player's save folder.
+TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
+    namespace fs = std::filesystem;
+    const std::string archiveText = "リソースファイルを読み込めないため";
+    const std::string templateText = "セーブデータを作成できず";
+    const struct {
+        const char* tree;
+        const char* removed;  // relative to the tree
+        const std::string& text;
+        const char* named;  // after the text; "@" stands for the copy's folder
+    } cases[] = {
+        {"game", "bin/gamedata.tsed", archiveText, "\ngamedata.tsed: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", archiveText, "\ngd.dat: missing from @/bin/"},
+        {"game-packed", "Resource/Texture.pkd", archiveText,
+         "\nTexture.pkd: missing from @/Resource/"},
+        {"game", "bin/savedata.tsed", templateText, "\n@/bin/savedata.tsed\n(missing)"},
+        {"game-packed", "bin/sd.dat", templateText, "\n@/bin/sd.dat\n(missing)"},
+    };
+    const fs::path home =
+        fs::temp_directory_path() / ("tessel-install-" + std::to_string(getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        fs::remove_all(home);
+        const fs::path tree = CopyTree(std::string(TESSEL_BUILD_DIR "/") + c.tree, "install");
+        ASSERT_TRUE(fs::remove(tree / c.removed));
+        std::string named = c.named;
+        named.replace(named.find('@'), 1, tree.string());
+        GameProcess game = StartGame(tree.string(), home.string(), home.string(), {});
+        EXPECT_TRUE(WaitToSay(game, c.text)) << game.errorsRead;
+        const GameRun run = EndGame(game);
+        EXPECT_FALSE(run.endedByItself) << run.errors;
+        EXPECT_TRUE(run.endedCleanly) << run.errors;
+        EXPECT_NE(run.errors.find("ゲームを入れ直してください"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("作成できなかった"), std::string::npos) << run.errors;
+        fs::remove_all(tree);
+    }
+    fs::remove_all(home);
+}
+
+// Save data in a folder the player may not write: the start says so, and the game plays on
+// with the saves read and nothing stored over them.
+TEST(SaveFolderTree, AnUnwritableFolderHoldingSaveDataIsToldAndTheGamePlaysOn) {
+    namespace fs = std::filesystem;
+    const fs::path home =
+        fs::temp_directory_path() / ("tessel-readonly-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+    }
+    const std::string tree = TESSEL_BUILD_DIR "/game";
+    const fs::path folder = home / "Tessel" / "Quenvale" / "1.0";
+    const fs::path saveData = folder / "savedata.tsed";
+    const GameRun first = RunGame(tree, home.string(), {}, std::chrono::milliseconds(1500),
+                                  saveData, Player::kNobody);
+    ASSERT_TRUE(first.endedCleanly) << first.errors;
+    ASSERT_TRUE(fs::exists(saveData));
+    const auto bytes = [&] {
+        std::ifstream in(saveData, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    GameProcess game = StartGame(tree, home.string(), home.string(), {}, Player::kNobody);
+    EXPECT_TRUE(WaitToSay(game, "セーブデータのフォルダーに書き込めない")) << game.errorsRead;
+    const GameRun run = EndGame(game);
+    EXPECT_FALSE(run.endedByItself) << run.errors;
+    EXPECT_TRUE(run.endedCleanly) << run.errors;
+    EXPECT_NE(run.errors.find("ロードはできます"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("\n" + folder.string() + "/\n(Permission denied)"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(bytes(), before);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(home);
 }
 
 }  // namespace

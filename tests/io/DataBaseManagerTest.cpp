@@ -184,20 +184,26 @@ TEST_F(DataBaseManagerTest, FirstRunCopiesTheTemplateOnceInPlainAndCryptModes) {
     }
 }
 
+// The template is the game's own: the player is told to reinstall it, and the save folder,
+// which is not to blame, is not named.
 TEST_F(DataBaseManagerTest, ABrokenTemplateLeavesNoSaveDataAndIsRetriedNextStart) {
     StartLog();
+    std::vector<std::string> told;
+    Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
+                                       Platform::MessageBoxIcon) { told.push_back(text); });
     const struct {
         const char* what;
         const char* sql;  // null: no template at all
         bool garbage;
+        const char* reason;
     } cases[] = {
-        {"missing", nullptr, false},
+        {"missing", nullptr, false, "missing"},
         {"stale: a table short",
          "CREATE TABLE systemdata (id INTEGER PRIMARY KEY);"
          "INSERT INTO systemdata VALUES (0);",
-         false},
-        {"no options row", "", false},
-        {"not a database", nullptr, true},
+         false, "not a save database"},
+        {"no options row", "", false, "not a save database"},
+        {"not a database", nullptr, true, "not a save database"},
     };
     for (const int crypt : {0, 1}) {
         m_settings.m_systemSetting.saveDataCrypt = crypt;
@@ -216,8 +222,16 @@ TEST_F(DataBaseManagerTest, ABrokenTemplateLeavesNoSaveDataAndIsRetriedNextStart
                     sql += "DELETE FROM systemdata;";
                 MakeTemplate(sql, crypt != 0);
             }
+            told.clear();
             EXPECT_EQ(Restart().OpenSaveData(), IO::SaveDataResult::kFailed)
                 << c.what << " crypt " << crypt;
+            const fs::path shipped = m_bin / (crypt ? "sd.dat" : "savedata.tsed");
+            ASSERT_EQ(told.size(), 1u) << c.what;
+            EXPECT_NE(told[0].find("ゲームを入れ直してください"), std::string::npos) << told[0];
+            EXPECT_NE(told[0].find("\n" + shipped.string() + "\n(" + c.reason + ")"),
+                      std::string::npos)
+                << told[0];
+            EXPECT_EQ(told[0].find(native.parent_path().string()), std::string::npos) << told[0];
             EXPECT_FALSE(Manager().m_saveData.IsOpen());
             EXPECT_FALSE(fs::exists(native)) << c.what;
             EXPECT_EQ(CountFiles(m_save), 0) << c.what;
@@ -230,6 +244,7 @@ TEST_F(DataBaseManagerTest, ABrokenTemplateLeavesNoSaveDataAndIsRetriedNextStart
     }
     EXPECT_TRUE(Logged("create save db error"));
     EXPECT_TRUE(Logged("open save db error"));
+    Platform::SetMessageBoxHandler(nullptr);
 }
 
 TEST_F(DataBaseManagerTest, AnExistingSaveDataIsNeverReplaced) {
@@ -408,8 +423,8 @@ std::string InChild(const ChildLimits& limits, const std::function<std::string()
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : "!the child failed";
 }
 
-// Save data the start cannot use or make, in a child process as the player would meet it
-// (another user's folder, a full disk): the result, the one message box, and what is left in
+// Save data the start cannot use, store to or make, in a child process as the player would meet
+// it (another user's folder, a full disk): the result, the one message box, and what is left in
 // the save folder. Nothing is said that did not happen.
 TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystemsReason) {
     MakeTemplate(TestSupport::kSaveSchema, false);
@@ -439,6 +454,12 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
         std::vector<std::string> leftInFolder;
     };
     const std::string folder = native.parent_path().string();
+    const auto unwritableFolder = [&] {
+        using fs::perms;
+        fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
+                                    perms::group_exec | perms::others_read | perms::others_exec);
+    };
+    const fs::path journal = native.string() + "-journal";
     const Case cases[] = {
         {"a file the player may not open",
          [&] {
@@ -452,12 +473,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          "\n" + native.string() + "\n(Permission denied)",
          {"savedata.tsed"}},
         {"a folder the player may not write",
-         [&] {
-             using fs::perms;
-             fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
-                                         perms::group_exec | perms::others_read |
-                                         perms::others_exec);
-         },
+         [&] { unwritableFolder(); },
          {.unprivileged = true},
          "",
          IO::SaveDataResult::kFailed,
@@ -466,22 +482,50 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          {}},
         {"save data in a folder the player may not write",
          [&] {
-             using fs::perms;
              fs::copy_file(m_bin / "savedata.tsed", native);
+             {
+                 SQLite::Connection db;
+                 ASSERT_TRUE(db.Open(native.string()));
+                 Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
+             }
              // The file is the player's; only the folder is not.
              if (geteuid() == 0) {
                  ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
              }
-             fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
-                                         perms::group_exec | perms::others_read |
-                                         perms::others_exec);
+             unwritableFolder();
+         },
+         {.unprivileged = true},
+         "",
+         IO::SaveDataResult::kReadOnly,
+         unwritableFolderText,
+         "\n" + folder + "/\n(Permission denied)",
+         {"savedata.tsed"}},
+        {"save data with a store cut short, in a folder the player may not write",
+         [&] {
+             // The file and its journal as a store that did not finish left them.
+             const fs::path live = m_root / "live.tsed";
+             fs::copy_file(m_bin / "savedata.tsed", live);
+             SQLite::Connection db;
+             ASSERT_TRUE(db.Open(live.string()));
+             Exec(db,
+                  "PRAGMA cache_size = 1; BEGIN; CREATE TABLE filler (x);"
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                  "INSERT INTO filler SELECT randomblob(500) FROM n;");
+             ASSERT_TRUE(fs::exists(live.string() + "-journal"));
+             fs::copy_file(live, native);
+             fs::copy_file(live.string() + "-journal", journal);
+             if (geteuid() == 0) {
+                 ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
+                 ASSERT_EQ(chown(journal.c_str(), 65534, 65534), 0);
+             }
+             unwritableFolder();
          },
          {.unprivileged = true},
          "",
          IO::SaveDataResult::kUnreadable,
-         unwritableFolderText,
-         "\n" + folder + "/\n(Permission denied)",
-         {"savedata.tsed"}},
+         unreadableText,
+         "\n" + native.string() + "\n(" + journal.string() + ": Permission denied)",
+         {"savedata.tsed", "savedata.tsed-journal"}},
         {"a disk that fills during the copy",
          [] {},
          {.fileSizeLimit = 4096},
@@ -532,14 +576,22 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
             Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
                                                Platform::MessageBoxIcon) { told += text + "|"; });
             const IO::SaveDataResult result = Manager().OpenSaveData();
-            const bool open = Manager().m_saveData.IsOpen();
-            return std::to_string(static_cast<int>(result)) + (open ? "open" : "closed") + "|" +
-                   told;
+            SQLite::Connection& save = Manager().m_saveData;
+            // Open: whether its saves are read, and whether a store would be kept.
+            const std::string open = !save.IsOpen() ? "closed"
+                                     : CountRows(save, "playdata") == 1 &&
+                                             !save.Execute("UPDATE systemdata SET messagespeed = 0")
+                                         ? "read"
+                                         : "stored";
+            return std::to_string(static_cast<int>(result)) + open + "|" + told;
         });
         setenv("XDG_DATA_HOME", (m_root / "share").c_str(), 1);
         ASSERT_FALSE(outcome.starts_with("!")) << outcome;
         const std::size_t bar = outcome.find('|');
-        EXPECT_EQ(outcome.substr(0, bar), std::to_string(static_cast<int>(c.result)) + "closed");
+        // Save data in a folder the player may not write is read, and nothing is stored.
+        const bool read = c.result == IO::SaveDataResult::kReadOnly;
+        EXPECT_EQ(outcome.substr(0, bar),
+                  std::to_string(static_cast<int>(c.result)) + (read ? "read" : "closed"));
         const std::string told = outcome.substr(bar + 1);
         EXPECT_NE(told.find(c.toldText), std::string::npos) << told;
         EXPECT_NE(told.find(c.toldTail + "|"), std::string::npos) << told;
@@ -552,6 +604,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
             left.push_back(name.starts_with("savedata.tsed.damaged-") ? "savedata.tsed.damaged-"
                                                                       : name);
         }
+        std::sort(left.begin(), left.end());
         EXPECT_EQ(left, c.leftInFolder);
         if (fs::exists(native)) fs::permissions(native, fs::perms::owner_all);
     }

@@ -128,7 +128,8 @@ TEST(SettingDocument, ElementNamesFollowTheKeys) {
             "SaveBusy LoadBusy SaveDataBusy SaveDataDamaged SaveDataUnreadable "
             "SaveDataUncreatable SaveDataDamagedUncreatable SaveFailedNoSaveData "
             "ConfigSaveFailed QuitSaveFailed SaveDataHeldElsewhere SaveDataUnguarded "
-            "SaveFailedEmptySlot SaveBusyEmptySlot SaveDataFolderUnwritable Se",
+            "SaveFailedEmptySlot SaveBusyEmptySlot SaveDataFolderUnwritable "
+            "SaveDataTemplateUnusable Se",
         "Voice MouseThresholdLow MouseThresholdHigh CharacterVoiceName count item_version item",
         "Bgm Bgm count item_version item Name LoopStart LoopEnd",
         "TextBox TextBox count item_version item Type Font" + font + " TextPosition" + point +
@@ -271,6 +272,7 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
     source.m_dialogueSetting.messages.saveDataUnreadable = "no file";
     source.m_dialogueSetting.messages.saveDataUnguarded = "unguarded";
     source.m_dialogueSetting.messages.saveFailedEmptySlot = "no new save";
+    source.m_dialogueSetting.messages.saveDataTemplateUnusable = "reinstall";
     source.m_textEditSetting.caretColor = 0x12345678;  // read after the dialog
     const std::string written = Write(source);
     const Setting::DialogueSetting::Messages defaults;
@@ -281,18 +283,25 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
     const std::size_t third = written.find("<SaveBusy>");
     const std::size_t emptySlot = written.find("<SaveFailedEmptySlot>");
     ASSERT_NE(emptySlot, std::string::npos);
+    const std::size_t newest = written.find("<SaveDataTemplateUnusable>");
+    ASSERT_NE(newest, std::string::npos);
     const struct {
         const char* what;
         std::string document;
-        std::string loadFailed, saveBusy, unguarded, emptySlot;
+        std::string loadFailed, saveBusy, unguarded, emptySlot, noTemplate;
     } cases[] = {
         {"none of them", written.substr(0, cut) + written.substr(end), defaults.loadFailed,
-         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot},
+         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot,
+         defaults.saveDataTemplateUnusable},
         {"the first two", written.substr(0, third) + written.substr(end), "no load",
-         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot},
+         defaults.saveBusy, defaults.saveDataUnguarded, defaults.saveFailedEmptySlot,
+         defaults.saveDataTemplateUnusable},
         {"those before the empty slot's", written.substr(0, emptySlot) + written.substr(end),
-         "no load", "busy", "unguarded", defaults.saveFailedEmptySlot},
-        {"all", written, "no load", "busy", "unguarded", "no new save"},
+         "no load", "busy", "unguarded", defaults.saveFailedEmptySlot,
+         defaults.saveDataTemplateUnusable},
+        {"all but the newest", written.substr(0, newest) + written.substr(end), "no load", "busy",
+         "unguarded", "no new save", defaults.saveDataTemplateUnusable},
+        {"all", written, "no load", "busy", "unguarded", "no new save", "reinstall"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,6 +312,7 @@ TEST(SettingDocument, AFileWithoutTheLaterDialogTextsKeepsTheEnginesOwn) {
         EXPECT_EQ(messages.saveBusy, c.saveBusy);
         EXPECT_EQ(messages.saveDataUnguarded, c.unguarded);
         EXPECT_EQ(messages.saveFailedEmptySlot, c.emptySlot);
+        EXPECT_EQ(messages.saveDataTemplateUnusable, c.noTemplate);
         EXPECT_EQ(messages.saveDataDamaged, defaults.saveDataDamaged);
         EXPECT_EQ(settings.m_textEditSetting.caretColor, 0x12345678u);
     }
