@@ -10,9 +10,9 @@
 #include "io/FileManager.h"
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
-#include "sqlite/Connection.h"
 #include "utility/TextConversion.h"
 
 namespace {
@@ -84,14 +84,26 @@ void CChildView::StopEngine() {
     m_graphics.reset();
     m_settingManager.reset();
     m_fileManager.reset();
+    m_frameWait.reset();
+}
+
+template <typename Work>
+void CChildView::Guarded(const char* what, Work work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Debug::DebugManager::Log(std::string(what) + " aborted: " + e.what() + "\n");
+    } catch (...) {
+        Debug::DebugManager::Log(std::string(what) + " aborted by an unknown exception\n");
+    }
 }
 
 void CChildView::Step() {
-    try {
+    // A failed frame ends here; the next one runs as usual.
+    Guarded("frame", [this] {
         if (!m_fpsManager.CheckFrame()) return;
-        // What the player does is handled within a frame: a save database locked elsewhere
-        // holds it for one wait, however many stores follow.
-        const SQLite::Connection::OneWait oneWait;
+        m_frameWait.reset();
+        m_frameWait.emplace();
         m_inputManager->Update();
         const std::uint32_t now = Platform::GetMilliseconds();
         if (now - m_fpsManager.m_secondStart >= 1000) {
@@ -101,10 +113,13 @@ void CChildView::Step() {
         m_sceneManager->Update();
         m_sceneManager->Draw();
         m_fpsManager.EndFrame();
-    } catch (const std::exception& e) {
-        // A failed frame ends here; the next one runs as usual.
-        Debug::DebugManager::Log(std::string("frame aborted: ") + e.what() + "\n");
-    } catch (...) {
-        Debug::DebugManager::Log("frame aborted by an unknown exception\n");
-    }
+    });
+}
+
+void CChildView::ReadInputBeforeEnd() {
+    if (!m_inputManager) return;
+    Guarded("input before the end", [this] {
+        Platform::CollectPendingEvents();
+        m_inputManager->Update();
+    });
 }

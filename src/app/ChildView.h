@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "sqlite/Connection.h"
 #include "times/FPSManager.h"
 
 namespace Drawing {
@@ -39,6 +41,9 @@ public:
 
     // One pass of the frame loop: runs a frame when the gate says one is due.
     void Step();
+    // The system asked the game to end: input that reached the window before that (a click on
+    // an answer) is read now and handed to the dialog or the scene, as the next frame would.
+    void ReadInputBeforeEnd();
     // Milliseconds until the next frame is due; the loop may wait that long for events.
     std::uint32_t GetTimeUntilNextFrame() const { return m_fpsManager.GetTimeUntilDue(); }
 
@@ -47,6 +52,9 @@ public:
 private:
     bool StartEngine(CMainFrame& frame);
     void StopEngine();
+    // Runs `work`; what it throws ends it with a log line, and the game goes on.
+    template <typename Work>
+    static void Guarded(const char* what, Work work);
 
     // Services the view creates and deletes; each is also published process-wide.
     std::unique_ptr<IO::FileManager> m_fileManager;
@@ -55,4 +63,9 @@ private:
     std::unique_ptr<Input::InputManager> m_inputManager;
     std::unique_ptr<Scenes::SceneManager> m_sceneManager;
     Times::FPSManager m_fpsManager;
+    // What the player does is handled within a frame: a save database locked elsewhere holds
+    // it for one wait, however many stores follow. The scope lasts until the next frame, so
+    // that an end read between two frames (the system's, which came while the frame waited)
+    // is held by no second wait.
+    std::optional<SQLite::Connection::OneWait> m_frameWait;
 };

@@ -49,8 +49,11 @@ void CMainFrame::HandleEvent(const Platform::WindowEvent& event) {
             OnClose();
             break;
         case Platform::WindowEventKind::Terminate:
-            // Nobody is there to answer a question: end at once, storing as on a quit, with
-            // no box that would hold the end until someone closes it.
+            // Input that came before the end is an answer already given (a yes to overwriting
+            // a slot): it is read first. Then nobody is there to answer a question: end at
+            // once, storing as on a quit, with no box that would hold the end until someone
+            // closes it.
+            m_view.ReadInputBeforeEnd();
             if (Scenes::SceneManager* scenes = m_view.GetSceneManager())
                 scenes->m_unattended = true;
             m_closeAllowed = 1;

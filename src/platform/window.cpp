@@ -13,6 +13,7 @@
 #include "platform/ime.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/window_hangup.h"
 #include "platform/window_server.h"
 
 namespace Platform {
@@ -139,10 +140,12 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     CloseEventType();
     std::unique_ptr<Window> window(new Window(native));
     g_windows.push_back(window.get());
+    WatchHangUp();
     return window;
 }
 
 Window::~Window() {
+    UnwatchHangUp();
     std::erase(g_windows, this);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -216,7 +219,17 @@ void Window::Present(const std::uint32_t* pixels, int width, int height) {
     SDL_UpdateWindowSurface(m_window);
 }
 
+void CollectPendingEvents() {
+    if (!g_windows.empty()) SyncWithServer(g_windows.front()->GetNativeWindow());
+    SDL_PumpEvents();
+}
+
 void PumpEvents(std::uint32_t timeoutMs) {
+    // Queued behind the input already at hand, as SDL queues the end of SIGINT and SIGTERM.
+    if (TakeHangUp()) {
+        SDL_PumpEvents();
+        InjectTerminate();
+    }
     SDL_Event event;
     bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0
                               : SDL_PollEvent(&event) != 0;

@@ -21,7 +21,7 @@ namespace Platform {
 
 enum class WindowEventKind {
     Close,        // the user asked to close (close box, Alt+F4), or PostClose
-    Terminate,    // the system asked the program to end (SIGTERM, SIGINT, log-out)
+    Terminate,    // the system asked the program to end (SIGTERM, SIGINT, SIGHUP, log-out)
     Activated,    // the application gained the input focus
     Deactivated,  // the application lost the input focus
     KeyDown,      // `key`: the engine's key code (DirectInput numbering, see input.h)
@@ -126,5 +126,10 @@ public:
 // Waits at most `timeoutMs` for the first event, then hands every pending event to its
 // window's handler, in order. Returns at once when events are already waiting.
 void PumpEvents(std::uint32_t timeoutMs);
+// Takes into the queue, without handing anything on, the events the window system has for the
+// program, after a round trip that lets it send what it made of the input it had by then: input
+// the player gave just before the system asked the game to end reaches the input devices
+// (input.h) at once.
+void CollectPendingEvents();
 
 }  // namespace Platform

@@ -27,4 +27,15 @@ bool QueryServerClientSize(SDL_Window* window, int& width, int& height) {
 #endif
 }
 
+void SyncWithServer(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+#else
+    (void)window;
+#endif
+}
+
 }  // namespace Platform

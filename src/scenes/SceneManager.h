@@ -99,9 +99,9 @@ public:
     bool Initialize();
     // Hands on an answer already given in the open dialog (a yes to overwriting a slot),
     // stores the player's data and stops everything, holding for one wait at most on a save
-    // database locked elsewhere. A store that failed is told in a box, or, when the system is
-    // ending the game (m_unattended), in the log and on standard error: nobody may be there to
-    // close a box.
+    // database locked elsewhere. A store that failed, and a notice still unread (a save that
+    // failed), are told in a box, or, when the system is ending the game (m_unattended), in the
+    // log and on standard error: nobody may be there to close a box.
     void Shutdown();
     bool m_unattended = false;
     void Update();
@@ -184,7 +184,8 @@ private:
     void FeedGain();
     void SetCurrentScene(Scene* scene);
     bool CreateServices();
-    // An answer the player gave before the end reaches the scene, not dropped with the dialog.
+    // An answer the player gave before the end reaches the scene, not dropped with the dialog;
+    // an unread notice is told.
     void HandOnGivenAnswer();
     void StorePlayerData();
     // What went wrong as the game ends: in a box, or in the log and on standard error.

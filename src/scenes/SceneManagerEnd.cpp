@@ -70,7 +70,12 @@ void SceneManager::Shutdown() {
 }
 
 void SceneManager::HandOnGivenAnswer() {
-    if (!m_dialog || !m_dialog->Settle()) return;
+    if (!m_dialog) return;
+    if (!m_dialog->Settle()) {
+        // A notice nobody has read (a save that failed) is told as the end's own failures are.
+        if (m_dialog->m_notice) TellAtEnd(m_dialogText);
+        return;
+    }
     m_quitWaiting = false;  // nobody is asked anything now
     HandDialogAnswer();
     // The answer's own failure (a save that could not be written) is told as the end's are.

@@ -1,7 +1,8 @@
 // The window's close as the player's alt+F4 brings it, and the end the system asks for
-// (SIGTERM, SIGINT, a log-out), on the built sample game: both go through the window's event
-// queue and the frame loop, as the game runs them, while the save screen asks whether to
+// (SIGTERM, SIGINT, SIGHUP, a log-out), on the built sample game: both go through the window's
+// event queue and the frame loop, as the game runs them, while the save screen asks whether to
 // overwrite a slot.
+#include <csignal>
 #include <string>
 
 #include "app/GameWindowFixture.h"
@@ -104,18 +105,32 @@ TEST_F(WindowCloseTest, AConfirmedOverwriteIsWrittenOrToldBeforeTheQuitQuestion)
     }
 }
 
-// The system ends the game (SIGTERM, SIGINT) right after a yes to overwriting a slot, while the
-// yes button still grows: nobody is asked anything, but the answer given is handed on. The
-// save is written; or, with the save database held elsewhere, its failure and that of the
-// end's stores are told in the log and on standard error, never in a box that nobody may be
-// there to close, and the whole end waits for the lock once.
+// The system ends the game (SIGTERM, SIGINT, the hang-up of the terminal it was started from)
+// right after a yes to overwriting a slot: nobody is asked anything, but the answer given is
+// handed on, also when the click and the end are read in the same pass of the loop. The save is
+// written; or, with the save database held elsewhere, its failure and that of the end's stores
+// are told in the log and on standard error, never in a box that nobody may be there to close,
+// and the whole end waits for the lock once, also when the end came while the save waited (the
+// loop reads it in the pass after that frame, with the notice of the failed save open).
 TEST_F(WindowCloseTest, TheSystemsEndHandsOnAYesAlreadyGiven) {
+    enum class EndAt { WithTheClick, WhileTheYesGrows, AfterTheFailedSave };
     const struct {
+        const char* what;
+        EndAt endAt;
+        bool hangUp;  // a real SIGHUP, else the quit event SDL makes of SIGTERM and SIGINT
         bool locked;
         std::string told;  // on standard error
-    } cases[] = {{false, ""}, {true, "SaveBusy-text|QuitSaveFailed-text"}};
+    } cases[] = {
+        {"the click and the end in one pass", EndAt::WithTheClick, false, false, ""},
+        {"the end while the yes button grows", EndAt::WhileTheYesGrows, false, false, ""},
+        {"a hang-up while the yes button grows", EndAt::WhileTheYesGrows, true, false, ""},
+        {"the end while the yes button grows, the save database held elsewhere",
+         EndAt::WhileTheYesGrows, false, true, "SaveBusy-text|QuitSaveFailed-text"},
+        {"the end during the save's wait on the save database held elsewhere",
+         EndAt::AfterTheFailedSave, false, true, "SaveBusy-text|QuitSaveFailed-text"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.locked ? "the save database held elsewhere" : "the save database free");
+        SCOPED_TRACE(c.what);
         if (!Alive()) StartGame();
         auto& messages = Setting::SettingManager::GetInstance()->m_dialogueSetting.messages;
         messages.saveBusy = "SaveBusy-text";
@@ -128,9 +143,20 @@ TEST_F(WindowCloseTest, TheSystemsEndHandsOnAYesAlreadyGiven) {
         }
         TestSupport::CountedLockWaits waits;
         QueueClick(kYes);
-        Passes(2);
-        ASSERT_EQ(DialogId(), "000") << "the yes button still grows";
-        Platform::InjectTerminate();
+        if (c.endAt == EndAt::WhileTheYesGrows) {
+            Passes(2);
+            ASSERT_EQ(DialogId(), "000") << "the yes button still grows";
+        }
+        if (c.endAt == EndAt::AfterTheFailedSave)
+            ASSERT_EQ(AwaitDialogOtherThan("000"), "SaveBusy");
+        if (c.hangUp) {
+            struct sigaction current {};
+            ASSERT_EQ(sigaction(SIGHUP, nullptr, &current), 0);
+            ASSERT_NE(current.sa_handler, SIG_DFL) << "a hang-up would kill the game";
+            ASSERT_EQ(std::raise(SIGHUP), 0);
+        } else {
+            Platform::InjectTerminate();
+        }
         testing::internal::CaptureStderr();
         Pass();
         std::string told = testing::internal::GetCapturedStderr();
