@@ -108,22 +108,33 @@ void Dialog::OnPress(Controls::Control* sender) {
 }
 
 bool Dialog::Settle() {
-    if (m_result == kOpen && !m_waiting && m_pressed != kOpen)
-        OnButton(dynamic_cast<Controls::Control*>(
-            m_layout.FindPart(m_pressed == kYes ? kYesButton : kNoButton)));
+    if (m_pressed != kOpen) Choose(m_pressed);
     if (m_waiting) EndWaiting();
     return m_result != kOpen;
 }
 
 void Dialog::OnButton(Controls::Control* sender) {
+    if (!sender) return;
+    if (sender->m_name == kYesButton) Choose(kYes);
+    if (sender->m_name == kNoButton) Choose(kNo);
+}
+
+void Dialog::Choose(std::int32_t result) {
     // One answer: a second button finishing its enlarge animation changes nothing.
-    if (!sender || m_result != kOpen || m_waiting) return;
-    if (sender->m_name == kYesButton) {
+    if (m_result != kOpen || m_waiting) return;
+    if (result == kYes) {
         Answer(kYesAccessory, kYes);
-    } else if (sender->m_name == kNoButton) {
+    } else if (result == kNo) {
         Answer(kNoAccessory, kNo);
         if (m_returnToTitle) m_returnToTitle();
     }
+}
+
+bool Dialog::HasItsButtons() const {
+    const auto has = [this](const char* name) {
+        return dynamic_cast<Controls::Button*>(m_layout.FindPart(name)) != nullptr;
+    };
+    return has(kYesButton) && (m_notice || has(kNoButton));
 }
 
 void Dialog::Answer(const char* accessoryName, std::int32_t result) {

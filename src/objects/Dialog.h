@@ -4,7 +4,8 @@
 // is non-zero, takes identifier and result and deletes it. When the layout holds the accessory
 // "info_circle_yes" or "info_circle_no", the chosen answer first plays that accessory's first part
 // animation once and is published when that part ends. The answer is given once: later clicks are
-// ignored. Main thread only.
+// ignored. A layout without the buttons of its answers (a missing or damaged file) leaves the
+// question to the holder, which asks it in a box of the system's own. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,11 @@ public:
     void ShowNotice(const std::string& identifier, const std::string& message);
     // The handler of both buttons, run when a button's enlarge animation has ended.
     void OnButton(Controls::Control* sender);
+    // Gives the answer (kYes or kNo) as its button does once its enlarge animation has ended.
+    void Choose(std::int32_t result);
+    // Whether the layout holds a button for every answer: "adv_yes", and in a question "adv_no"
+    // too.
+    bool HasItsButtons() const;
     // Gives at once the answer whose button the player pressed, cutting the button's and the
     // confirmation's animations short; false when no button was pressed yet.
     bool Settle();

@@ -1,5 +1,7 @@
 #include "objects/LayoutLoader.h"
 
+#include <string>
+
 #include "controls/Button.h"
 #include "debug/DebugManager.h"
 #include "io/FileManager.h"
@@ -52,8 +54,16 @@ bool LayoutLoader::ReadEntries(const std::string& path, LayoutObject::PartList& 
             part = ReadButtonEntry(file);
         } else if (word == "scrollbar") {
             part = ReadScrollbarEntry(file);
+        } else {
+            return false;  // a body of an unknown kind cannot be stepped over
         }
-        if (!part) return false;
+        // Its object file is missing or damaged, or its picture rectangle is not one: the
+        // entry alone is left out. (A body cut short leaves nothing after it to read.)
+        if (!part) {
+            Debug::DebugManager::Log("layout object initialize error(" + path + "): entry " +
+                                     std::to_string(i + 1) + " (" + word + ") left out");
+            continue;
+        }
         part->m_x = static_cast<float>(position.first);
         part->m_y = static_cast<float>(position.second);
         parts.push_back(std::move(part));

@@ -5,8 +5,10 @@
 //   "accessory"  an object file under the object folder's "Accessory\"
 //   "button"     an object file under "UI\", optionally followed by "#" and a new name
 //   "scrollbar"  an object file under "UI\"
-// The kind of an object-file part is the object file's own type word. Any failure writes
-// "layout object initialize error(<path>)" to the debug log; the parts read before it stay.
+// The kind of an object-file part is the object file's own type word. An entry read whole
+// whose part cannot be made (its object file missing or damaged) is logged and left out, and
+// the rest of the layout loads. A file that cannot be read on writes "layout object initialize
+// error(<path>)" to the debug log; the parts read before it stay.
 #pragma once
 
 #include <memory>
@@ -25,7 +27,8 @@ public:
     // initialises every part of the layout (those already there again). Nothing for an empty
     // name.
     void Load(const std::string& name, LayoutObject& layout);
-    // Appends the entries of the file to the list; true when every entry was read.
+    // Appends the entries of the file to the list; true when the file was read to its last
+    // entry (entries whose part could not be made are left out).
     bool ReadEntries(const std::string& path, LayoutObject::PartList& parts);
 
     bool ReadBoardEntry(IO::FileLoader& file, BoardObject& board);

@@ -14,12 +14,17 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_server.h"
 
 namespace Platform {
 namespace {
 
 std::mutex g_handlerMutex;
 MessageBoxHandler g_handler;
+QuestionHandler g_questionHandler;
+
+const std::vector<std::string> kNoticeLabels = {"OK"};
+const std::vector<std::string> kQuestionLabels = {"はい", "いいえ"};
 
 // The box's letters: 12 points of the face the game falls back to for its own text.
 constexpr const char* kFace = "IPAGothic";
@@ -85,14 +90,14 @@ void Present(Window& window, const MessageBoxPanel& panel) {
     window.Present(pixels.data(), panel.GetWidth(), panel.GetHeight());
 }
 
-// Runs the box until a button is chosen or the window closed. Events of other windows wait
-// in the queue for the game: no frame runs meanwhile.
-void RunBox(Window& window, MessageBoxPanel& panel) {
+// Runs the box until a button is chosen or the window closed; the button's index. Events of
+// other windows wait in the queue for the game: no frame runs meanwhile.
+int RunBox(Window& window, MessageBoxPanel& panel) {
     const Uint32 id = SDL_GetWindowID(window.GetNativeWindow());
     std::vector<SDL_Event> others;
     std::optional<int> answer;
     SDL_Event event;
-    while (!answer && SDL_WaitEvent(&event)) {
+    while (!answer && WaitForEvent(window.GetNativeWindow(), event, -1)) {
         if (event.type == SDL_QUIT) {
             others.push_back(event);  // the process was asked to end: so is the box
             answer = panel.GetCloseAnswer();
@@ -113,22 +118,47 @@ void RunBox(Window& window, MessageBoxPanel& panel) {
         }
     }
     for (SDL_Event& other : others) SDL_PushEvent(&other);
+    return answer.value_or(panel.GetCloseAnswer());
 }
 
-// Shows the box (UTF-8) in a window of our own; false when there is no window or font to show
-// it.
-bool ShowOwnBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+// Shows the box (UTF-8) in a window of our own; the index of the button chosen, or nothing
+// when there is no window or font to show it.
+std::optional<int> ShowOwnBox(const std::string& title, const std::string& text,
+                              MessageBoxIcon icon, const std::vector<std::string>& labels) {
     const auto font = GlyphFont::Open(kFace, GlyphFont::PointsToPixels(kPoints));
-    if (!font) return false;
-    MessageBoxPanel panel = MessageBoxPanel::Notice(*font, text, icon);
+    if (!font) return std::nullopt;
+    MessageBoxPanel panel(*font, text, icon, labels);
     const auto window = Window::Create(Utf8ToCp932Replacing(title), panel.GetWidth(),
                                        panel.GetHeight(), Window::Kind::Plain);
-    if (!window) return false;
+    if (!window) return std::nullopt;
     window->Show();
     window->Raise();
     Present(*window, panel);
-    RunBox(*window, panel);
-    return true;
+    return RunBox(*window, panel);
+}
+
+// Without the game's fonts the desktop's dialog still shows the path and the reason. The
+// first button takes Enter, the last Escape.
+std::optional<int> ShowDesktopBox(const std::string& title, const std::string& text,
+                                  MessageBoxIcon icon, const std::vector<std::string>& labels) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const std::string& label : labels)
+        buttons.push_back({0, static_cast<int>(buttons.size()), label.c_str()});
+    buttons.front().flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    const Uint32 kind = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
+                        : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                          : SDL_MESSAGEBOX_INFORMATION;
+    const SDL_MessageBoxData box{kind | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                 nullptr,
+                                 title.c_str(),
+                                 text.c_str(),
+                                 static_cast<int>(buttons.size()),
+                                 buttons.data(),
+                                 nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) return std::nullopt;
+    return chosen < 0 ? static_cast<int>(labels.size()) - 1 : chosen;  // -1: closed
 }
 
 // Gives the box to the tests' handler; false when there is none.
@@ -143,17 +173,16 @@ void WriteUtf8ToStandardError(const std::string& titleUtf8, const std::string& t
     std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
 }
 
-void Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon) {
+// The index of the button chosen; without a display the text goes to standard error and the
+// answer is that of a box closed without a choice.
+int Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon,
+         const std::vector<std::string>& labels) {
     if (HasDisplay()) {
-        if (ShowOwnBox(titleUtf8, textUtf8, icon)) return;
-        // Without the game's fonts the desktop's dialog still shows the path and the reason.
-        const Uint32 flags = icon == MessageBoxIcon::Stop      ? SDL_MESSAGEBOX_ERROR
-                             : icon == MessageBoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                                               : SDL_MESSAGEBOX_INFORMATION;
-        if (SDL_ShowSimpleMessageBox(flags, titleUtf8.c_str(), textUtf8.c_str(), nullptr) == 0)
-            return;
+        if (const auto answer = ShowOwnBox(titleUtf8, textUtf8, icon, labels)) return *answer;
+        if (const auto answer = ShowDesktopBox(titleUtf8, textUtf8, icon, labels)) return *answer;
     }
     WriteUtf8ToStandardError(titleUtf8, textUtf8);
+    return static_cast<int>(labels.size()) - 1;
 }
 
 }  // namespace
@@ -163,9 +192,24 @@ void SetMessageBoxHandler(MessageBoxHandler handler) {
     g_handler = std::move(handler);
 }
 
+void SetQuestionHandler(QuestionHandler handler) {
+    std::lock_guard lock(g_handlerMutex);
+    g_questionHandler = std::move(handler);
+}
+
 void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
     if (!Handled(title, text, icon))
-        Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon);
+        Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon,
+             kNoticeLabels);
+}
+
+bool AskYesNo(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+    {
+        std::lock_guard lock(g_handlerMutex);
+        if (g_questionHandler) return g_questionHandler(title, text);
+    }
+    return Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon,
+                kQuestionLabels) == 0;
 }
 
 void WriteToStandardError(const std::string& title, const std::string& text) {
@@ -173,7 +217,7 @@ void WriteToStandardError(const std::string& title, const std::string& text) {
 }
 
 void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    if (!Handled(title, text, icon)) Show(title, text, icon);
+    if (!Handled(title, text, icon)) Show(title, text, icon, kNoticeLabels);
 }
 
 }  // namespace Platform

@@ -26,6 +26,10 @@ void ShowMessageBox(const std::string& title, const std::string& text, MessageBo
 // The same with the title and text in UTF-8, for texts that name files: a folder may be named
 // with letters CP932 lacks, and the box shows them as they are.
 void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon);
+// Asks a question in a box like ShowMessageBox's, with the buttons "はい" and "いいえ"; true
+// for はい. Enter takes the button with the focus (はい at first); Escape and the window's close
+// box say いいえ. Without a display the question goes to standard error and is answered いいえ.
+bool AskYesNo(const std::string& title, const std::string& text, MessageBoxIcon icon);
 // Writes "title: text" (CP932) to standard error as a box without a display does: for what
 // must be told when nobody may be there to close a box.
 void WriteToStandardError(const std::string& title, const std::string& text);
@@ -36,6 +40,9 @@ void WriteToStandardError(const std::string& title, const std::string& text);
 using MessageBoxHandler =
     std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
+// Replaces the question box for tests the same way: the handler gives the answer, true for はい.
+using QuestionHandler = std::function<bool(const std::string& title, const std::string& text)>;
+void SetQuestionHandler(QuestionHandler handler);
 
 enum class LinkResult { Opened, Refused, Failed };
 

@@ -112,6 +112,7 @@ void DeliverMessages(Uint32 windowId, const std::vector<WindowEvent>& messages) 
 
 std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth, int clientHeight,
                                        Kind kind) {
+    LogServerErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_InitSubSystem(video) failed: %s\n", SDL_GetError());
         return nullptr;
@@ -231,8 +232,8 @@ void PumpEvents(std::uint32_t timeoutMs) {
         InjectTerminate();
     }
     SDL_Event event;
-    bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) != 0
-                              : SDL_PollEvent(&event) != 0;
+    SDL_Window* any = g_windows.empty() ? nullptr : g_windows.front()->GetNativeWindow();
+    bool have = WaitForEvent(any, event, static_cast<int>(timeoutMs));
     while (have) {
         if (event.type == SDL_TEXTINPUT) {
             DeliverMessages(event.text.windowID, Ime::OnTextInput(event.text.text));

@@ -4,8 +4,41 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace Platform {
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The longest single wait on the connection: events other threads queue and signals taken
+// by other threads do not wake it.
+constexpr int kLongestPollMs = 100;
+
+Display* DisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    return info.info.x11.display;
+}
+
+int LogError(Display* display, XErrorEvent* error) {
+    char what[256] = "";
+    XGetErrorText(display, error->error_code, what, sizeof what);
+    const std::string code = std::to_string(error->request_code);
+    char request[64] = "";
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), code.c_str(), request, sizeof request);
+    std::fprintf(stderr, "X error (the game goes on): %s, request %s, resource 0x%lx\n", what,
+                 request, error->resourceid);
+    return 0;
+}
+#endif
+
+}  // namespace
 
 bool QueryServerClientSize(SDL_Window* window, int& width, int& height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -29,12 +62,40 @@ bool QueryServerClientSize(SDL_Window* window, int& width, int& height) {
 
 void SyncWithServer(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
+    if (Display* display = DisplayOf(window)) XSync(display, False);
 #else
     (void)window;
+#endif
+}
+
+bool WaitForEvent(SDL_Window* window, SDL_Event& event, int timeoutMs) {
+    if (SDL_PollEvent(&event)) return true;
+    if (timeoutMs == 0) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* display = DisplayOf(window);
+    if (!display) return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        const Uint32 waited = SDL_GetTicks() - start;
+        if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return false;
+        // Events the X library has already read wait in its queue, where poll cannot see them.
+        if (XPending(display) == 0) {
+            const int left = timeoutMs < 0 ? kLongestPollMs : timeoutMs - static_cast<int>(waited);
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, std::min(left, kLongestPollMs));  // a signal ends it early
+        }
+        if (SDL_PollEvent(&event)) return true;
+    }
+#else
+    (void)window;
+    return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+#endif
+}
+
+void LogServerErrors() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    static const bool installed = (XSetErrorHandler(LogError), true);
+    (void)installed;
 #endif
 }
 

@@ -174,6 +174,9 @@ private:
     static std::string WithLineBreaks(std::string text, std::string_view lineBreak);
     void OpenDialog(const std::string& id, const std::string& text, bool notice);
     void UpdateDialog();
+    // The open dialog's question, which its layout cannot show with its buttons (a missing or
+    // damaged file of the game), asked and answered in a box of the system's own.
+    void AskInSystemBox();
     // Hands an answered dialog's result to the current scene, then asks a waiting quit.
     void HandDialogAnswer();
     // The quit question of a close, or, with a dialog whose answer comes first, the wait.

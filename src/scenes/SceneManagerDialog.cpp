@@ -6,7 +6,9 @@
 #include "app/MainFrame.h"
 #include "app/TesselApp.h"
 #include "audio/SoundManager.h"
+#include "debug/DebugManager.h"
 #include "objects/Dialog.h"
+#include "platform/system.h"
 #include "scenes/SceneManager.h"
 #include "setting/SettingManager.h"
 
@@ -58,8 +60,27 @@ void SceneManager::CloseDialog() {
 }
 
 void SceneManager::UpdateDialog() {
+    if (m_dialog->m_result == Objects::Dialog::kOpen && !m_dialog->m_waiting &&
+        !m_dialog->HasItsButtons())
+        AskInSystemBox();
     m_dialog->Update();
     HandDialogAnswer();
+}
+
+void SceneManager::AskInSystemBox() {
+    Objects::Dialog& dialog = *m_dialog;
+    const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
+    Debug::DebugManager::Log("dialog(" + dialog.m_identifier + "): layout \"" +
+                             (settings ? settings->m_dialogueSetting.object : std::string()) +
+                             "\" lacks its buttons; asked in the system's box");
+    const std::string title = settings ? settings->m_systemSetting.window.title : std::string();
+    if (dialog.m_notice) {
+        Platform::ShowMessageBox(title, m_dialogText, Platform::MessageBoxIcon::Warning);
+        dialog.Choose(Objects::Dialog::kYes);
+        return;
+    }
+    const bool yes = Platform::AskYesNo(title, m_dialogText, Platform::MessageBoxIcon::Information);
+    dialog.Choose(yes ? Objects::Dialog::kYes : Objects::Dialog::kNo);
 }
 
 void SceneManager::HandDialogAnswer() {

@@ -85,6 +85,7 @@ TEST_F(DialogTest, ShowCoversTheGameWithHalfBlackAndArmsBothButtons) {
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->m_mode, Controls::Button::kEnlargeMode);
     }
+    EXPECT_TRUE(dialog->HasItsButtons()) << "asked on the game's screen";
 
     BeginFrame();
     dialog->Draw();
@@ -168,10 +169,35 @@ TEST_F(DialogTest, AClickAnswersWhenTheEnlargeAnimationEnds) {
     EXPECT_EQ(dialog->m_result, Dialog::kYes);
 }
 
+// A question needs both buttons on the game's screen, a notice its yes alone; otherwise the
+// holder asks in the system's box.
+TEST_F(DialogTest, AQuestionHasItsButtonsWithYesAndNoANoticeWithYes) {
+    WriteCompiled("Resource/Layout/yes.tslay", "layout\nbutton 300 400 ok.tsobj#adv_yes\n");
+    WriteCompiled("Resource/Layout/no.tslay", "layout\nbutton 500 400 ok.tsobj#adv_no\n");
+    const struct {
+        const char* layout;
+        bool notice;
+        bool hasItsButtons;
+    } cases[] = {{"dialog", false, true}, {"yes", false, false}, {"no", false, false},
+                 {"dialog", true, true},  {"yes", true, true},   {"no", true, false}};
+    for (const auto& c : cases) {
+        m_settings.m_dialogueSetting.object = c.layout;
+        Dialog dialog;
+        if (c.notice)
+            dialog.ShowNotice("SaveBusy", "Not saved.");
+        else
+            dialog.Show("GameEnd", "Quit?");
+        EXPECT_EQ(dialog.HasItsButtons(), c.hasItsButtons)
+            << c.layout << (c.notice ? " notice" : " question");
+    }
+}
+
+// Its holder then asks the question in the system's box.
 TEST_F(DialogTest, MissingLayoutOpensWithoutAnswersAndWithoutCrashing) {
     m_settings.m_dialogueSetting.object = "absent";
     auto dialog = Open();
     EXPECT_TRUE(dialog->m_layout.GetParts().empty());
+    EXPECT_FALSE(dialog->HasItsButtons());
     dialog->OnLeftButtonDown({310, 410});
     dialog->OnLeftButtonUp({310, 410});
     dialog->Update();

@@ -208,13 +208,42 @@ TEST_F(LayoutLoaderTest, ASecondLoadInitialisesOldPartsWithoutLeakingQuads) {
     EXPECT_EQ(m_boards->GetBoardCount(), before);
 }
 
-TEST_F(LayoutLoaderTest, AFailedEntryKeepsTheEarlierPartsUninitialised) {
-    WriteCompiled("Resource/Layout/broken.tslay",
-                  "layout\nboard a 0 0 panel.png 0 0 10 10\nboard b 0 0 panel.png 0 0 10 10\n"
-                  "button 0 0 missing.tsobj\n");
+// A missing or damaged object file, or a picture rectangle that is none, leaves out its entry
+// alone: the frame and the other button of a dialog still come, initialised.
+TEST_F(LayoutLoaderTest, AnEntryWhosePartCannotBeMadeIsLeftOutAndTheRestLoads) {
+    m_folder.Write("Resource/Object/UI/damaged.tsobj", std::string("\x06\0\0\0butt", 8));
+    WriteCompiled("Resource/Layout/dialog.tslay",
+                  "layout\nboard frame 0 0 panel.png 0 0 10 10\nbutton 0 0 missing.tsobj\n"
+                  "button 0 0 damaged.tsobj\nboard edge 0 0 panel.png 0 2147483647 10 10\n"
+                  "button 500 400 ok.tsobj#adv_no\n");
+    LayoutObject layout;
+    Objects::LayoutLoader().Load("dialog", layout);
+    ASSERT_EQ(layout.GetParts().size(), 2u);
+    auto* frame = dynamic_cast<Objects::BoardObject*>(layout.FindPart("frame"));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(frame->m_quad, nullptr) << "initialised";
+    auto* no = dynamic_cast<Controls::Button*>(layout.FindPart("adv_no"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->m_x, 500);
+    for (const char* entry : {"entry 2 (button)", "entry 3 (button)", "entry 4 (board)"}) {
+        EXPECT_NE(Log().find("layout object initialize error(" + LayoutPath("dialog") +
+                             "): " + entry + " left out"),
+                  std::string::npos)
+            << Log();
+    }
+}
+
+TEST_F(LayoutLoaderTest, AnEntryThatCannotBeReadKeepsTheEarlierPartsUninitialised) {
+    // The third entry's kind is none of the four: its body cannot be stepped over.
+    std::string error;
+    std::string broken = *Objc::Compiler().Compile(
+        "layout\nboard a 0 0 panel.png 0 0 10 10\nboard b 0 0 panel.png 0 0 10 10\n"
+        "button 0 0 ok.tsobj\n",
+        error);
+    broken.replace(broken.find("button"), 6, "bottom");
+    m_folder.Write("Resource/Layout/broken.tslay", broken);
     // An entry count far beyond the file, and a file cut inside an entry.
     m_folder.Write("Resource/Layout/huge.tslay", std::string("\xFF\xFF\xFF\x7F", 4));
-    std::string error;
     const std::string whole =
         *Objc::Compiler().Compile("layout\nboard back 10 20 panel.png 0 128 100 50\n", error);
     m_folder.Write("Resource/Layout/cut.tslay", whole.substr(0, whole.size() - 2));

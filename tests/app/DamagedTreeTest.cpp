@@ -1,0 +1,141 @@
+// The built sample game started from a copy of a game tree with a file removed or damaged, as
+// a player's install may be: whatever its dialog layout lost, every question and notice can be
+// answered, and the window's close (alt+F4) then "yes" ends the game.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/GameWindowFixture.h"
+#include "io/PackedFile.h"
+#include "utility/TextConversion.h"
+
+namespace AppTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Damage {
+    const char* what;
+    const char* tree;           // below the build folder
+    const char* removed;        // a file of the tree, or null
+    const char* invertedEntry;  // an entry of "Resource/Object.pkd" with 64 bytes inverted
+    const char* told;           // what the box at start names; null: nothing is told
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
+
+const Damage kDamages[] = {
+    {"LooseWithoutTheDialogLayout", "game", "Resource/Layout/Dialog.tslay", nullptr, nullptr},
+    {"PackedWithoutObjects", "game-packed", "Resource/Object.pkd", nullptr, "Object.pkd"},
+    {"PackedWithoutLayouts", "game-packed", "Resource/Layout.pkd", nullptr, "Layout.pkd"},
+    {"PackedWithADamagedYesButton", "game-packed", nullptr, "object/ui/adv_yes.tsobj", nullptr},
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A copy of a built tree in a folder of its own: folders made, files linked (the game only
+// reads them), then the damage done.
+class DamagedTree {
+public:
+    explicit DamagedTree(const Damage& damage) {
+        const fs::path built = fs::path(TESSEL_BUILD_DIR) / damage.tree;
+        for (const auto& entry : fs::recursive_directory_iterator(built)) {
+            const fs::path copy = m_root.Path() / fs::relative(entry.path(), built);
+            if (entry.is_directory())
+                fs::create_directories(copy);
+            else
+                fs::create_symlink(entry.path(), copy);
+        }
+        if (damage.removed) fs::remove(m_root.Path() / damage.removed);
+        if (damage.invertedEntry)
+            InvertInside(m_root.Path() / "Resource/Object.pkd", damage.invertedEntry);
+    }
+    std::string Executable() const { return (m_root.Path() / "bin" / "quenvale").string(); }
+
+private:
+    // Inverts 64 bytes in the middle of the archive's entry, in a copy of the archive.
+    static void InvertInside(const fs::path& archive, const std::string& entry) {
+        IO::PackedFile packed;
+        ASSERT_TRUE(packed.Open(archive.string()));
+        const auto found = packed.GetIndex().find(entry);
+        ASSERT_NE(found, packed.GetIndex().end()) << entry;
+        const std::uint32_t size = found->second.m_size;
+        ASSERT_GE(size, 64u);
+        const std::uint64_t from = found->second.GetPosition() + (size - 64) / 2;
+        packed.Close();
+        std::string bytes = Bytes(archive);
+        for (std::uint64_t at = from; at < from + 64; ++at)
+            bytes[at] = static_cast<char>(~bytes[at]);
+        fs::remove(archive);
+        std::ofstream(archive, std::ios::binary).write(bytes.data(), bytes.size());
+    }
+
+    IoTest::TempFolder m_root;
+};
+
+class DamagedTreeTest : public GameWindowFixture, public testing::WithParamInterface<Damage> {
+protected:
+    void SetUp() override {
+        Platform::SetQuestionHandler([this](const std::string&, const std::string& text) {
+            m_questions.push_back(text);
+            return m_answer;
+        });
+        GameWindowFixture::SetUp();
+    }
+    void TearDown() override {
+        GameWindowFixture::TearDown();
+        Platform::SetQuestionHandler({});
+    }
+
+    DamagedTree m_tree{GetParam()};
+    // Replaces the built tree the fixture names.
+    Platform::ManualExecutablePath m_damagedExecutable{m_tree.Executable()};
+    std::vector<std::string> m_questions;
+    bool m_answer = false;
+};
+
+// The question is asked where the dialog's layout cannot show it with its buttons, in the
+// system's box, and answered there; "no" keeps the game, "yes" ends it.
+TEST_P(DamagedTreeTest, EveryQuestionAndNoticeIsAnsweredAndTheGameCanBeQuit) {
+    const Damage& damage = GetParam();
+    if (damage.told) {
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes.front().find(damage.told), std::string::npos) << m_boxes.front();
+    } else {
+        EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+    }
+    m_boxes.clear();
+
+    // A notice, as a quick save that failed tells it.
+    Manager().ShowNotice("SaveBusy", "SaveBusy-text");
+    Passes(3);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"SaveBusy-text"});
+    EXPECT_EQ(DialogId(), "") << "closed once read";
+    m_boxes.clear();
+
+    const std::string quit = Utility::Utf8ToString("ゲームを終了しますか？");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        m_answer = yes;
+        m_questions.clear();
+        Frame().PostClose();  // alt+F4
+        for (int i = 0; i < 120 && Alive() && m_questions.empty(); ++i) Pass();
+        ASSERT_EQ(m_questions.size(), 1u);
+        EXPECT_NE(m_questions.front().find(quit), std::string::npos);
+        Passes(5);
+        EXPECT_EQ(Alive(), !yes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, DamagedTreeTest, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
+}  // namespace AppTest
