@@ -27,20 +27,25 @@ TEST_F(MainFrame, OpensTheGameWindowEvenWhenTheSettingsCannotBeRead) {
     // No settings file lies beside the test executable: the error box is shown, and the
     // window opens all the same with every setting at its default, but without save data:
     // the settings name the save folder, and another folder would hide the player's saves.
+    // Nor is there a game database: the install's warning follows the settings' error.
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("tessel-frame-" + std::to_string(getpid()));
     std::filesystem::create_directories(data);
     setenv("XDG_DATA_HOME", data.c_str(), 1);
     std::vector<std::string> boxes;
+    std::vector<Platform::MessageBoxIcon> icons;
     Platform::SetMessageBoxHandler(
         [&](const std::string&, const std::string& text, Platform::MessageBoxIcon icon) {
-            EXPECT_EQ(icon, Platform::MessageBoxIcon::Stop);
             boxes.push_back(text);
+            icons.push_back(icon);
         });
     CMainFrame frame;
     ASSERT_TRUE(frame.Create("QUENVALE -HOLLOW LANTERNS-"));
     Platform::SetMessageBoxHandler({});
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(icons[0], Platform::MessageBoxIcon::Stop);
+    EXPECT_EQ(icons[1], Platform::MessageBoxIcon::Warning);
+    EXPECT_NE(boxes[1].find("gamedata.tsed: missing from "), std::string::npos) << boxes[1];
     EXPECT_NE(boxes[0].find("\nError Message:pf.dat, Preference.xml: neither is in "),
               std::string::npos)
         << boxes[0];
