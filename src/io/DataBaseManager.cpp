@@ -259,16 +259,18 @@ SaveDataResult DataBaseManager::OpenSaveData() {
     const auto native = Platform::ToNativePath(path);
     std::optional<std::string> keptAside;  // where a damaged one was put, native
     if (native && (Platform::FileExists(*native) || Platform::FolderExists(*native))) {
-        // A file the player may not open (or a folder in its place) is no damage: nothing of
-        // it is moved, and the player learns what stands in the way.
-        std::string reason = Platform::GetReadWriteError(*native);
-        if (reason.empty()) reason = LibraryPathError(*native);
         // Every store writes its journal beside the file: in a folder the player may not
-        // write, none would be kept, so the saves are only read. A journal left there by a
-        // store cut short must be rolled back first, which needs the folder: until then the
-        // file cannot be read.
+        // write, none would be kept, so the saves are only read, and a file there only needs
+        // to be readable (another user's, left by a start as that user). A journal left there
+        // by a store cut short must be rolled back first, which needs the folder: until then
+        // the file cannot be read.
         const std::string folder = SaveFolderOf(*native);
         const std::string unwritable = Platform::GetFolderWriteError(folder);
+        // A file the player may not open (or a folder in its place) is no damage: nothing of
+        // it is moved, and the player learns what stands in the way.
+        std::string reason = unwritable.empty() ? Platform::GetReadWriteError(*native)
+                                                : Platform::GetReadError(*native);
+        if (reason.empty()) reason = LibraryPathError(*native);
         const std::string journal = *native + kJournalSuffix;
         if (reason.empty() && !unwritable.empty() && Platform::FileExists(journal))
             reason = journal + ": " + unwritable;

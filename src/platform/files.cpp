@@ -175,6 +175,15 @@ std::string GetReadWriteError(const std::string& native) {
     return {};
 }
 
+std::string GetReadError(const std::string& native) {
+    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat status {};
+    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    ::close(fd);
+    return folder ? std::strerror(EISDIR) : std::string();
+}
+
 std::string GetFolderWriteError(const std::string& native) {
     if (::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return std::strerror(errno);

@@ -51,6 +51,9 @@ bool FolderExists(const std::string& native);
 // Why the file cannot be opened for reading and writing, in the system's words (ASCII), or
 // empty when it can.
 std::string GetReadWriteError(const std::string& native);
+// Why the file cannot be opened for reading (a folder cannot), in the system's words (ASCII),
+// or empty when it can.
+std::string GetReadError(const std::string& native);
 // Why files cannot be made or deleted in the folder, in the system's words (ASCII), or empty
 // when they can.
 std::string GetFolderWriteError(const std::string& native);

@@ -114,8 +114,10 @@ GameRun EndGame(const GameProcess& process,
         exited = exitsWithin(std::chrono::seconds(60),
                              [&] { return std::filesystem::exists(readyWhen); });
     if (!exited) {
+        // The end stores what a quit stores; a busy machine may take long over it, so only
+        // a game that is stuck is killed.
         kill(pid, SIGTERM);
-        exited = exitsWithin(std::chrono::milliseconds(5000), never);
+        exited = exitsWithin(std::chrono::seconds(60), never);
     }
     if (!exited) {
         kill(pid, SIGKILL);

@@ -500,6 +500,25 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          unwritableFolderText,
          "\n" + folder + "/\n(Permission denied)",
          {"savedata.tsed"}},
+        {"another user's save data, in that user's folder",
+         [&] {
+             fs::copy_file(m_bin / "savedata.tsed", native);
+             {
+                 SQLite::Connection db;
+                 ASSERT_TRUE(db.Open(native.string()));
+                 Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
+             }
+             // Another user's, or the player's own made read-only: it may only be read.
+             fs::permissions(native, fs::perms::owner_read | fs::perms::group_read |
+                                         fs::perms::others_read);
+             unwritableFolder();
+         },
+         {.unprivileged = true},
+         "",
+         IO::SaveDataResult::kReadOnly,
+         unwritableFolderText,
+         "\n" + folder + "/\n(Permission denied)",
+         {"savedata.tsed"}},
         {"save data with a store cut short, in a folder the player may not write",
          [&] {
              // The file and its journal as a store that did not finish left them.
