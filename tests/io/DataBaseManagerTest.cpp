@@ -509,8 +509,8 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
                  Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
              }
              // Another user's, or the player's own made read-only: it may only be read.
-             fs::permissions(native, fs::perms::owner_read | fs::perms::group_read |
-                                         fs::perms::others_read);
+             fs::permissions(
+                 native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              unwritableFolder();
          },
          {.unprivileged = true},
