@@ -72,7 +72,7 @@ void SceneManager::AskInSystemBox() {
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     Debug::DebugManager::Log("dialog(" + dialog.m_identifier + "): layout \"" +
                              (settings ? settings->m_dialogueSetting.object : std::string()) +
-                             "\" lacks its buttons; asked in the system's box");
+                             "\" lacks its buttons; asked in the system's box\n");
     const std::string title = settings ? settings->m_systemSetting.window.title : std::string();
     if (dialog.m_notice) {
         Platform::ShowMessageBox(title, m_dialogText, Platform::MessageBoxIcon::Warning);
