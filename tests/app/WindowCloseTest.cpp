@@ -147,8 +147,9 @@ TEST_F(WindowCloseTest, TheSystemsEndHandsOnAYesAlreadyGiven) {
             Passes(2);
             ASSERT_EQ(DialogId(), "000") << "the yes button still grows";
         }
-        if (c.endAt == EndAt::AfterTheFailedSave)
+        if (c.endAt == EndAt::AfterTheFailedSave) {
             ASSERT_EQ(AwaitDialogOtherThan("000"), "SaveBusy");
+        }
         if (c.hangUp) {
             struct sigaction current {};
             ASSERT_EQ(sigaction(SIGHUP, nullptr, &current), 0);
