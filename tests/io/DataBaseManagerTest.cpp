@@ -459,6 +459,13 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
         fs::permissions(m_save, perms::owner_read | perms::owner_exec | perms::group_read |
                                     perms::group_exec | perms::others_read | perms::others_exec);
     };
+    // Save data holding one save, as the player left it.
+    const auto savedOnce = [&] {
+        fs::copy_file(m_bin / "savedata.tsed", native);
+        SQLite::Connection db;
+        ASSERT_TRUE(db.Open(native.string()));
+        Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
+    };
     const fs::path journal = native.string() + "-journal";
     const Case cases[] = {
         {"a file the player may not open",
@@ -482,12 +489,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          {}},
         {"save data in a folder the player may not write",
          [&] {
-             fs::copy_file(m_bin / "savedata.tsed", native);
-             {
-                 SQLite::Connection db;
-                 ASSERT_TRUE(db.Open(native.string()));
-                 Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
-             }
+             savedOnce();
              // The file is the player's; only the folder is not.
              if (geteuid() == 0) {
                  ASSERT_EQ(chown(native.c_str(), 65534, 65534), 0);
@@ -502,12 +504,7 @@ TEST_F(DataBaseManagerTest, SaveDataThatCannotBeOpenedOrMadeIsToldWithTheSystems
          {"savedata.tsed"}},
         {"another user's save data, in that user's folder",
          [&] {
-             fs::copy_file(m_bin / "savedata.tsed", native);
-             {
-                 SQLite::Connection db;
-                 ASSERT_TRUE(db.Open(native.string()));
-                 Exec(db, "INSERT INTO playdata (id, savedate) VALUES (0, 'a');");
-             }
+             savedOnce();
              // Another user's, or the player's own made read-only: it may only be read.
              fs::permissions(
                  native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
