@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "audio/SoundManager.h"
 #include "debug/DebugManager.h"
@@ -15,14 +16,43 @@ namespace Variable {
 namespace {
 
 constexpr std::array<double, 7> kVolumeLevels = {0.01, 0.21, 0.41, 0.61, 0.71, 0.81, 1.0};
+constexpr int kLastVolumeStep = static_cast<int>(kVolumeLevels.size()) - 1;
 constexpr int kSystemDataColumns = 18;  // id, version, then the sixteen stored fields
 
+// A stored field with the highest step the options screen offers for it (steps start at 0),
+// or 0 for a field taken as it is stored.
+struct StoredField {
+    int Preference::*field;
+    int lastStep = 0;
+};
+
 // The stored fields in the order of systemdata's columns 2 to 17.
-std::array<int*, 16> StoredFields(Preference& p) {
-    return {&p.lastsaveid,         &p.lastquicksaveid, &p.messagespeed, &p.automodespeed,
-            &p.skipmode,           &p.jumpmode,        &p.selectstop,   &p.fullscreen,
-            &p.heroinefacevisible, &p.cursorautomode,  &p.designcursor, &p.screenfade,
-            &p.bgmvolume,          &p.sevolume,        &p.voicevolume,  &p.voicebgmcontrol};
+constexpr StoredField kStoredFields[] = {
+    {&Preference::lastsaveid},
+    {&Preference::lastquicksaveid},
+    {&Preference::messagespeed},
+    {&Preference::automodespeed, 2},
+    {&Preference::skipmode},
+    {&Preference::jumpmode},
+    {&Preference::selectstop},
+    {&Preference::fullscreen},
+    {&Preference::heroinefacevisible},
+    {&Preference::cursorautomode},
+    {&Preference::designcursor},
+    {&Preference::screenfade},
+    {&Preference::bgmvolume, kLastVolumeStep},
+    {&Preference::sevolume, kLastVolumeStep},
+    {&Preference::voicevolume, kLastVolumeStep},
+    {&Preference::voicebgmcontrol},
+};
+
+// A stepped option read as the nearest step the options screen has, whatever a damaged or
+// hand-edited row holds (out of range, or a real number between two steps), so that play, the
+// screen and what the screen stores agree. Read as a real number: a 64-bit integer cut to 32
+// bits would turn a large value into a small or negative one.
+int NearestStep(const SQLite::PreparedStatement& query, int column, int lastStep) {
+    const double value = std::clamp(query.ColumnDouble(column), 0.0, static_cast<double>(lastStep));
+    return static_cast<int>(std::lround(value));
 }
 
 }  // namespace
@@ -40,7 +70,11 @@ bool Preference::Load(SQLite::Connection& save) {
         return false;
     }
     int column = 2;
-    for (int* field : StoredFields(*this)) *field = query->ColumnInt(column++);
+    for (const StoredField& stored : kStoredFields) {
+        this->*stored.field = stored.lastStep > 0 ? NearestStep(*query, column, stored.lastStep)
+                                                  : query->ColumnInt(column);
+        ++column;
+    }
     m_loaded = true;
     return true;
 }
@@ -77,8 +111,8 @@ bool Preference::Save(SQLite::Connection& save) {
         "WHERE id = 0");
     bool bound = update && update->BindInt(1, 0);
     int parameter = 2;
-    for (const int* field : StoredFields(*this))
-        bound = bound && update->BindInt(parameter++, *field);
+    for (const StoredField& stored : kStoredFields)
+        bound = bound && update->BindInt(parameter++, this->*stored.field);
     // Without row 0 the update changes nothing: that is a failure, not a save.
     if (bound && update->Execute() && save.GetChanges() == 1 && transaction.Commit()) return true;
     Debug::DebugManager::Log("preference serialize error\n");

@@ -35,7 +35,8 @@ public:
     ~Preference() override = default;
 
     // Reads row 0 of systemdata; false, with a log line and the fields unchanged, when it
-    // cannot be read.
+    // cannot be read. The volumes and the auto-mode speed are read as the nearest step the
+    // options screen offers.
     bool Load(SQLite::Connection& save);
     bool LoadCharacterVoices(SQLite::Connection& save);
     // Writes row 0 of systemdata; false when the options were never loaded or nothing could

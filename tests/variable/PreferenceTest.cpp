@@ -116,6 +116,47 @@ TEST_F(PreferenceTest, VolumeStepsGiveTheirLevelsAndStayInsideTheTable) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Preference::GetVolumeLevel(c.step), c.level);
 }
 
+// A damaged or hand-edited row: each volume and the auto-mode speed is read as the nearest
+// step the options screen has, and that step is what the next store writes.
+TEST_F(PreferenceTest, AStepOutsideTheScreensStepsIsReadAsTheNearestOne) {
+    const struct {
+        const char* stored;
+        int volume;
+        int autoSpeed;
+    } cases[] = {
+        {"999", 6, 2},
+        {"7", 6, 2},
+        {"-5", 0, 0},
+        {"2.6", 3, 2},
+        {"2.4", 2, 2},
+        {"4", 4, 2},
+        {"1", 1, 1},
+        {"0", 0, 0},
+        // -1 and 6 when cut to 32 bits.
+        {"4294967295", 6, 2},
+        {"-4294967290", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string value = c.stored;
+        Exec(m_db, "UPDATE systemdata SET automodespeed = " + value + ", bgmvolume = " + value +
+                       ", sevolume = " + value + ", voicevolume = " + value);
+        Preference& preference = Restart();
+        ASSERT_TRUE(preference.Load(m_db));
+        EXPECT_EQ(preference.bgmvolume, c.volume);
+        EXPECT_EQ(preference.sevolume, c.volume);
+        EXPECT_EQ(preference.voicevolume, c.volume);
+        EXPECT_EQ(preference.automodespeed, c.autoSpeed);
+        ASSERT_TRUE(preference.Save(m_db));
+        const auto stored =
+            m_db.Prepare("SELECT automodespeed, bgmvolume, sevolume, voicevolume FROM systemdata");
+        ASSERT_TRUE(stored && stored->Step());
+        EXPECT_EQ(stored->ColumnInt(0), c.autoSpeed);
+        for (int column = 1; column <= 3; ++column)
+            EXPECT_EQ(stored->ColumnInt(column), c.volume) << column;
+    }
+}
+
 TEST_F(PreferenceTest, SavingWithoutRowZeroReportsFailure) {
     Preference& preference = Restart();
     ASSERT_TRUE(preference.Load(m_db));

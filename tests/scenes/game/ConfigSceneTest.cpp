@@ -325,6 +325,39 @@ TEST_F(ConfigSceneTest, LeavingUnchangedStoresSilentlyAndTheHelpFollowsThePointe
     EXPECT_EQ(StoredOption("messagespeed"), 2) << "every exit stores the options";
 }
 
+// A template holding a volume the screen has no step for (a damaged or hand-edited one) and a
+// first start: the music plays at the nearest step, the screen lights that step, and leaving
+// it stores that step.
+TEST_F(ConfigSceneTest, AStoredVolumeWithoutItsStepIsHeardShownAndStoredAsTheNearestStep) {
+    const struct {
+        const char* stored;
+        int step;
+    } cases[] = {{"999", 6}, {"-5", 0}, {"2.6", 3}, {"4", 4}};
+    const std::filesystem::path copy =
+        m_tree.Path() / "share" / "Tessel" / "Scenes" / "1.0" / "savedata.tsed";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        {
+            SQLite::Connection save;
+            ASSERT_TRUE(save.Open((m_tree.Path() / "bin" / "savedata.tsed").string()));
+            const std::string update = std::string("UPDATE systemdata SET bgmvolume = ") + c.stored;
+            ASSERT_TRUE(save.Execute(update.c_str()));
+        }
+        std::filesystem::remove(copy);
+        StartEngine();
+        Frame();
+        ConfigScene& screen = Open();
+        const Controls::VolumeSlider& bgm = screen.m_levels[ConfigScene::kBgm];
+        for (int i = 0; i < Controls::VolumeSlider::kSteps; ++i)
+            EXPECT_EQ(bgm.m_steps[i]->m_held, i <= c.step ? 1 : 0) << "step " << i;
+        Press(kBack);
+        EXPECT_EQ(Manager().GetDialog(), nullptr) << "nothing was changed";
+        EXPECT_NE(Manager().GetCurrentScene(), &screen);
+        EXPECT_EQ(StoredOption("bgmvolume"), c.step);
+        StopEngine();
+    }
+}
+
 TEST_F(ConfigSceneTest, MoreCharactersThanVoiceGroupsAreCutToTwelve) {
     m_settings.m_configSetting.characterCount = 13;
     ConfigScene& screen = Open();
