@@ -272,36 +272,49 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
     std::filesystem::remove_all(home);
 }
 
-// A file of the install taken away from a copy of either tree: the start names it in a box
-// and says to reinstall, and the game plays on. The game database and the archives share the
-// box; the save database's template has its own, which says nothing will be stored and does
-// not blame the player's save folder.
+// A file of the install taken away from a copy of either tree, or cut short: the start names
+// it in a box and says to reinstall, and the game plays on. The game database and the archives
+// share the box; the save database's template has its own, which says nothing will be stored
+// and does not blame the player's save folder.
 TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
     namespace fs = std::filesystem;
     const std::string archiveText = "リソースファイルを読み込めないため";
     const std::string templateText = "セーブデータを作成できず";
     const struct {
         const char* tree;
-        const char* removed;  // relative to the tree
+        const char* file;       // relative to the tree
+        std::size_t keptBytes;  // what is left of the file; 0: it is removed
         const std::string& text;
         const char* named;  // after the text; "@" stands for the copy's folder
     } cases[] = {
-        {"game", "bin/gamedata.tsed", archiveText, "\ngamedata.tsed: missing from @/bin/"},
-        {"game-packed", "bin/gd.dat", archiveText, "\ngd.dat: missing from @/bin/"},
-        {"game-packed", "Resource/Texture.pkd", archiveText,
+        {"game", "bin/gamedata.tsed", 0, archiveText, "\ngamedata.tsed: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", 0, archiveText, "\ngd.dat: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", 1000, archiveText, "\ngd.dat: cannot be read"},
+        {"game-packed", "Resource/Texture.pkd", 0, archiveText,
          "\nTexture.pkd: missing from @/Resource/"},
-        {"game", "bin/savedata.tsed", templateText, "\n@/bin/savedata.tsed\n(missing)"},
-        {"game-packed", "bin/sd.dat", templateText, "\n@/bin/sd.dat\n(missing)"},
+        {"game", "bin/savedata.tsed", 0, templateText, "\n@/bin/savedata.tsed\n(missing)"},
+        {"game-packed", "bin/sd.dat", 0, templateText, "\n@/bin/sd.dat\n(missing)"},
     };
     const fs::path home =
         fs::temp_directory_path() / ("tessel-install-" + std::to_string(getpid()));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.removed);
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keptBytes));
         fs::remove_all(home);
         const fs::path tree = CopyTree(std::string(TESSEL_BUILD_DIR "/") + c.tree, "install");
-        ASSERT_TRUE(fs::remove(tree / c.removed));
+        std::string kept(c.keptBytes, '\0');
+        if (c.keptBytes > 0) {
+            std::ifstream in(tree / c.file, std::ios::binary);
+            ASSERT_TRUE(in.read(kept.data(), static_cast<std::streamsize>(kept.size())));
+        }
+        // Removed before it is written anew: the copy's files may be links to the built tree's.
+        ASSERT_TRUE(fs::remove(tree / c.file));
+        if (c.keptBytes > 0) {
+            std::ofstream out(tree / c.file, std::ios::binary);
+            ASSERT_TRUE(out.write(kept.data(), static_cast<std::streamsize>(kept.size())));
+        }
         std::string named = c.named;
-        named.replace(named.find('@'), 1, tree.string());
+        if (const auto at = named.find('@'); at != std::string::npos)
+            named.replace(at, 1, tree.string());
         GameProcess game = StartGame(tree.string(), home.string(), home.string(), {});
         EXPECT_TRUE(WaitToSay(game, c.text)) << game.errorsRead;
         const GameRun run = EndGame(game);

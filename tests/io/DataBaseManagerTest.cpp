@@ -122,19 +122,29 @@ protected:
 
 TEST_F(DataBaseManagerTest, MissingGameDataIsReportedAndNotCreated) {
     StartLog();
+    const auto named = [](int crypt) { return std::string(crypt ? "gd.dat" : "gamedata.tsed"); };
     for (const int crypt : {0, 1}) {
         m_settings.m_systemSetting.gameDataCrypt = crypt;
-        EXPECT_FALSE(Restart().OpenGameData()) << crypt;
+        std::string fault;
+        EXPECT_FALSE(Restart().OpenGameData(&fault)) << crypt;
+        EXPECT_EQ(fault, named(crypt) + ": missing from " + m_bin.string() + "/");
         EXPECT_FALSE(Manager().m_gameData.IsOpen());
         EXPECT_FALSE(fs::exists(m_bin / "gamedata.tsed"));
         EXPECT_EQ(CountFiles(m_root / "tmp"), 0);
     }
     EXPECT_TRUE(Logged("open game db error"));
 
-    // A file that is no database is reported at the open, not at every later statement.
+    // A file that is no database, or a database cut short, is reported at the open, not at
+    // every later statement, and as there but unreadable, not as missing.
     WriteBytes(m_bin / "gamedata.tsed", std::string(4096, 'x'), false);
-    m_settings.m_systemSetting.gameDataCrypt = 0;
-    EXPECT_FALSE(Restart().OpenGameData());
+    MakeGameData(true);
+    fs::resize_file(m_bin / "gd.dat", 1000);
+    for (const int crypt : {0, 1}) {
+        m_settings.m_systemSetting.gameDataCrypt = crypt;
+        std::string fault;
+        EXPECT_FALSE(Restart().OpenGameData(&fault)) << crypt;
+        EXPECT_EQ(fault, named(crypt) + ": cannot be read");
+    }
 }
 
 TEST_F(DataBaseManagerTest, GameDataOpensReadOnlyPlainOrDecoded) {
