@@ -2,17 +2,47 @@
 // (SIGTERM, SIGINT, SIGHUP, a log-out), on the built sample game: both go through the window's
 // event queue and the frame loop, as the game runs them, while the save screen asks whether to
 // overwrite a slot.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameWindowFixture.h"
 #include "io/SaveManager.h"
+#include "platform/XServer.h"
 #include "setting/SettingManager.h"
+
+extern char** environ;
 
 namespace AppTest {
 namespace {
 
 constexpr const char* kOldDate = "202001020304";
+
+// A hang-up handled as it is by default, while alive: a game started from a terminal. The test
+// process may have been started to ignore it (nohup, a runner or a service), which the game
+// rightly leaves alone; the game's windows must be made after this.
+class DefaultHangUp {
+public:
+    DefaultHangUp() {
+        struct sigaction handling {};
+        handling.sa_handler = SIG_DFL;
+        sigemptyset(&handling.sa_mask);
+        sigaction(SIGHUP, &handling, &m_inherited);
+    }
+    ~DefaultHangUp() { sigaction(SIGHUP, &m_inherited, nullptr); }
+    DefaultHangUp(const DefaultHangUp&) = delete;
+    DefaultHangUp& operator=(const DefaultHangUp&) = delete;
+
+private:
+    struct sigaction m_inherited {};
+};
 
 class WindowCloseTest : public GameWindowFixture {
 protected:
@@ -43,6 +73,8 @@ protected:
         ASSERT_EQ(DialogId(), "000");
     }
 
+    // Made before SetUp starts the game, given back after TearDown has ended it.
+    DefaultHangUp m_defaultHangUp;
     std::string m_saveFile;
 };
 
@@ -171,6 +203,96 @@ TEST_F(WindowCloseTest, TheSystemsEndHandsOnAYesAlreadyGiven) {
                 lines += (lines.empty() ? "" : "|") + std::string(text);
         EXPECT_EQ(lines, c.told) << told;
     }
+}
+
+// An environment variable set while alive, then given back as it was.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* former = std::getenv(name)) m_former = former;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (m_former)
+            setenv(m_name, m_former->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_former;
+};
+
+// The game on a real X server (Xvfb), its input given by another program (xdotool) as a
+// player's mouse gives it, through the server.
+class WindowCloseOnXTest : public WindowCloseTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_server.Display().empty()) << "no Xvfb to run a display";
+        m_display.emplace("DISPLAY", m_server.Display());
+        m_driver.emplace("SDL_VIDEODRIVER", "x11");
+        WindowCloseTest::SetUp();
+    }
+    void TearDown() override {
+        WindowCloseTest::TearDown();
+        m_driver.reset();
+        m_display.reset();
+    }
+    // Runs xdotool on the server; whether it did all it was asked. What it prints is dropped.
+    static bool XDoTool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const bool spawned =
+            posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        int status = 0;
+        while (spawned && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // Made before SetUp, so that the game's window opens on it.
+    PlatformTest::XServer m_server{"1280x800x24"};
+    std::optional<ScopedVariable> m_display;
+    std::optional<ScopedVariable> m_driver;
+};
+
+// The player lets go of はい just as the system asks the game to end: the X server has the
+// release, which the game has not read when the end comes. The end reads what the server has
+// for it first, and the yes is handed on.
+TEST_F(WindowCloseOnXTest, TheEndReadsTheReleaseTheServerAlreadyHas) {
+    AskToOverwrite();
+    int x = 0, y = 0;
+    Window().GetPosition(x, y);
+    // The query after each action returns once the server has sent the game what it made of
+    // it.
+    ASSERT_TRUE(XDoTool({"mousemove", "--sync", std::to_string(x + kYes.x),
+                         std::to_string(y + kYes.y), "mousedown", "1", "getmouselocation"}));
+    Platform::CollectPendingEvents();  // the press, read for sure
+    Passes(2);
+    ASSERT_EQ(DialogId(), "000") << "pressed, not answered yet";
+
+    // The release reaches the server after the game's last read, while the end is on its way.
+    bool released = false;
+    Window().SetEventHandler([&](const Platform::WindowEvent& event) {
+        if (event.kind == Platform::WindowEventKind::Terminate)
+            released = XDoTool({"mouseup", "1", "getmouselocation"});
+        Frame().HandleEvent(event);
+    });
+    Platform::InjectTerminate();
+    Pass();
+    EXPECT_TRUE(released);
+    ASSERT_FALSE(Alive()) << "the game ended at once";
+    EXPECT_NE(SaveDate(), kOldDate) << "the yes given before the end is kept";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 #include "io/DataBaseManager.h"
 #include "objects/Dialog.h"
-#include "platform/clock.h"
 #include "scenes/SampleGameFixture.h"
 
 namespace ScenesTest {
@@ -45,8 +44,6 @@ protected:
         if (at == std::string::npos || cut.into == 0) return at;
         return at + std::strlen(cut.marker) + cut.into;
     }
-
-    Platform::ManualClock m_clock{100000};
 };
 
 TEST_P(SampleCutSettingsTest, TheQuitQuestionIsAskedAndTheSaveDataKept) {
@@ -63,17 +60,11 @@ TEST_P(SampleCutSettingsTest, TheQuitQuestionIsAskedAndTheSaveDataKept) {
 
     EXPECT_EQ(IO::DataBaseManager::GetInstance()->m_saveData.IsOpen(), cut.systemRead)
         << "the save data is opened once its folder is known";
-    const auto tick = [&](int frames) {
-        for (int i = 0; i < frames; ++i) {
-            m_clock.Advance(16);
-            Frame();
-        }
-    };
-    tick(30);
+    Tick(30);
     ASSERT_NE(Manager().GetCurrentScene(), nullptr);
 
     Manager().RequestQuit();  // a close of the window, or おわる
-    tick(30);
+    Tick(30);
     Objects::Dialog* dialog = Manager().GetDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_NE(dialog->m_message.m_text.find(Sjis("ゲームを終了しますか？")), std::string::npos)

@@ -62,7 +62,7 @@ protected:
         StartGame(Scenes::TestScene::kClassName);
         Variable::Preference::GetInstance()->messagespeed = 0;  // whole pages at once
         ASSERT_NE(Play(), nullptr);
-        for (int i = 0; i < 300 && ShownText().empty(); ++i) Frame();
+        for (int i = 0; i < 300 && ShownText().empty(); ++i) Tick();
     }
     Objects::ObjectManager& Layers() { return Play()->m_objectManager; }
     Scenario::ScenarioConductor& Conductor() { return Play()->m_conductor; }
@@ -126,7 +126,7 @@ protected:
             Platform::InjectButton(*m_window, 0, !pressed);
             pressed = !pressed;
         }
-        Frame();
+        Tick();
     }
     // The running effect of that script name, null when there is none.
     Effects::Effect* FindEffect(const std::string& name) {
@@ -166,7 +166,7 @@ TEST_F(SampleEffectRoomsTest, EveryRoomShowsEachOfItsEffectsUncovered) {
     LeaveTheStoryStage();
     ASSERT_TRUE(Conductor().Start("effects"));
     for (int i = 0; i < 600 && Conductor().m_stateId != Scenario::ScenarioConductor::kSelect; ++i)
-        PageWaits() ? Click({512, 120}) : Frame();
+        PageWaits() ? Click({512, 120}) : Tick();
     ASSERT_EQ(Conductor().m_stateId, Scenario::ScenarioConductor::kSelect);
     EXPECT_TRUE(StandingCharacters().empty()) << "no one stands behind the menu";
 
@@ -201,7 +201,7 @@ TEST_F(SampleEffectRoomsTest, TheDawnRoomShowsOnlyItsOwnStage) {
     Scenario::PictureCommand().Execute(Play(), &light);
     ASSERT_NE(Layers().FindByName("morning.png"), nullptr);
     ASSERT_TRUE(Conductor().Start("yoake"));
-    for (int i = 0; i < 600 && !PageWaits(); ++i) Frame();
+    for (int i = 0; i < 600 && !PageWaits(); ++i) Tick();
     ASSERT_TRUE(PageWaits());
     std::vector<std::string> stage;
     ForEachObject([&](int layer, Objects::Object& object) {
@@ -222,7 +222,7 @@ TEST_F(SampleRainStartTest, FallsForAPageOnADarkNight) {
     const Effects::Effect* rain = FindEffect(name);
     ASSERT_NE(rain, nullptr);
     const std::uint64_t serial = rain->GetSerial();
-    Frames(210);  // three and a half seconds
+    Tick(3500 / kFrameMs);  // three and a half seconds
     rain = FindEffect(name);
     EXPECT_TRUE(rain && rain->GetSerial() == serial) << "still falling";
     // The sky the drops cross, at five places: the median is the night, whatever drop passes.

@@ -1,6 +1,7 @@
 // The sample game on a built game tree, with the scenes of the start-up chain, the title,
 // the name entry, the game's play scene and its save screens registered as the game executable has
-// them.
+// them, on a clock the test advances: a frame is a frame's time of the game however fast the
+// machine runs it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "drawing/DirectXGraphics.h"
 #include "drawing/Screen.h"
 #include "objects/TextBox.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "scenario/CommandManager.h"
 #include "scenario/EngineCommands.h"
@@ -87,6 +89,13 @@ protected:
         return box ? box->m_message.m_text : std::string();
     }
     const std::string& CurrentClass() { return Manager().GetCurrentScene()->m_className; }
+    // Frames `kFrameMs` apart on the test's clock.
+    void Tick(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            m_clock.Advance(kFrameMs);
+            Frame();
+        }
+    }
     // The pixel of the last drawn picture as 0xRRGGBB.
     std::uint32_t Rgb(int x, int y) {
         Drawing::DirectXGraphics& graphics = *Drawing::DirectXGraphics::GetInstance();
@@ -100,7 +109,10 @@ protected:
     static int B(std::uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
 
     static constexpr int kSampleRate = 44100;  // the game's sounds: no resampling
+    static constexpr std::uint32_t kFrameMs = 16;
 
+    // The engine's time, made before the engine.
+    Platform::ManualClock m_clock{100000};
     // The built tree the game runs from, below the build folder.
     std::string m_gameTree = "game";
 };

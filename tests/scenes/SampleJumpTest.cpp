@@ -22,7 +22,6 @@
 #include "objects/EventImage.h"
 #include "objects/ObjectManager.h"
 #include "objects/SelectObject.h"
-#include "platform/clock.h"
 #include "scenario/AlreadyReadTextManager.h"
 #include "scenario/ScenarioReadAhead.h"
 #include "scenes/SampleGameFixture.h"
@@ -39,7 +38,6 @@ constexpr int kUiLayer = 20;     // the message windows' captions: they come and
 constexpr int kFrontLayer = 24;  // the jump's cover
 constexpr int kKeyEnter = 28;
 constexpr int kKeyDown = 208;
-constexpr std::uint32_t kFrameMs = 16;
 constexpr const char* kMusic[] = {"bgm01_title", "bgm02_daily", "bgm03_night"};
 
 // The elements of a script in file order, read as the play scene reads them.
@@ -68,11 +66,6 @@ protected:
         options.jumpmode = 1;
         options.skipmode = 0;  // skip read text only
         ASSERT_NE(Play(), nullptr);
-    }
-    // A frame, 16 ms after the last on the test's clock.
-    void Tick() {
-        m_clock.Advance(kFrameMs);
-        Frame();
     }
     Conductor& Playing() { return Play()->m_conductor; }
     Objects::TextBox* Box() { return Play()->GetCurrentTextBox(); }
@@ -174,8 +167,6 @@ protected:
             if (line.starts_with("music ")) music += line + '\n';
         return music;
     }
-
-    Platform::ManualClock m_clock{50000};
 };
 
 TEST_P(SampleJumpTest, AJumpFromTheFirstPageOfEachScriptStopsOnTheStageOfNormalPlay) {

@@ -70,14 +70,14 @@ TEST_F(SampleChainTest, LogoNoticeAndOpeningComeBeforeTheTitle) {
     Platform::InjectPointer(*m_window, 500, 300);
     for (int i = 0; i < 600 && !OnTitle(); ++i) {
         if (!look()) {
-            Frame();
+            Tick();
             continue;
         }
         Platform::InjectButton(*m_window, 0, true);
-        Frame();
+        Tick();
         look();
         Platform::InjectButton(*m_window, 0, false);
-        Frame();
+        Tick();
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"LogoScene", "FictionScene", "MovieScene"}));
     EXPECT_TRUE(OnTitle());
@@ -92,7 +92,7 @@ protected:
 TEST_P(SampleStartTest, FirstSceneGoesStraightIntoTheSampleScript) {
     ASSERT_NE(Play(), nullptr) << "the play scene took the first scene's place";
     EXPECT_EQ(Manager().GetScenes().size(), 1u) << "the test scene is gone";
-    for (int i = 0; i < 60 && ShownText().empty(); ++i) Frame();
+    for (int i = 0; i < 60 && ShownText().empty(); ++i) Tick();
     EXPECT_FALSE(ShownText().empty()) << "the first page of the sample script";
 }
 
@@ -103,12 +103,12 @@ TEST_P(SampleStartTest, APageWaitingForAClickIsNotDrawnAgain) {
         const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
         return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown();
     };
-    for (int i = 0; i < 300 && !waiting(); ++i) Frame();
+    for (int i = 0; i < 300 && !waiting(); ++i) Tick();
     ASSERT_TRUE(waiting());
-    Frames(20);  // the speaker's name and the click-wait mark fade in
+    Tick(20);  // the speaker's name and the click-wait mark fade in
     const Platform::GpuDevice* device = Drawing::DirectXGraphics::GetInstance()->GetDevice();
     const std::uint64_t drawn = device->GetDrawnFrames();
-    Frames(30);
+    Tick(30);
     EXPECT_EQ(device->GetDrawnFrames(), drawn);
 }
 
@@ -124,18 +124,18 @@ TEST_P(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnCha
     };
     // The pages of the evening, up to the question.
     for (int i = 0; i < 3000 && conductor.m_stateId != Scenario::ScenarioConductor::kSelect; ++i)
-        pageShown() ? Click({500, 200}) : Frame();
+        pageShown() ? Click({500, 200}) : Tick();
     ASSERT_EQ(conductor.m_stateId, Scenario::ScenarioConductor::kSelect);
     EXPECT_NE(ShownText().find(Sjis("誰と流すかね")), std::string::npos) << "under the choice";
     ASSERT_EQ(play.m_caseItems.size(), 3u);
     Objects::SelectObject& list = *conductor.GetSelectObject();
-    for (int i = 0; i < 100 && list.m_state != Objects::SelectObject::Waiting; ++i) Frame();
+    for (int i = 0; i < 100 && list.m_state != Objects::SelectObject::Waiting; ++i) Tick();
     ASSERT_EQ(list.m_boxes.size(), 3u);
 
     PressKey(208);  // down: "ユイと流す"
     PressKey(28);
     for (int i = 0; i < 100 && conductor.m_stateId == Scenario::ScenarioConductor::kSelect; ++i)
-        Frame();
+        Tick();
     const auto variable = [](const char* name) {
         return Variable::GetIntVariable(Sjis(name), Variable::VariableManager::GetInstance());
     };
@@ -145,17 +145,17 @@ TEST_P(SampleStartTest, TheChoiceGivesItsPointsAndTheStoryBranchesOnThemAndOnCha
     EXPECT_EQ(variable("日数"), 2);
 
     // Her branch lies in the riverside script, which leads back.
-    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    for (int i = 0; i < 300 && !pageShown(); ++i) Tick();
     EXPECT_EQ(conductor.m_scenarioName, "kawabe");
     EXPECT_NE(ShownText().find(Sjis("わたしで")), std::string::npos);
     Click({500, 200});
-    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    for (int i = 0; i < 300 && !pageShown(); ++i) Tick();
     EXPECT_EQ(conductor.m_scenarioName, "start");
     EXPECT_NE(ShownText().find(Sjis("となりで")), std::string::npos) << "her points count";
 
     // One of three lines, by the draw.
     Click({500, 200});
-    for (int i = 0; i < 300 && !pageShown(); ++i) Frame();
+    for (int i = 0; i < 300 && !pageShown(); ++i) Tick();
     const char* lines[] = {"まっすぐ", "岸に寄りながら", "くるりと"};
     const int drawn = variable("灯籠くじ");
     ASSERT_GE(drawn, 0);
@@ -179,9 +179,9 @@ protected:
             return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown() &&
                    !box->m_message.m_text.empty();
         };
-        for (int i = 0; i < 600 && !waiting(); ++i) Frame();
+        for (int i = 0; i < 600 && !waiting(); ++i) Tick();
         ASSERT_TRUE(waiting());
-        Frames(120);
+        Tick(120);
     }
     void NextPage() { Click({512, 120}); }
 };
@@ -257,10 +257,10 @@ protected:
         });
     }
     // Frames until the scene change has faded and the frame's input is free again.
-    void Settle() { Frames(20); }
+    void Settle() { Tick(20); }
     // Frames until the open question has been answered.
     void AwaitAnswer() {
-        for (int i = 0; i < 60 && Manager().GetDialog(); ++i) Frame();
+        for (int i = 0; i < 60 && Manager().GetDialog(); ++i) Tick();
         ASSERT_EQ(Manager().GetDialog(), nullptr);
     }
     Scenes::TourScene* First() {
@@ -292,7 +292,7 @@ TEST_F(SampleScenesTest, ScreensChangeWithTheFadeAndReturn) {
     // The first button opens the pushed screen after its enlarge animation; a right click
     // there goes back.
     Click({100, 520});
-    for (int i = 0; i < 40 && Manager().GetCurrentScene() == first; ++i) Frame();
+    for (int i = 0; i < 40 && Manager().GetCurrentScene() == first; ++i) Tick();
     EXPECT_EQ(CurrentClass(), Scenes::TourPushedScene::kClassName);
     Settle();
     Click({900, 300}, 1);
@@ -307,7 +307,7 @@ TEST_F(SampleScenesTest, TheQuestionIsAnsweredWithTheKeyboardAndWithTheMouse) {
     EXPECT_EQ(First()->m_answer, Scenes::Scene::kDialogYes);
 
     Click({360, 520});  // the second button asks
-    for (int i = 0; i < 40 && !Manager().GetDialog(); ++i) Frame();
+    for (int i = 0; i < 40 && !Manager().GetDialog(); ++i) Tick();
     ASSERT_NE(Manager().GetDialog(), nullptr);
     Click({630, 340});  // "いいえ"
     AwaitAnswer();
@@ -325,7 +325,7 @@ TEST_F(SampleScenesTest, TheQuestionIsAnsweredWithTheKeyboardAndWithTheMouse) {
 TEST_F(SampleScenesTest, PPlaysTheSampleScriptInTheGamePlayScene) {
     PressKey(Scenes::TourSceneBase::kKeyP);
     ASSERT_NE(Play(), nullptr);
-    for (int i = 0; i < 60 && ShownText().empty(); ++i) Frame();
+    for (int i = 0; i < 60 && ShownText().empty(); ++i) Tick();
     EXPECT_FALSE(ShownText().empty()) << "the first page of the sample script";
 }
 

@@ -11,7 +11,6 @@
 #include "controls/TextEdit.h"
 #include "drawing/TextureBoard.h"
 #include "drawing/Vertex.h"
-#include "platform/clock.h"
 #include "platform/ime.h"
 #include "platform/input.h"
 #include "scenes/SampleGameFixture.h"
@@ -23,19 +22,10 @@ namespace {
 
 class SampleTitleTest : public SampleGameTest {
 protected:
-    static constexpr std::uint32_t kFrameMs = 16;
-
     void SetUp() override {
         StartGame(Scenes::TitleScene::kClassName);
         Variable::Preference::GetInstance()->messagespeed = 0;  // whole pages at once
         Settle();
-    }
-    // Frames 16 ms apart on the test's clock.
-    void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            m_clock.Advance(kFrameMs);
-            Frame();
-        }
     }
     // Until the change of screen has faded and input is free again.
     void Settle() { Tick(20); }
@@ -88,8 +78,6 @@ protected:
         Settle();
         return entry;
     }
-
-    Platform::ManualClock m_clock{100000};
 };
 
 TEST_F(SampleTitleTest, ANewGameTakesTheDefaultNamesToTheFirstPage) {

@@ -68,25 +68,25 @@ protected:
             const Objects::TextBox* box = Play() ? Play()->GetCurrentTextBox() : nullptr;
             return box && box->m_state == Objects::TextBox::kShown && box->m_message.IsAllShown();
         };
-        for (int i = 0; i < 600 && !shown(); ++i) Frame();
+        for (int i = 0; i < 600 && !shown(); ++i) Tick();
         ASSERT_TRUE(shown());
-        Frames(30);  // the name and the click-wait mark have faded in
+        Tick(30);  // the name and the click-wait mark have faded in
     }
     // The play scene acts on a window button as after its click.
     void PressWindowButton(const char* name) {
         ASSERT_NE(Play(), nullptr);
         Play()->m_pendingButton = name;
-        Frame();
+        Tick();
     }
     // Frames until a screen of that class is current and initialised.
     template <typename T>
     T* Await() {
         for (int i = 0; i < 120; ++i) {
             if (auto* screen = dynamic_cast<T*>(Manager().GetCurrentScene())) {
-                Frames(20);  // past the change's fade
+                Tick(20);  // past the change's fade
                 return screen;
             }
-            Frame();
+            Tick();
         }
         ADD_FAILURE() << "no screen came";
         return nullptr;
@@ -99,9 +99,9 @@ protected:
     void Answer(bool yes) {
         ASSERT_NE(Manager().GetDialog(), nullptr);
         Click(yes ? kSampleYes : kSampleNo);
-        for (int i = 0; i < 120 && Manager().GetDialog(); ++i) Frame();
+        for (int i = 0; i < 120 && Manager().GetDialog(); ++i) Tick();
         ASSERT_EQ(Manager().GetDialog(), nullptr);
-        Frames(2);
+        Tick(2);
     }
     // Answers the open question; the id of the dialog that follows it, or "" when none does.
     std::string AnswerThenDialog(bool yes) { return ClickThenDialog(yes ? kSampleYes : kSampleNo); }
@@ -115,8 +115,8 @@ protected:
         Click(at);
         for (int i = 0;
              i < 120 && Manager().GetDialog() && Manager().GetDialog()->m_identifier == id; ++i)
-            Frame();
-        Frames(2);
+            Tick();
+        Tick(2);
         return Manager().GetDialog() ? Manager().GetDialog()->m_identifier : "";
     }
     // The dialog the click on a slot brings, after a yes to the slot's question if it asks.
@@ -254,12 +254,12 @@ TEST_F(SaveScreensTest, AnOverwriteConfirmedRightBeforeAQuitIsWrittenFirst) {
         Click(SlotAt(*save, 0));
         if (c.locked) Lock(other);
         Click(kSampleYes);
-        Frames(c.frames);
+        Tick(c.frames);
         ASSERT_NE(Manager().GetDialog(), nullptr);
         ASSERT_EQ(Manager().GetDialog()->m_identifier, FormatSaveId(0)) << "not answered yet";
 
         Manager().RequestQuit();
-        Frame();  // asked at the end of the next update
+        Tick();  // asked at the end of the next update
         ASSERT_NE(Manager().GetDialog(), nullptr);
         if (c.locked) {
             EXPECT_EQ(Manager().GetDialog()->m_identifier, "SaveBusy");
@@ -495,7 +495,7 @@ TEST_F(SaveScreensTest, TheStartPageFollowsTheLastSaveAndPagesStopAtTheEnds) {
     EXPECT_EQ(load->m_page, 5);
     EXPECT_EQ(load->m_slots[7]->m_new, 1);
     Click({990, 215});  // the third page's polygon; the click comes after the button grows
-    Frames(40);
+    Tick(40);
     EXPECT_EQ(load->m_page, 2);
     load->ShowPage(0);
     load->OnPreviousPage(nullptr);
