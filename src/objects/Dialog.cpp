@@ -26,6 +26,19 @@ constexpr const char* kYesAccessory = "info_circle_yes";
 constexpr const char* kNoAccessory = "info_circle_no";
 constexpr std::uint32_t kBlack = 0xFF000000;
 
+// Whether the player can reach the button: drawn, and with some of its hit box on the game's
+// screen. A button placed far off it (a damaged coordinate) answers nothing.
+bool IsOnTheScreen(const Controls::Button& button) {
+    const auto* graphics = Drawing::DirectXGraphics::GetInstance();
+    if (!graphics || button.m_visible != 1 || button.m_width <= 0 || button.m_height <= 0)
+        return false;
+    // Wide enough for the far ends of the int range.
+    const std::int64_t left = TruncateToInt(button.m_x + button.m_offsetX);
+    const std::int64_t top = TruncateToInt(button.m_y + button.m_offsetY);
+    return left < graphics->GetGameWidth() && left + button.m_width > 0 &&
+           top < graphics->GetGameHeight() && top + button.m_height > 0;
+}
+
 }  // namespace
 
 Dialog::~Dialog() { Finalize(); }
@@ -132,7 +145,8 @@ void Dialog::Choose(std::int32_t result) {
 
 bool Dialog::HasItsButtons() const {
     const auto has = [this](const char* name) {
-        return dynamic_cast<Controls::Button*>(m_layout.FindPart(name)) != nullptr;
+        const auto* button = dynamic_cast<Controls::Button*>(m_layout.FindPart(name));
+        return button && IsOnTheScreen(*button);
     };
     return has(kYesButton) && (m_notice || has(kNoButton));
 }

@@ -4,8 +4,9 @@
 // is non-zero, takes identifier and result and deletes it. When the layout holds the accessory
 // "info_circle_yes" or "info_circle_no", the chosen answer first plays that accessory's first part
 // animation once and is published when that part ends. The answer is given once: later clicks are
-// ignored. A layout without the buttons of its answers (a missing or damaged file) leaves the
-// question to the holder, which asks it in a box of the system's own. Main thread only.
+// ignored. A layout without the buttons of its answers (a missing or damaged file), or whose
+// buttons lie wholly off the game's screen, leaves the question to the holder, which asks it
+// in a box of the system's own. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,8 @@ public:
     void OnButton(Controls::Control* sender);
     // Gives the answer (kYes or kNo) as its button does once its enlarge animation has ended.
     void Choose(std::int32_t result);
-    // Whether the layout holds a button for every answer: "adv_yes", and in a question "adv_no"
-    // too.
+    // Whether the layout holds a button the player can reach for every answer: "adv_yes", and
+    // in a question "adv_no" too, each drawn with some of it on the game's screen.
     bool HasItsButtons() const;
     // Gives at once the answer whose button the player pressed, cutting the button's and the
     // confirmation's animations short; false when no button was pressed yet.

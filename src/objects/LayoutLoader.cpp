@@ -45,20 +45,21 @@ bool LayoutLoader::ReadEntries(const std::string& path, LayoutObject::PartList& 
         if (!file.ReadInt(ignored) || !file.ReadPair(position) || !file.ReadString(word))
             return false;
         std::unique_ptr<Object> part;
+        bool read = false;
         if (word == "board") {
-            auto board = std::make_unique<BoardObject>();
-            if (ReadBoardEntry(file, *board)) part = std::move(board);
+            read = ReadBoardEntry(file, part);
         } else if (word == "accessory") {
-            part = ReadAccessoryEntry(file);
+            read = ReadAccessoryEntry(file, part);
         } else if (word == "button") {
-            part = ReadButtonEntry(file);
+            read = ReadButtonEntry(file, part);
         } else if (word == "scrollbar") {
-            part = ReadScrollbarEntry(file);
-        } else {
-            return false;  // a body of an unknown kind cannot be stepped over
+            read = ReadScrollbarEntry(file, part);
         }
+        // A body cut short, or of an unknown kind, cannot be stepped over: nothing after it can
+        // be read as an entry.
+        if (!read) return false;
         // Its object file is missing or damaged, or its picture rectangle is not one: the
-        // entry alone is left out. (A body cut short leaves nothing after it to read.)
+        // entry alone is left out.
         if (!part) {
             Debug::DebugManager::Log("layout object initialize error(" + path + "): entry " +
                                      std::to_string(i + 1) + " (" + word + ") left out");
@@ -71,10 +72,11 @@ bool LayoutLoader::ReadEntries(const std::string& path, LayoutObject::PartList& 
     return true;
 }
 
-bool LayoutLoader::ReadBoardEntry(IO::FileLoader& file, BoardObject& board) {
+bool LayoutLoader::ReadBoardEntry(IO::FileLoader& file, std::unique_ptr<Object>& part) {
+    auto board = std::make_unique<BoardObject>();
     std::string image;
     IO::IntPair origin, size;
-    if (!file.ReadString(board.m_name) || !file.ReadString(image) || !file.ReadPair(origin) ||
+    if (!file.ReadString(board->m_name) || !file.ReadString(image) || !file.ReadPair(origin) ||
         !file.ReadPair(size))
         return false;
     Board rectangle;
@@ -82,34 +84,37 @@ bool LayoutLoader::ReadBoardEntry(IO::FileLoader& file, BoardObject& board) {
     rectangle.v = origin.second;
     rectangle.width = size.first;
     rectangle.height = size.second;
-    if (!ObjectLoader::IsSheetRectangle(rectangle)) return false;
-    board.m_imageName = "UI\\" + image;
-    board.m_board = rectangle;
+    if (!ObjectLoader::IsSheetRectangle(rectangle)) return true;
+    board->m_imageName = "UI\\" + image;
+    board->m_board = rectangle;
+    part = std::move(board);
     return true;
 }
 
-std::unique_ptr<Object> LayoutLoader::ReadAccessoryEntry(IO::FileLoader& file) {
+bool LayoutLoader::ReadAccessoryEntry(IO::FileLoader& file, std::unique_ptr<Object>& part) {
     std::string name;
-    if (!file.ReadString(name)) return nullptr;
-    return LoadObjectFile("Accessory\\", name);
+    if (!file.ReadString(name)) return false;
+    part = LoadObjectFile("Accessory\\", name);
+    return true;
 }
 
-std::unique_ptr<Object> LayoutLoader::ReadButtonEntry(IO::FileLoader& file) {
+bool LayoutLoader::ReadButtonEntry(IO::FileLoader& file, std::unique_ptr<Object>& part) {
     std::string text;
-    if (!file.ReadString(text)) return nullptr;
+    if (!file.ReadString(text)) return false;
     const std::size_t hash = Utility::FindText(text, "#");
-    std::unique_ptr<Object> object = LoadObjectFile("UI\\", text.substr(0, hash));
-    if (hash == std::string::npos || !object) return object;
+    part = LoadObjectFile("UI\\", text.substr(0, hash));
+    if (hash == std::string::npos || !part) return true;
     const std::size_t nameStart = text.find_first_not_of('#', hash);
-    if (nameStart != std::string::npos && dynamic_cast<Controls::Button*>(object.get()))
-        object->m_name = text.substr(nameStart);
-    return object;
+    if (nameStart != std::string::npos && dynamic_cast<Controls::Button*>(part.get()))
+        part->m_name = text.substr(nameStart);
+    return true;
 }
 
-std::unique_ptr<Object> LayoutLoader::ReadScrollbarEntry(IO::FileLoader& file) {
+bool LayoutLoader::ReadScrollbarEntry(IO::FileLoader& file, std::unique_ptr<Object>& part) {
     std::string name;
-    if (!file.ReadString(name)) return nullptr;
-    return LoadObjectFile("UI\\", name);
+    if (!file.ReadString(name)) return false;
+    part = LoadObjectFile("UI\\", name);
+    return true;
 }
 
 }  // namespace Objects

@@ -7,8 +7,9 @@
 //   "scrollbar"  an object file under "UI\"
 // The kind of an object-file part is the object file's own type word. An entry read whole
 // whose part cannot be made (its object file missing or damaged) is logged and left out, and
-// the rest of the layout loads. A file that cannot be read on writes "layout object initialize
-// error(<path>)" to the debug log; the parts read before it stay.
+// the rest of the layout loads. A file that cannot be read on, from an entry cut short or of
+// another kind, fails the load: "layout object initialize error(<path>)" goes to the debug log,
+// and the parts read before it stay, uninitialised.
 #pragma once
 
 #include <memory>
@@ -18,8 +19,6 @@
 #include "objects/LayoutObject.h"
 
 namespace Objects {
-
-class BoardObject;
 
 class LayoutLoader {
 public:
@@ -31,10 +30,13 @@ public:
     // entry (entries whose part could not be made are left out).
     bool ReadEntries(const std::string& path, LayoutObject::PartList& parts);
 
-    bool ReadBoardEntry(IO::FileLoader& file, BoardObject& board);
-    std::unique_ptr<Object> ReadAccessoryEntry(IO::FileLoader& file);
-    std::unique_ptr<Object> ReadButtonEntry(IO::FileLoader& file);
-    std::unique_ptr<Object> ReadScrollbarEntry(IO::FileLoader& file);
+    // Each reads the body of one entry into `part`: false when the body cannot be read (the
+    // file ends inside it); true otherwise, with the part made from it, or null when none can
+    // be made (its object file is missing or damaged, its picture rectangle is not one).
+    bool ReadBoardEntry(IO::FileLoader& file, std::unique_ptr<Object>& part);
+    bool ReadAccessoryEntry(IO::FileLoader& file, std::unique_ptr<Object>& part);
+    bool ReadButtonEntry(IO::FileLoader& file, std::unique_ptr<Object>& part);
+    bool ReadScrollbarEntry(IO::FileLoader& file, std::unique_ptr<Object>& part);
 };
 
 }  // namespace Objects

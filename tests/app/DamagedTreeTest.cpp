@@ -1,9 +1,11 @@
 // The built sample game started from a copy of a game tree with a file removed or damaged, as
 // a player's install may be: whatever its dialog layout lost, every question and notice can be
 // answered, and the window's close (alt+F4) then "yes" ends the game.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,21 +18,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Which bytes of a file are inverted.
+enum class Inverted {
+    kMiddle,   // 64 in its middle
+    kButtons,  // the upper two of the x of "adv_yes" and "adv_no": both far off the screen
+};
+
 struct Damage {
     const char* what;
-    const char* tree;           // below the build folder
-    const char* removed;        // a file of the tree, or null
-    const char* invertedEntry;  // an entry of "Resource/Object.pkd" with 64 bytes inverted
-    const char* told;           // what the box at start names; null: nothing is told
+    const char* tree;     // below the build folder
+    const char* removed;  // a file of the tree, or null
+    // A file of the tree, or "<archive of the tree>:<entry>", with bytes inverted; or null.
+    const char* inverted;
+    Inverted which;
+    const char* told;  // what the box at start names; null: nothing is told
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
 
 const Damage kDamages[] = {
-    {"LooseWithoutTheDialogLayout", "game", "Resource/Layout/Dialog.tslay", nullptr, nullptr},
-    {"PackedWithoutObjects", "game-packed", "Resource/Object.pkd", nullptr, "Object.pkd"},
-    {"PackedWithoutLayouts", "game-packed", "Resource/Layout.pkd", nullptr, "Layout.pkd"},
-    {"PackedWithADamagedYesButton", "game-packed", nullptr, "object/ui/adv_yes.tsobj", nullptr},
+    {"LooseWithoutTheDialogLayout", "game", "Resource/Layout/Dialog.tslay", nullptr,
+     Inverted::kMiddle, nullptr},
+    {"PackedWithoutObjects", "game-packed", "Resource/Object.pkd", nullptr, Inverted::kMiddle,
+     "Object.pkd"},
+    {"PackedWithoutLayouts", "game-packed", "Resource/Layout.pkd", nullptr, Inverted::kMiddle,
+     "Layout.pkd"},
+    {"PackedWithADamagedYesButton", "game-packed", nullptr,
+     "Resource/Object.pkd:object/ui/adv_yes.tsobj", Inverted::kMiddle, nullptr},
+    {"LooseWithTheButtonsOffTheScreen", "game", nullptr, "Resource/Layout/Dialog.tslay",
+     Inverted::kButtons, nullptr},
+    {"PackedWithTheButtonsOffTheScreen", "game-packed", nullptr,
+     "Resource/Layout.pkd:layout/dialog.tslay", Inverted::kButtons, nullptr},
 };
 
 std::string Bytes(const fs::path& file) {
@@ -52,27 +70,54 @@ public:
                 fs::create_symlink(entry.path(), copy);
         }
         if (damage.removed) fs::remove(m_root.Path() / damage.removed);
-        if (damage.invertedEntry)
-            InvertInside(m_root.Path() / "Resource/Object.pkd", damage.invertedEntry);
+        if (damage.inverted) Invert(damage.inverted, damage.which);
     }
     std::string Executable() const { return (m_root.Path() / "bin" / "quenvale").string(); }
 
 private:
-    // Inverts 64 bytes in the middle of the archive's entry, in a copy of the archive.
-    static void InvertInside(const fs::path& archive, const std::string& entry) {
-        IO::PackedFile packed;
-        ASSERT_TRUE(packed.Open(archive.string()));
-        const auto found = packed.GetIndex().find(entry);
-        ASSERT_NE(found, packed.GetIndex().end()) << entry;
-        const std::uint32_t size = found->second.m_size;
-        ASSERT_GE(size, 64u);
-        const std::uint64_t from = found->second.GetPosition() + (size - 64) / 2;
-        packed.Close();
-        std::string bytes = Bytes(archive);
-        for (std::uint64_t at = from; at < from + 64; ++at)
-            bytes[at] = static_cast<char>(~bytes[at]);
-        fs::remove(archive);
-        std::ofstream(archive, std::ios::binary).write(bytes.data(), bytes.size());
+    // Inverts bytes of a loose file or of an archive entry (stored inverted, so a byte inverted
+    // there is inverted when read), in a copy of the file.
+    void Invert(const std::string& target, Inverted which) {
+        const std::size_t colon = target.find(':');
+        const fs::path file = m_root.Path() / target.substr(0, colon);
+        std::string bytes = Bytes(file);
+        std::string content = bytes;  // as the game reads it
+        std::uint64_t base = 0;
+        if (colon != std::string::npos) {
+            IO::PackedFile packed;
+            ASSERT_TRUE(packed.Open(file.string()));
+            const std::string entry = target.substr(colon + 1);
+            const auto found = packed.GetIndex().find(entry);
+            ASSERT_NE(found, packed.GetIndex().end()) << entry;
+            base = found->second.GetPosition();
+            std::unique_ptr<unsigned char[]> decoded;
+            std::size_t length = 0;
+            ASSERT_TRUE(packed.Read(entry, decoded, length));
+            content.assign(reinterpret_cast<const char*>(decoded.get()), length);
+        }
+        std::vector<std::uint64_t> offsets;
+        if (which == Inverted::kMiddle) {
+            ASSERT_GE(content.size(), 64u);
+            for (std::uint64_t at = (content.size() - 64) / 2; offsets.size() < 64; ++at)
+                offsets.push_back(at);
+        } else {
+            // A layout's button entry: x, y, the type word "button", then its object file.
+            const std::string word("\x06\0\0\0button", 10);
+            for (const char* button : {"adv_yes", "adv_no"}) {
+                const std::size_t name = content.find(std::string(button) + ".tsobj");
+                ASSERT_NE(name, std::string::npos) << button;
+                ASSERT_GE(name, 22u);
+                ASSERT_EQ(content.substr(name - 14, word.size()), word) << button;
+                offsets.push_back(name - 20);
+                offsets.push_back(name - 19);
+            }
+        }
+        for (const std::uint64_t at : offsets) {
+            ASSERT_LT(base + at, bytes.size());
+            bytes[base + at] = static_cast<char>(~bytes[base + at]);
+        }
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary).write(bytes.data(), bytes.size());
     }
 
     IoTest::TempFolder m_root;

@@ -169,17 +169,38 @@ TEST_F(DialogTest, AClickAnswersWhenTheEnlargeAnimationEnds) {
     EXPECT_EQ(dialog->m_result, Dialog::kYes);
 }
 
-// A question needs both buttons on the game's screen, a notice its yes alone; otherwise the
-// holder asks in the system's box.
+// A question needs both buttons on the game's screen, a notice its yes alone; a button with
+// none of its hit box on the screen, or none at all, is as good as missing. Otherwise the holder
+// asks in the system's box.
 TEST_F(DialogTest, AQuestionHasItsButtonsWithYesAndNoANoticeWithYes) {
-    WriteCompiled("Resource/Layout/yes.tslay", "layout\nbutton 300 400 ok.tsobj#adv_yes\n");
-    WriteCompiled("Resource/Layout/no.tslay", "layout\nbutton 500 400 ok.tsobj#adv_no\n");
+    WriteCompiled("Resource/Object/UI/flat.tsobj",
+                  "button\nname flat\nimage panel.png\nnormal 0 0 0 0\nhover 0 0 0 0\n"
+                  "pressed 0 0 0 0\ndisabled 0 0 0 0\n");
+    const auto write = [this](const std::string& name, const std::string& yes,
+                              const std::string& no) {
+        std::string layout = "layout\n";
+        if (!yes.empty()) layout += "button " + yes + "#adv_yes\n";
+        if (!no.empty()) layout += "button " + no + "#adv_no\n";
+        WriteCompiled("Resource/Layout/" + name + ".tslay", layout);
+    };
+    const std::string no = "500 400 ok.tsobj";
+    write("yes", "300 400 ok.tsobj", "");
+    write("no", "", no);
+    // The upper two bytes of each x inverted, as a damaged file has them.
+    write("far", "-65236 400 ok.tsobj", "-65036 400 ok.tsobj");
+    write("left", "-64 400 ok.tsobj", no);  // its hit box ends where the screen begins
+    write("peek", "-63 400 ok.tsobj", no);  // one column of it on the screen
+    write("below", "300 576 ok.tsobj", no);
+    write("flat", "300 400 flat.tsobj", no);
     const struct {
         const char* layout;
         bool notice;
         bool hasItsButtons;
-    } cases[] = {{"dialog", false, true}, {"yes", false, false}, {"no", false, false},
-                 {"dialog", true, true},  {"yes", true, true},   {"no", true, false}};
+    } cases[] = {{"dialog", false, true}, {"yes", false, false},   {"no", false, false},
+                 {"dialog", true, true},  {"yes", true, true},     {"no", true, false},
+                 {"far", false, false},   {"far", true, false},    {"left", false, false},
+                 {"peek", false, true},   {"below", false, false}, {"flat", false, false},
+                 {"flat", true, false}};
     for (const auto& c : cases) {
         m_settings.m_dialogueSetting.object = c.layout;
         Dialog dialog;

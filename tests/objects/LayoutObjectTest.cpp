@@ -233,33 +233,51 @@ TEST_F(LayoutLoaderTest, AnEntryWhosePartCannotBeMadeIsLeftOutAndTheRestLoads) {
     }
 }
 
-TEST_F(LayoutLoaderTest, AnEntryThatCannotBeReadKeepsTheEarlierPartsUninitialised) {
+// An entry that cannot be read ends the read: the load fails, and the parts read before it
+// stay uninitialised, with nothing logged as left out.
+TEST_F(LayoutLoaderTest, AnEntryThatCannotBeReadEndsTheReadAndKeepsTheEarlierPartsUninitialised) {
+    const auto compile = [](const std::string& description) {
+        std::string error;
+        return *Objc::Compiler().Compile(description, error);
+    };
+    const std::string boards =
+        "layout\nboard a 0 0 panel.png 0 0 10 10\nbutton 0 0 ok.tsobj\n"
+        "board b 0 0 panel.png 0 0 10 10\n";
     // The third entry's kind is none of the four: its body cannot be stepped over.
-    std::string error;
-    std::string broken = *Objc::Compiler().Compile(
-        "layout\nboard a 0 0 panel.png 0 0 10 10\nboard b 0 0 panel.png 0 0 10 10\n"
-        "button 0 0 ok.tsobj\n",
-        error);
-    broken.replace(broken.find("button"), 6, "bottom");
-    m_folder.Write("Resource/Layout/broken.tslay", broken);
-    // An entry count far beyond the file, and a file cut inside an entry.
-    m_folder.Write("Resource/Layout/huge.tslay", std::string("\xFF\xFF\xFF\x7F", 4));
-    const std::string whole =
-        *Objc::Compiler().Compile("layout\nboard back 10 20 panel.png 0 128 100 50\n", error);
+    std::string unknown = compile(boards + "button 0 0 ok.tsobj\n");
+    unknown.replace(unknown.rfind("button"), 6, "bottom");
+    m_folder.Write("Resource/Layout/unknown.tslay", unknown);
+    // The last entry cut inside its body.
+    const std::string whole = compile(boards);
     m_folder.Write("Resource/Layout/cut.tslay", whole.substr(0, whole.size() - 2));
+    // The middle entry's file name runs past the end of the file.
+    std::string runaway = whole;
+    runaway.replace(runaway.find(std::string("\x08\0\0\0ok.tsobj", 12)), 4,
+                    std::string("\xFF\xFF\0\0", 4));
+    m_folder.Write("Resource/Layout/runaway.tslay", runaway);
+    // An entry count far beyond the file.
+    m_folder.Write("Resource/Layout/huge.tslay", std::string("\xFF\xFF\xFF\x7F", 4));
 
-    LayoutObject layout;
-    Objects::LayoutLoader().Load("broken", layout);
-    ASSERT_EQ(layout.GetParts().size(), 2u);
-    EXPECT_EQ(dynamic_cast<Objects::BoardObject&>(*layout.GetParts().front()).m_quad, nullptr);
-    EXPECT_NE(Log().find("layout object initialize error(" + LayoutPath("broken") + ")"),
-              std::string::npos);
-    for (const char* name : {"huge", "cut", "absent"}) {
-        LayoutObject other;
-        Objects::LayoutLoader().Load(name, other);
-        EXPECT_TRUE(other.GetParts().empty()) << name;
-        EXPECT_NE(Log().find("layout object initialize error(" + LayoutPath(name) + ")"),
-                  std::string::npos);
+    const struct {
+        const char* name;
+        std::size_t parts;  // read before the entry
+    } cases[] = {{"unknown", 3}, {"cut", 2}, {"runaway", 1}, {"huge", 0}, {"absent", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutObject::PartList read;
+        EXPECT_FALSE(Objects::LayoutLoader().ReadEntries(LayoutPath(c.name), read));
+        EXPECT_EQ(read.size(), c.parts);
+
+        LayoutObject layout;
+        Objects::LayoutLoader().Load(c.name, layout);
+        ASSERT_EQ(layout.GetParts().size(), c.parts);
+        if (c.parts > 0) {
+            auto& first = dynamic_cast<Objects::BoardObject&>(*layout.GetParts().front());
+            EXPECT_EQ(first.m_quad, nullptr) << "uninitialised";
+        }
+        const std::string line = "layout object initialize error(" + LayoutPath(c.name) + ")";
+        EXPECT_NE(Log().find(line + "\r\n"), std::string::npos) << Log();
+        EXPECT_EQ(Log().find(line + ": entry"), std::string::npos) << Log();
     }
 }
 
