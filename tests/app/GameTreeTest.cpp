@@ -274,11 +274,16 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
 
 // A file of the install taken away from a copy of either tree: the start names it in a box
 // and says to reinstall, and the game plays on. The game database and the archives share the
-// box; the save database's template has its own, which says nothing will be stored and does
-// not blame the player's save folder.
+// box, which says what their loss costs: no game can begin without the database; the save
+// database's template has its own, which says nothing will be stored and does not blame the
+// player's save folder.
 TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
     namespace fs = std::filesystem;
-    const std::string archiveText = "リソースファイルを読み込めないため";
+    const std::string archiveText =
+        "リソースファイルを読み込めないため、画像や音などの一部が欠けます。";
+    const std::string gameDataText =
+        "ゲームデータを読み込めないため、ゲームが正しく動きません。\n"
+        "名前の初期値や音楽などが欠けます。\n";
     const std::string templateText = "セーブデータを作成できず";
     const struct {
         const char* tree;
@@ -286,8 +291,8 @@ TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
         const std::string& text;
         const char* named;  // after the text; "@" stands for the copy's folder
     } cases[] = {
-        {"game", "bin/gamedata.tsed", archiveText, "\ngamedata.tsed: missing from @/bin/"},
-        {"game-packed", "bin/gd.dat", archiveText, "\ngd.dat: missing from @/bin/"},
+        {"game", "bin/gamedata.tsed", gameDataText, "\ngamedata.tsed: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", gameDataText, "\ngd.dat: missing from @/bin/"},
         {"game-packed", "Resource/Texture.pkd", archiveText,
          "\nTexture.pkd: missing from @/Resource/"},
         {"game", "bin/savedata.tsed", templateText, "\n@/bin/savedata.tsed\n(missing)"},
