@@ -89,12 +89,24 @@ std::vector<std::string> PackedFileManager::Open(const std::string& folder) {
     return faults;
 }
 
-void PackedFileManager::Tell(const std::vector<std::string>& faults) {
-    if (faults.empty()) return;
-    std::string text =
-        "リソースファイルを読み込めないため、画像や音などの一部が欠けます。\n"
-        "ゲームを入れ直してください。読み込めないファイルは次のとおりです。";
-    for (const std::string& fault : faults) text += "\n" + fault;
+void PackedFileManager::Tell(const std::string& gameDataFault,
+                             const std::vector<std::string>& archiveFaults) {
+    if (gameDataFault.empty() && archiveFaults.empty()) return;
+    // Without the game database the play lacks what the database holds (the name entry's
+    // defaults, the scenes' music, the variables' first values): that is what the player must
+    // hear first.
+    std::string text;
+    if (!gameDataFault.empty()) {
+        text =
+            "ゲームデータを読み込めないため、ゲームが正しく動きません。\n"
+            "名前の初期値や音楽などが欠けます。";
+        if (!archiveFaults.empty()) text += "画像や音などの一部も欠けます。";
+    } else {
+        text = "リソースファイルを読み込めないため、画像や音などの一部が欠けます。";
+    }
+    text += "\nゲームを入れ直してください。読み込めないファイルは次のとおりです。";
+    if (!gameDataFault.empty()) text += "\n" + gameDataFault;
+    for (const std::string& fault : archiveFaults) text += "\n" + fault;
     const auto* settings = Setting::SettingManager::GetInstance();
     const std::string title =
         settings ? Platform::Cp932ToUtf8(settings->m_systemSetting.window.title).value_or("")

@@ -29,9 +29,11 @@ public:
     // archive (pictures, sounds, object and layout files, and scripts with pack 2) that is
     // missing, one line each, naming the file (UTF-8).
     std::vector<std::string> Open(const std::string& folder);
-    // Shows the lines of Open, with the game database's when it cannot be read, in one message
-    // box at start, when there are any: the game goes on, with what the install lacks missing.
-    static void Tell(const std::vector<std::string>& faults);
+    // Shows in one message box at start what the install lacks, when it lacks anything: the
+    // game database's line (empty when it opened), then the lines of Open. The box says what
+    // follows; the game goes on.
+    static void Tell(const std::string& gameDataFault,
+                     const std::vector<std::string>& archiveFaults);
     // The decoded entry for an engine path (under the folder given to Open, or relative to
     // it), owned by the caller. False, with the outputs untouched, when it is not found.
     bool ReadFile(const std::string& path, std::unique_ptr<unsigned char[]>& buffer,

@@ -93,9 +93,10 @@ bool SceneManager::CreateServices() {
     Start(m_commandManager, "CommandManager").Initialize();
 
     IO::DataBaseManager& databases = Start(m_dataBaseManager, "DataBaseManager");
-    // What the install lacks, told in one box once the archives are open.
-    std::vector<std::string> installFaults;
-    if (std::string fault; !databases.OpenGameData(&fault)) installFaults.push_back(fault);
+    // What the install lacks, told in one box once the archives are open; the game database's
+    // line stays empty when it opens.
+    std::string gameDataFault;
+    databases.OpenGameData(&gameDataFault);
     const Setting::SettingManager* settings = Setting::SettingManager::GetInstance();
     if (settings && settings->m_itemsRead == 0) {
         // The save folder is named by the System record: without it the folder would be
@@ -137,13 +138,13 @@ bool SceneManager::CreateServices() {
     IO::SaveManager::SettleThumbnails(save);
     Start(m_preference, "Preference");
     Start(m_playData, "PlayData").Reset();
+    std::vector<std::string> archiveFaults;
     if (system && system->pack != 0) {
-        for (std::string& fault :
-             Start(m_packedFileManager, "PackedFileManager")
-                 .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource)))
-            installFaults.push_back(std::move(fault));
+        archiveFaults =
+            Start(m_packedFileManager, "PackedFileManager")
+                .Open(IO::FileManager::GetInstance()->GetPath(IO::FileManager::Resource));
     }
-    IO::PackedFileManager::Tell(installFaults);
+    IO::PackedFileManager::Tell(gameDataFault, archiveFaults);
     Start(m_soundManager, "SoundManager").Initialize();  // without a device the game is silent
     Start(m_bgmManager, "BgmManager").LoadTable();
     Start(m_boardManager, "TextureBoardManager");

@@ -274,11 +274,15 @@ TEST(GameTree, ASecondStartOnTheSameSaveDataEnds) {
 
 // A file of the install taken away from a copy of either tree, or cut short: the start names
 // it in a box and says to reinstall, and the game plays on. The game database and the archives
-// share the box; the save database's template has its own, which says nothing will be stored
-// and does not blame the player's save folder.
+// share the box, which says what the loss of each costs; the save database's template has its
+// own, which says nothing will be stored and does not blame the player's save folder.
 TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
     namespace fs = std::filesystem;
-    const std::string archiveText = "リソースファイルを読み込めないため";
+    const std::string archiveText =
+        "リソースファイルを読み込めないため、画像や音などの一部が欠けます。";
+    const std::string gameDataText =
+        "ゲームデータを読み込めないため、ゲームが正しく動きません。\n"
+        "名前の初期値や音楽などが欠けます。\n";
     const std::string templateText = "セーブデータを作成できず";
     const struct {
         const char* tree;
@@ -287,9 +291,9 @@ TEST(InstallTree, AMissingFileOfTheInstallIsToldAtStart) {
         const std::string& text;
         const char* named;  // after the text; "@" stands for the copy's folder
     } cases[] = {
-        {"game", "bin/gamedata.tsed", 0, archiveText, "\ngamedata.tsed: missing from @/bin/"},
-        {"game-packed", "bin/gd.dat", 0, archiveText, "\ngd.dat: missing from @/bin/"},
-        {"game-packed", "bin/gd.dat", 1000, archiveText, "\ngd.dat: cannot be read"},
+        {"game", "bin/gamedata.tsed", 0, gameDataText, "\ngamedata.tsed: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", 0, gameDataText, "\ngd.dat: missing from @/bin/"},
+        {"game-packed", "bin/gd.dat", 1000, gameDataText, "\ngd.dat: cannot be read"},
         {"game-packed", "Resource/Texture.pkd", 0, archiveText,
          "\nTexture.pkd: missing from @/Resource/"},
         {"game", "bin/savedata.tsed", 0, templateText, "\n@/bin/savedata.tsed\n(missing)"},

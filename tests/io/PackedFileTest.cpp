@@ -139,14 +139,40 @@ TEST_F(PackedArchiveTest, ArchivesNotTakenWholeOrMissingAreTold) {
             << start << " in " << testing::PrintToString(faults);
     EXPECT_EQ(Lookup(manager, "Texture/BG/Bg01.PNG"), "background") << "what is whole is read";
 
+    // Missing archives cost pictures and sounds; a missing game database costs what it holds,
+    // which the box says first.
     std::vector<std::string> boxes;
     Platform::SetMessageBoxHandler([&](const std::string&, const std::string& text,
                                        Platform::MessageBoxIcon) { boxes.push_back(text); });
-    IO::PackedFileManager::Tell(faults);
-    IO::PackedFileManager::Tell({});
+    const std::string gameData = "gd.dat: missing from /game/bin/";
+    const std::string gameDataLead =
+        "ゲームデータを読み込めないため、ゲームが正しく動きません。\n"
+        "名前の初期値や音楽などが欠けます。";
+    const struct {
+        std::string gameData;
+        std::vector<std::string> archives;
+        std::string starts;
+    } cases[] = {
+        {"", faults, "リソースファイルを読み込めないため、画像や音などの一部が欠けます。\n"},
+        {gameData, {}, gameDataLead + "\n"},
+        {gameData, faults, gameDataLead + "画像や音などの一部も欠けます。\n"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        IO::PackedFileManager::Tell(c.gameData, c.archives);
+        EXPECT_EQ(boxes.size(), 1u);
+        if (boxes.empty()) continue;
+        const std::string& box = boxes.front();
+        EXPECT_TRUE(box.starts_with(c.starts)) << box;
+        EXPECT_NE(box.find("\nゲームを入れ直してください。"), std::string::npos) << box;
+        if (!c.gameData.empty()) EXPECT_NE(box.find("\n" + c.gameData), std::string::npos);
+        for (const std::string& fault : c.archives)
+            EXPECT_NE(box.find("\n" + fault), std::string::npos) << box;
+    }
+    boxes.clear();
+    IO::PackedFileManager::Tell("", {});
     Platform::SetMessageBoxHandler({});
-    ASSERT_EQ(boxes.size(), 1u) << "one box, and none when all is whole";
-    for (const std::string& fault : faults) EXPECT_NE(boxes[0].find(fault), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << "none when all is whole";
 
     // Whole archives of every such folder: nothing to tell.
     m_folder.Write("TEXTURE.PKD", texture);
