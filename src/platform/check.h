@@ -27,9 +27,6 @@
 
 namespace Platform {
 
-// For the tests of a check, which have nothing to see in a build without checks.
-inline constexpr bool kChecksOn = TESSEL_CHECKS_ON != 0;
-
 [[noreturn]] inline void CheckFailed(const char* what, const char* file, int line) {
     std::fprintf(stderr, "check failed: %s (%s:%d)\n", what, file, line);
     std::abort();

@@ -2,6 +2,7 @@
 // dialogs draw with X core fonts, which show Japanese as bytes on many desktops.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_hangup.h"
 #include "platform/window_server.h"
 
 namespace Platform {
@@ -90,19 +92,46 @@ void Present(Window& window, const MessageBoxPanel& panel) {
     window.Present(pixels.data(), panel.GetWidth(), panel.GetHeight());
 }
 
-// Runs the box until a button is chosen or the window closed; the button's index. Events of
-// other windows wait in the queue for the game: no frame runs meanwhile.
-int RunBox(Window& window, MessageBoxPanel& panel) {
+// Puts the events a box took for others back into the queue, ahead of what came after its
+// answer, as they were. Pushed anew, they came after SDL's mark of the end of the box's last
+// poll, which ends the game's next poll before them: a system's end reached the game one frame
+// late, in which the frame could open the box again, and so on. And each event watch counted
+// them a second time (the input device saw the game window lose the focus again).
+void PutBack(std::vector<SDL_Event>& taken) {
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<SDL_Event> later(static_cast<std::size_t>(std::max(count, 0)));
+    const int got =
+        SDL_PeepEvents(later.data(), count, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    taken.insert(taken.end(), later.begin(), later.begin() + std::max(got, 0));
+    SDL_PeepEvents(taken.data(), static_cast<int>(taken.size()), SDL_ADDEVENT, 0, 0);
+}
+
+// What became of a box: the index of the button chosen, or the close answer, and whether the
+// system's end closed it before anyone answered.
+struct Outcome {
+    int answer;
+    bool ended = false;
+};
+
+// Runs the box until a button is chosen or the window closed. Events of other windows wait in
+// the queue for the game: no frame runs meanwhile.
+Outcome RunBox(Window& window, MessageBoxPanel& panel) {
     const Uint32 id = SDL_GetWindowID(window.GetNativeWindow());
     std::vector<SDL_Event> others;
     std::optional<int> answer;
+    bool ended = false;
     SDL_Event event;
     while (!answer && WaitForEvent(window.GetNativeWindow(), event, -1)) {
         if (event.type == SDL_QUIT) {
             others.push_back(event);  // the process was asked to end: so is the box
             answer = panel.GetCloseAnswer();
+            ended = true;
         } else if (EventWindow(event) != id) {
             others.push_back(event);
+            // The game window, clicked beside the box, has nothing to do until it is answered.
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                window.Raise();
         } else if (event.type == SDL_WINDOWEVENT) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) answer = panel.GetCloseAnswer();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) Present(window, panel);
@@ -117,19 +146,19 @@ int RunBox(Window& window, MessageBoxPanel& panel) {
             answer = panel.OnRelease(event.button.x, event.button.y);
         }
     }
-    for (SDL_Event& other : others) SDL_PushEvent(&other);
-    return answer.value_or(panel.GetCloseAnswer());
+    PutBack(others);
+    return {answer.value_or(panel.GetCloseAnswer()), ended};
 }
 
-// Shows the box (UTF-8) in a window of our own; the index of the button chosen, or nothing
-// when there is no window or font to show it.
-std::optional<int> ShowOwnBox(const std::string& title, const std::string& text,
-                              MessageBoxIcon icon, const std::vector<std::string>& labels) {
+// Shows the box (UTF-8) in a window of our own; nothing when there is no window or font to
+// show it.
+std::optional<Outcome> ShowOwnBox(const std::string& title, const std::string& text,
+                                  MessageBoxIcon icon, const std::vector<std::string>& labels) {
     const auto font = GlyphFont::Open(kFace, GlyphFont::PointsToPixels(kPoints));
     if (!font) return std::nullopt;
     MessageBoxPanel panel(*font, text, icon, labels);
     const auto window = Window::Create(Utf8ToCp932Replacing(title), panel.GetWidth(),
-                                       panel.GetHeight(), Window::Kind::Plain);
+                                       panel.GetHeight(), Window::Kind::Box);
     if (!window) return std::nullopt;
     window->Show();
     window->Raise();
@@ -161,28 +190,41 @@ std::optional<int> ShowDesktopBox(const std::string& title, const std::string& t
     return chosen < 0 ? static_cast<int>(labels.size()) - 1 : chosen;  // -1: closed
 }
 
-// Gives the box to the tests' handler; false when there is none.
-bool Handled(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    std::lock_guard lock(g_handlerMutex);
-    if (!g_handler) return false;
-    g_handler(title, text, icon);
-    return true;
+// Whether the system asked the program to end while a box was open: its end waits in the
+// queue for the game, as the box left it there.
+bool EndWaits() {
+    QueueHangUp();
+    SDL_Event quit;
+    return SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+// Gives the box to the tests' handler; nothing when there is none. Their handler stands for the
+// player and for the system alike: an end it asks for (InjectTerminate, a hang-up) closes the
+// box as it would the real one.
+std::optional<Outcome> Handled(const std::string& title, const std::string& text,
+                               MessageBoxIcon icon) {
+    {
+        std::lock_guard lock(g_handlerMutex);
+        if (!g_handler) return std::nullopt;
+        g_handler(title, text, icon);
+    }
+    return Outcome{0, EndWaits()};
 }
 
 void WriteUtf8ToStandardError(const std::string& titleUtf8, const std::string& textUtf8) {
     std::fprintf(stderr, "%s: %s\n", titleUtf8.c_str(), textUtf8.c_str());
 }
 
-// The index of the button chosen; without a display the text goes to standard error and the
-// answer is that of a box closed without a choice.
-int Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon,
-         const std::vector<std::string>& labels) {
+// The button chosen; without a display the text goes to standard error and the answer is that
+// of a box closed without a choice.
+Outcome Show(const std::string& titleUtf8, const std::string& textUtf8, MessageBoxIcon icon,
+             const std::vector<std::string>& labels) {
     if (HasDisplay()) {
-        if (const auto answer = ShowOwnBox(titleUtf8, textUtf8, icon, labels)) return *answer;
-        if (const auto answer = ShowDesktopBox(titleUtf8, textUtf8, icon, labels)) return *answer;
+        if (const auto outcome = ShowOwnBox(titleUtf8, textUtf8, icon, labels)) return *outcome;
+        if (const auto answer = ShowDesktopBox(titleUtf8, textUtf8, icon, labels)) return {*answer};
     }
     WriteUtf8ToStandardError(titleUtf8, textUtf8);
-    return static_cast<int>(labels.size()) - 1;
+    return {static_cast<int>(labels.size()) - 1};
 }
 
 }  // namespace
@@ -197,10 +239,12 @@ void SetQuestionHandler(QuestionHandler handler) {
     g_questionHandler = std::move(handler);
 }
 
-void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
-    if (!Handled(title, text, icon))
-        Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon,
-             kNoticeLabels);
+bool ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon) {
+    const std::optional<Outcome> handled = Handled(title, text, icon);
+    const Outcome outcome = handled ? *handled
+                                    : Show(Cp932ToUtf8(title).value_or(title),
+                                           Cp932ToUtf8(text).value_or(text), icon, kNoticeLabels);
+    return !outcome.ended;
 }
 
 bool AskYesNo(const std::string& title, const std::string& text, MessageBoxIcon icon) {
@@ -209,7 +253,8 @@ bool AskYesNo(const std::string& title, const std::string& text, MessageBoxIcon 
         if (g_questionHandler) return g_questionHandler(title, text);
     }
     return Show(Cp932ToUtf8(title).value_or(title), Cp932ToUtf8(text).value_or(text), icon,
-                kQuestionLabels) == 0;
+                kQuestionLabels)
+               .answer == 0;
 }
 
 void WriteToStandardError(const std::string& title, const std::string& text) {

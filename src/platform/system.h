@@ -21,22 +21,27 @@ void ReturnLargeBlocksToSystem();
 
 // Shows a modal message box with an OK button, its text drawn with the game's own fonts, and
 // returns when it is closed (OK, Enter, Escape or the window's close box). Without a display
-// (the headless video drivers) the text goes to standard error instead.
-void ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);
+// (the headless video drivers) the text goes to standard error instead. Over a shown game
+// window the box stays above it. False when the system's end (SIGTERM, SIGINT, SIGHUP, a
+// log-out) closed the box before the player did: nobody may have read it. The end then waits in
+// the queue for the game's window (window.h).
+bool ShowMessageBox(const std::string& title, const std::string& text, MessageBoxIcon icon);
 // The same with the title and text in UTF-8, for texts that name files: a folder may be named
 // with letters CP932 lacks, and the box shows them as they are.
 void ShowMessageBoxUtf8(const std::string& title, const std::string& text, MessageBoxIcon icon);
 // Asks a question in a box like ShowMessageBox's, with the buttons "はい" and "いいえ"; true
-// for はい. Enter takes the button with the focus (はい at first); Escape and the window's close
-// box say いいえ. Without a display the question goes to standard error and is answered いいえ.
+// for はい. Enter takes the button with the focus (はい at first); Escape, the window's close
+// box and the system's end say いいえ. Without a display the question goes to standard error
+// and is answered いいえ.
 bool AskYesNo(const std::string& title, const std::string& text, MessageBoxIcon icon);
 // Writes "title: text" (CP932) to standard error as a box without a display does: for what
 // must be told when nobody may be there to close a box.
 void WriteToStandardError(const std::string& title, const std::string& text);
 
 // Replaces the message box for tests: the handler receives every box instead of the user, its
-// strings as the caller gave them (CP932, or UTF-8 from ShowMessageBoxUtf8). An empty function
-// restores the real box.
+// strings as the caller gave them (CP932, or UTF-8 from ShowMessageBoxUtf8). The system's end
+// that the handler queues (InjectTerminate, a hang-up) closes the box as it would the real
+// one. An empty function restores the real box.
 using MessageBoxHandler =
     std::function<void(const std::string& title, const std::string& text, MessageBoxIcon icon)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);

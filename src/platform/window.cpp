@@ -137,7 +137,11 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int clientWidth
     }
     // SDL may recreate a window, at its first position, when it first gives it a surface:
     // do it now, so that later moves stay.
-    if (kind == Kind::Plain) SDL_GetWindowSurface(native);
+    if (kind != Kind::Game) SDL_GetWindowSurface(native);
+    // Left an owner-less top-level window, a box would fall behind the game window at one click
+    // on it, while the game, waiting for the answer, went on showing the box's picture.
+    if (kind == Kind::Box && !g_windows.empty() && g_windows.front()->IsShown())
+        SDL_SetWindowModalFor(native, g_windows.front()->GetNativeWindow());
     CloseEventType();
     std::unique_ptr<Window> window(new Window(native));
     g_windows.push_back(window.get());
@@ -226,11 +230,6 @@ void CollectPendingEvents() {
 }
 
 void PumpEvents(std::uint32_t timeoutMs) {
-    // Queued behind the input already at hand, as SDL queues the end of SIGINT and SIGTERM.
-    if (TakeHangUp()) {
-        SDL_PumpEvents();
-        InjectTerminate();
-    }
     SDL_Event event;
     SDL_Window* any = g_windows.empty() ? nullptr : g_windows.front()->GetNativeWindow();
     bool have = WaitForEvent(any, event, static_cast<int>(timeoutMs));

@@ -61,6 +61,9 @@ public:
     enum class Kind {
         Game,   // drawn by the graphics device
         Plain,  // drawn on the CPU with Present (the debug window)
+        // A Plain window that asks something for the game window (a message box): the window
+        // system keeps it above the game window, when that is shown, as its dialog.
+        Box,
     };
     using EventHandler = std::function<void(const WindowEvent&)>;
 

@@ -1,6 +1,10 @@
 #include "platform/window_hangup.h"
 
+#include <SDL.h>
+
 #include <csignal>
+
+#include "platform/input.h"
 
 namespace Platform {
 namespace {
@@ -35,10 +39,11 @@ void UnwatchHangUp() {
     g_hungUp = 0;
 }
 
-bool TakeHangUp() {
-    if (!g_hungUp) return false;
+void QueueHangUp() {
+    if (!g_hungUp) return;
     g_hungUp = 0;
-    return true;
+    SDL_PumpEvents();
+    InjectTerminate();
 }
 
 }  // namespace Platform

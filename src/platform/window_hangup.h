@@ -9,7 +9,9 @@ namespace Platform {
 // (nohup). Each Watch is undone by one Unwatch; the last puts the former handling back.
 void WatchHangUp();
 void UnwatchHangUp();
-// Whether a hang-up came since the last call.
-bool TakeHangUp();
+// Queues a hang-up that came since the last call as the end the system asks for, behind the
+// input already at hand, as SDL queues the end of SIGINT and SIGTERM: every wait for events
+// (the game's, a message box's) then ends on it alike.
+void QueueHangUp();
 
 }  // namespace Platform

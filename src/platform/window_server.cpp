@@ -10,13 +10,16 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/window_hangup.h"
+
 namespace Platform {
 namespace {
 
+// The longest single wait: events other threads queue, and signals taken by other threads (a
+// hang-up), do not wake it.
+constexpr int kLongestWaitMs = 100;
+
 #if defined(SDL_VIDEO_DRIVER_X11)
-// The longest single wait on the connection: events other threads queue and signals taken
-// by other threads do not wake it.
-constexpr int kLongestPollMs = 100;
 
 Display* DisplayOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -69,27 +72,36 @@ void SyncWithServer(SDL_Window* window) {
 }
 
 bool WaitForEvent(SDL_Window* window, SDL_Event& event, int timeoutMs) {
+    QueueHangUp();
     if (SDL_PollEvent(&event)) return true;
-    if (timeoutMs == 0) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* display = DisplayOf(window);
-    if (!display) return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+#else
+    (void)window;
+#endif
     const Uint32 start = SDL_GetTicks();
     for (;;) {
         const Uint32 waited = SDL_GetTicks() - start;
         if (timeoutMs >= 0 && waited >= static_cast<Uint32>(timeoutMs)) return false;
-        // Events the X library has already read wait in its queue, where poll cannot see them.
-        if (XPending(display) == 0) {
-            const int left = timeoutMs < 0 ? kLongestPollMs : timeoutMs - static_cast<int>(waited);
-            pollfd connection{ConnectionNumber(display), POLLIN, 0};
-            poll(&connection, 1, std::min(left, kLongestPollMs));  // a signal ends it early
+        const int left = timeoutMs < 0 ? kLongestWaitMs : timeoutMs - static_cast<int>(waited);
+        const int slice = std::min(left, kLongestWaitMs);
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (display) {
+            // Events the X library has already read wait in its queue, where poll cannot see
+            // them.
+            if (XPending(display) == 0) {
+                pollfd connection{ConnectionNumber(display), POLLIN, 0};
+                poll(&connection, 1, slice);  // a signal ends it early
+            }
+        } else {
+            SDL_WaitEventTimeout(nullptr, slice);
         }
+#else
+        SDL_WaitEventTimeout(nullptr, slice);
+#endif
+        QueueHangUp();
         if (SDL_PollEvent(&event)) return true;
     }
-#else
-    (void)window;
-    return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
-#endif
 }
 
 void LogServerErrors() {

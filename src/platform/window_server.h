@@ -17,7 +17,8 @@ bool QueryServerClientSize(SDL_Window* window, int& width, int& height);
 void SyncWithServer(SDL_Window* window);
 
 // Takes the next event, waiting at most `timeoutMs` (-1: until one comes) for it; false when
-// none came. `window` is any window of ours: its connection is the one waited on.
+// none came. `window` is any window of ours: its connection is the one waited on. A hang-up
+// that comes before or during the wait is taken as the system's end (window_hangup.h).
 //
 // SDL's own wait has the X server wake it with a message sent to the newest window over a
 // second connection of SDL's. Destroying that window right after the wait (a message box

@@ -75,8 +75,9 @@ void SceneManager::AskInSystemBox() {
                              "\" lacks its buttons; asked in the system's box\n");
     const std::string title = settings ? settings->m_systemSetting.window.title : std::string();
     if (dialog.m_notice) {
-        Platform::ShowMessageBox(title, m_dialogText, Platform::MessageBoxIcon::Warning);
-        dialog.Choose(Objects::Dialog::kYes);
+        // Closed by the system's end, the notice is still unread: the end tells it.
+        if (Platform::ShowMessageBox(title, m_dialogText, Platform::MessageBoxIcon::Warning))
+            dialog.Choose(Objects::Dialog::kYes);
         return;
     }
     const bool yes = Platform::AskYesNo(title, m_dialogText, Platform::MessageBoxIcon::Information);

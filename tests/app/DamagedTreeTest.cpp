@@ -1,6 +1,7 @@
 // The built sample game started from a copy of a game tree with a file removed or damaged, as
 // a player's install may be: whatever its dialog layout lost, every question and notice can be
 // answered, and the window's close (alt+F4) then "yes" ends the game.
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "app/GameWindowFixture.h"
 #include "io/PackedFile.h"
+#include "platform/HangUpByDefault.h"
 #include "utility/TextConversion.h"
 
 namespace AppTest {
@@ -178,6 +180,45 @@ TEST_P(DamagedTreeTest, EveryQuestionAndNoticeIsAnsweredAndTheGameCanBeQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, DamagedTreeTest, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.what);
+                         });
+
+class SystemBoxEndTest : public DamagedTreeTest {
+protected:
+    TestSupport::HangUpByDefault m_hangUpByDefault;
+};
+
+// The system ends the game (SIGTERM, or a hang-up) while a notice waits in the system's box: the
+// box closes unread, and the notice is told at the end on standard error, as the dialog's own
+// notice is when the end comes over it.
+TEST_P(SystemBoxEndTest, ANoticeTheSystemsEndClosesIsToldAtTheEnd) {
+    for (const bool hangUp : {false, true}) {
+        SCOPED_TRACE(hangUp ? "a hang-up" : "SIGTERM");
+        if (!Alive()) StartGame();
+        int shown = 0;
+        // The system's end comes while the notice is open; other boxes are kept for the check
+        // at the end of the test.
+        Platform::SetMessageBoxHandler(
+            [&](const std::string&, const std::string& text, Platform::MessageBoxIcon) {
+                if (text != "SaveBusy-text") return m_boxes.push_back(text);
+                ++shown;
+                if (hangUp)
+                    std::raise(SIGHUP);
+                else
+                    Platform::InjectTerminate();
+            });
+        testing::internal::CaptureStderr();
+        Manager().ShowNotice("SaveBusy", "SaveBusy-text");
+        for (int i = 0; i < 10 && Alive(); ++i) Pass();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(shown, 1);
+        ASSERT_FALSE(Alive()) << "the game ended";
+        EXPECT_NE(told.find("SaveBusy-text"), std::string::npos) << told;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, SystemBoxEndTest, testing::Values(kDamages[0]),
                          [](const testing::TestParamInfo<Damage>& info) {
                              return std::string(info.param.what);
                          });

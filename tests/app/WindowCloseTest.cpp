@@ -15,6 +15,7 @@
 
 #include "app/GameWindowFixture.h"
 #include "io/SaveManager.h"
+#include "platform/HangUpByDefault.h"
 #include "platform/XServer.h"
 #include "setting/SettingManager.h"
 
@@ -24,25 +25,6 @@ namespace AppTest {
 namespace {
 
 constexpr const char* kOldDate = "202001020304";
-
-// A hang-up handled as it is by default, while alive: a game started from a terminal. The test
-// process may have been started to ignore it (nohup, a runner or a service), which the game
-// rightly leaves alone; the game's windows must be made after this.
-class DefaultHangUp {
-public:
-    DefaultHangUp() {
-        struct sigaction handling {};
-        handling.sa_handler = SIG_DFL;
-        sigemptyset(&handling.sa_mask);
-        sigaction(SIGHUP, &handling, &m_inherited);
-    }
-    ~DefaultHangUp() { sigaction(SIGHUP, &m_inherited, nullptr); }
-    DefaultHangUp(const DefaultHangUp&) = delete;
-    DefaultHangUp& operator=(const DefaultHangUp&) = delete;
-
-private:
-    struct sigaction m_inherited {};
-};
 
 class WindowCloseTest : public GameWindowFixture {
 protected:
@@ -74,7 +56,7 @@ protected:
     }
 
     // Made before SetUp starts the game, given back after TearDown has ended it.
-    DefaultHangUp m_defaultHangUp;
+    TestSupport::HangUpByDefault m_hangUpByDefault;
     std::string m_saveFile;
 };
 

@@ -359,10 +359,11 @@ TEST_F(GpuTest, ResetResizesTheWindowAndTheBackBuffer) {
     m_device->Present();
 }
 
+#if TESSEL_CHECKS_ON
 // A texture another thread writes is drawn under the lock it was given; a checked build stops
-// at a draw without it, also while the writing side holds the lock.
+// at a draw without it, also while the writing side holds the lock. A build without checks has
+// nothing to show.
 TEST_F(GpuTest, ATextureAnotherThreadWritesIsDrawnOnlyUnderItsOwnersLock) {
-    if (!Platform::kChecksOn) GTEST_SKIP() << "a build without checks";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     Platform::FrameLock lock;
     auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFF112233);
@@ -381,6 +382,7 @@ TEST_F(GpuTest, ATextureAnotherThreadWritesIsDrawnOnlyUnderItsOwnersLock) {
         },
         "without its owner's lock");
 }
+#endif
 
 TEST_F(GpuTest, TexturesMayOutliveTheDevice) {
     auto texture = Texture(4, 4, Platform::TextureFormat::A8R8G8B8, 0xFFFFFFFF);

@@ -1,18 +1,15 @@
 // Windows and message boxes on a real X server (Xvfb, started by the test), answered by another
 // program as a player's keys reach them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
+#include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/HangUpByDefault.h"
+#include "platform/XServerFixture.h"
 #include "platform/glyph.h"
 #include "platform/message_box_panel.h"
 #include "platform/system.h"
@@ -21,8 +18,6 @@
 // After our headers: the X11 headers define Status, None, Bool and True as macros.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
-
-extern char** environ;
 
 namespace {
 
@@ -48,95 +43,22 @@ namespace {
 constexpr const char* kBoxFace = "IPAGothic";
 constexpr int kBoxPoints = 12;
 
-// Starts a program found on the path; 0 when it cannot be.
-pid_t Spawn(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : 0;
-}
-
-// Runs a shell command line in the background.
-pid_t SpawnShell(const std::string& line) { return Spawn({"sh", "-c", line}); }
-
-// 0 when the program ran and ended with status 0.
-int Wait(pid_t pid) {
-    int status = 0;
-    if (pid == 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Xvfb on a display number of its own choosing, named once it accepts clients. It ends with
-// the test process, however that ends.
-class XServer {
-public:
-    XServer() {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            // It tells on standard error of each display number it finds taken.
-            const int nowhere = open("/dev/null", O_WRONLY);
-            dup2(nowhere, STDERR_FILENO);
-            close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        char number[16] = {};
-        const ssize_t n = m_pid > 0 ? read(ready[0], number, sizeof number - 1) : 0;
-        close(ready[0]);
-        if (n > 0) m_display = ":" + std::to_string(std::atoi(number));
-    }
-    ~XServer() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGTERM);
-        Wait(m_pid);
-    }
-    const std::string& Display() const { return m_display; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_display;
-};
-
-class XWindowTest : public testing::Test {
+class XWindowTest : public XTest::XServerTest {
 protected:
     void SetUp() override {
-        if (m_server.Display().empty()) GTEST_SKIP() << "no Xvfb to run a display";
-        setenv("DISPLAY", m_server.Display().c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (Wait(SpawnShell("xdotool version >/dev/null")) != 0)
-            GTEST_SKIP() << "no xdotool to click";
+        XServerTest::SetUp();
         g_sentToWindows.clear();
     }
-    void TearDown() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        unsetenv("DISPLAY");
-    }
 
-    // Another program presses `key` in the window titled `title` as soon as it is shown: the
-    // window takes the keyboard, then the key comes as the keyboard's (xdotool chained to a
-    // window would send it to the window instead).
-    static pid_t PressIn(const std::string& title, const std::string& key) {
-        return SpawnShell("xdotool search --sync --onlyvisible --name '" + title +
-                          "' windowfocus && xdotool key " + key);
+    // A shown game window of `width` x `height`, as the frame loop has it by then.
+    static std::unique_ptr<Platform::Window> ShownGameWindow(int width, int height) {
+        auto game = Platform::Window::Create("tessel game window", width, height,
+                                             Platform::Window::Kind::Plain);
+        if (!game) return nullptr;
+        game->Show();
+        Platform::PumpEvents(0);
+        return game;
     }
-    // Another program clicks at (x, y) of the window titled `title` once it is shown, and again
-    // while it stays (a window the window system moves after showing it is missed at first).
-    static pid_t ClickIn(const std::string& title, int x, int y) {
-        const std::string name = " --onlyvisible --name '" + title + "'";
-        const std::string at = std::to_string(x) + " " + std::to_string(y);
-        return SpawnShell("xdotool search --sync" + name + " >/dev/null; while xdotool search" +
-                          name + " mousemove --window %1 " + at +
-                          "; do xdotool click 1; sleep 0.2; done");
-    }
-
-    XServer m_server;
 };
 
 // The box's wait, and the game loop's, are woken by the X server itself: nothing is sent to a
@@ -163,11 +85,11 @@ TEST_F(XWindowTest, WaitsSendNothingToAWindowThatMayBeGoneBeforeItArrives) {
             .front();
     const pid_t player = ClickIn("tessel box", ok.x + ok.width / 2, ok.y + ok.height / 2);
     Platform::ShowMessageBox("tessel box", "A notice", Platform::MessageBoxIcon::Information);
-    Wait(player);
+    XTest::Wait(player);
 
     const pid_t again = PressIn("tessel game window", "a");
     for (int i = 0; i < 100 && !keyReached; ++i) Platform::PumpEvents(1000);
-    EXPECT_EQ(Wait(again), 0);
+    EXPECT_EQ(XTest::Wait(again), 0);
     EXPECT_TRUE(keyReached);
     EXPECT_TRUE(g_sentToWindows.empty()) << g_sentToWindows.size() << " messages, the first to 0x"
                                          << std::hex << g_sentToWindows.front();
@@ -181,8 +103,8 @@ TEST_F(XWindowTest, AnXErrorIsToldAndTheProcessGoesOn) {
     ASSERT_NE(window, nullptr);
     window->Show();
     Platform::PumpEvents(0);
-    ASSERT_EQ(Wait(Spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name",
-                          "tessel doomed window", "windowclose"})),
+    ASSERT_EQ(XTest::Wait(XTest::Spawn({"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                        "tessel doomed window", "windowclose"})),
               0);
     testing::internal::CaptureStderr();
     int width = 0, height = 0;
@@ -190,6 +112,95 @@ TEST_F(XWindowTest, AnXErrorIsToldAndTheProcessGoesOn) {
     window.reset();
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("X error (the game goes on): BadWindow"), std::string::npos) << told;
+}
+
+// The system ends the game while one of its boxes is open (SIGTERM, or the hang-up of the
+// terminal it was started from): the box closes as its close box would, nobody having read it,
+// and the end then reaches the game window. A box still open long after is answered by Return
+// (はい, OK), so that the test ends, and fails.
+TEST_F(XWindowTest, TheSystemsEndClosesAnOpenBoxAndThenReachesTheGame) {
+    const TestSupport::HangUpByDefault hangUpByDefault;
+    const auto game = ShownGameWindow(320, 200);
+    ASSERT_NE(game, nullptr);
+    bool ended = false;
+    game->SetEventHandler([&](const Platform::WindowEvent& event) {
+        if (event.kind == Platform::WindowEventKind::Terminate) ended = true;
+    });
+    for (const int signal : {SIGHUP, SIGTERM}) {
+        struct sigaction taken {};
+        ASSERT_EQ(sigaction(signal, nullptr, &taken), 0);
+        ASSERT_NE(taken.sa_handler, SIG_DFL) << "the signal would end the test";
+    }
+    const struct {
+        const char* what;
+        const char* signal;
+        bool question;
+    } cases[] = {
+        {"a hang-up over a notice", "HUP", false},
+        {"a hang-up over a question", "HUP", true},
+        {"SIGTERM over a notice", "TERM", false},
+        {"SIGTERM over a question", "TERM", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ended = false;
+        const std::string box = " --onlyvisible --name 'tessel box'";
+        const pid_t system =
+            XTest::SpawnShell("xdotool search --sync" + box + " >/dev/null && kill -" + c.signal +
+                              " " + std::to_string(getpid()) + " && sleep 30 && xdotool search" +
+                              box + " windowfocus && xdotool key Return");
+        const bool answered = c.question
+                                  ? Platform::AskYesNo("tessel box", "A question",
+                                                       Platform::MessageBoxIcon::Information)
+                                  : Platform::ShowMessageBox("tessel box", "A notice",
+                                                             Platform::MessageBoxIcon::Information);
+        XTest::Stop(system);
+        EXPECT_FALSE(answered) << "closed by the end, not by the player";
+        Platform::PumpEvents(0);
+        EXPECT_TRUE(ended);
+    }
+}
+
+// A question over the shown game window stays above it, as its dialog: a click on the game
+// window beside it gives the box the keyboard back, and Return answers it. Another program plays
+// the player, and says by its status what it found: 1 the box not the game window's own, 2 the
+// box under the game window after the click, 4 the keyboard not back in the box.
+TEST_F(XWindowTest, ABoxStaysAboveTheGameWindowAndTakesTheKeyboardBackFromIt) {
+    StartWindowManager();
+    const auto game = ShownGameWindow(640, 480);
+    ASSERT_NE(game, nullptr);
+    const pid_t player = XTest::SpawnShell(R"(
+        b=$(xdotool search --sync --onlyvisible --name 'tessel box' | head -n 1)
+        g=$(xdotool search --onlyvisible --name 'tessel game window' | head -n 1)
+        hex() { printf '0x%x' "$1"; }
+        status=0
+        xprop -id "$b" WM_TRANSIENT_FOR | grep -q "# $(hex "$g")\$" || status=1
+        # Every window the keyboard goes to, in order, from before the click on.
+        active=$(mktemp)
+        stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW > "$active" &
+        spy=$!
+        until [ -s "$active" ]; do sleep 0.05; done
+        xdotool mousemove --window "$g" 20 20 click 1
+        back=no
+        for i in $(seq 300); do
+            at=$(grep -n "# $(hex "$g")\$" "$active" | head -n 1 | cut -d: -f1)
+            [ -n "$at" ] && tail -n +"$at" "$active" | grep -q "# $(hex "$b")\$" && { back=yes; break; }
+            sleep 0.1
+        done
+        kill "$spy"; rm -f "$active"
+        [ $back = yes ] || status=$((status | 4))
+        order=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+        below=0; n=0
+        for w in $order; do n=$((n + 1)); [ $((w)) = "$g" ] && below=$n; [ $((w)) = "$b" ] && above=$n; done
+        [ "${above:-0}" -gt "$below" ] || status=$((status | 2))
+        [ $back = yes ] || xdotool windowfocus "$b"
+        xdotool key Return
+        exit $status
+    )");
+    const bool yes =
+        Platform::AskYesNo("tessel box", "A question", Platform::MessageBoxIcon::Information);
+    EXPECT_EQ(XTest::Wait(player), 0);
+    EXPECT_TRUE(yes);
 }
 
 }  // namespace
