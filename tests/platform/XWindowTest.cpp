@@ -164,7 +164,8 @@ TEST_F(XWindowTest, TheSystemsEndClosesAnOpenBoxAndThenReachesTheGame) {
 // A question over the shown game window stays above it, as its dialog: a click on the game
 // window beside it gives the box the keyboard back, and Return answers it. Another program plays
 // the player, and says by its status what it found: 1 the box not the game window's own, 2 the
-// box under the game window after the click, 4 the keyboard not back in the box.
+// box under the game window after the click, 4 the keyboard not back in the box, 8 the keyboard
+// taken from the box again before Return.
 TEST_F(XWindowTest, ABoxStaysAboveTheGameWindowAndTakesTheKeyboardBackFromIt) {
     StartWindowManager();
     const auto game = ShownGameWindow(640, 480);
@@ -195,6 +196,15 @@ TEST_F(XWindowTest, ABoxStaysAboveTheGameWindowAndTakesTheKeyboardBackFromIt) {
         [ "${above:-0}" -gt "$below" ] || status=$((status | 2))
         [ $back = yes ] || xdotool windowfocus "$b"
         xdotool key Return
+        # A Return that went elsewhere leaves the box open: it is answered, and the test fails.
+        gone() {
+            for i in $(seq 100); do
+                xdotool search --onlyvisible --name 'tessel box' >/dev/null || return 0
+                sleep 0.1
+            done
+            return 1
+        }
+        until gone; do status=$((status | 8)); xdotool windowfocus "$b"; xdotool key Return; done
         exit $status
     )");
     const bool yes =
