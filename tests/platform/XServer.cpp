@@ -23,8 +23,10 @@ XServer::XServer(const std::string& screen) {
         const int nowhere = open("/dev/null", O_WRONLY);
         dup2(nowhere, STDERR_FILENO);
         close(ready[0]);
+        // -noreset: otherwise the server resets whenever its last client leaves (a test's own
+        // look at it), and refuses the next one, SDL's, while it does.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ready[1]);

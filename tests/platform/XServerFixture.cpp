@@ -10,7 +10,6 @@
 #include <thread>
 
 // After gtest: the X11 headers define Status, None, Bool and True as macros.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 extern char** environ;
@@ -56,28 +55,24 @@ void XServerTest::TearDown() {
 }
 
 void XServerTest::StartWindowManager() {
+    // It runs its start-up command once it has taken the windows over and waits for their
+    // requests. Its name on the root window comes earlier: a window shown between the two was
+    // never mapped, and SDL waited for it for ever.
+    char folder[] = "/tmp/tessel-wm-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string ready = std::string(folder) + "/ready";
     // Quiet: it tells of every setting its user has not made.
-    m_windowManager = SpawnShell("exec openbox --sm-disable 2>/dev/null");
+    m_windowManager =
+        SpawnShell("exec openbox --sm-disable --startup 'touch " + ready + "' 2>/dev/null");
     ASSERT_NE(m_windowManager, 0) << "openbox cannot be run";
-    ::Display* display = XOpenDisplay(m_server.Display().c_str());
-    ASSERT_NE(display, nullptr);
-    // A window manager names itself on the root window once it has taken the windows over.
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    bool managing = false;
     int status = 0;
+    bool managing = false;
     while (!managing && waitpid(m_windowManager, &status, WNOHANG) == 0) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, left = 0;
-        unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                               &type, &format, &count, &left, &value) == Success) {
-            managing = count == 1;
-            XFree(value);
-        }
+        managing = access(ready.c_str(), F_OK) == 0;
         if (!managing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    XCloseDisplay(display);
+    unlink(ready.c_str());
+    rmdir(folder);
     if (!managing) m_windowManager = 0;  // it has ended
     ASSERT_TRUE(managing) << "openbox ended before it managed the windows";
 }

@@ -162,31 +162,40 @@ TEST_F(XWindowTest, TheSystemsEndClosesAnOpenBoxAndThenReachesTheGame) {
 }
 
 // A question over the shown game window stays above it, as its dialog: a click on the game
-// window beside it gives the box the keyboard back, and Return answers it. Another program plays
-// the player, and says by its status what it found: 1 the box not the game window's own, 2 the
-// box under the game window after the click, 4 the keyboard not back in the box, 8 the keyboard
-// taken from the box again before Return.
+// window beside it leaves the box the keyboard, or gives it back, and Return answers it. Another
+// program plays the player, and says by its status what it found: 1 the box not the game
+// window's own, 2 the box under the game window after the click, 4 the keyboard not in the box
+// after the click, 8 the box not answered by Return, 16 no box shown. Every wait of it is
+// bounded: a box it cannot answer is closed by the system's end, and the test fails.
 TEST_F(XWindowTest, ABoxStaysAboveTheGameWindowAndTakesTheKeyboardBackFromIt) {
     StartWindowManager();
     const auto game = ShownGameWindow(640, 480);
     ASSERT_NE(game, nullptr);
-    const pid_t player = XTest::SpawnShell(R"(
-        b=$(xdotool search --sync --onlyvisible --name 'tessel box' | head -n 1)
+    const pid_t player = XTest::SpawnShell(R"sh(
+        test=$PPID
+        b=$(timeout 60 xdotool search --sync --onlyvisible --name 'tessel box' | head -n 1)
         g=$(xdotool search --onlyvisible --name 'tessel game window' | head -n 1)
+        [ -n "$b" ] && [ -n "$g" ] || exit 16
         hex() { printf '0x%x' "$1"; }
         status=0
         xprop -id "$b" WM_TRANSIENT_FOR | grep -q "# $(hex "$g")\$" || status=1
-        # Every window the keyboard goes to, in order, from before the click on.
+        # The window manager sets the active window again for the click: the box's, at once or
+        # after the game window's. It is back once the box has held it for a second.
         active=$(mktemp)
         stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW > "$active" &
         spy=$!
-        until [ -s "$active" ]; do sleep 0.05; done
+        for i in $(seq 100); do [ -s "$active" ] && break; sleep 0.1; done
+        before=$(wc -l < "$active")
         xdotool mousemove --window "$g" 20 20 click 1
         back=no
-        for i in $(seq 300); do
-            at=$(grep -n "# $(hex "$g")\$" "$active" | head -n 1 | cut -d: -f1)
-            [ -n "$at" ] && tail -n +"$at" "$active" | grep -q "# $(hex "$b")\$" && { back=yes; break; }
-            sleep 0.1
+        for i in $(seq 60); do
+            seen=$(wc -l < "$active")
+            if [ "$seen" -gt "$before" ] && tail -n 1 "$active" | grep -q "# $(hex "$b")\$"; then
+                sleep 1
+                [ "$(wc -l < "$active")" = "$seen" ] && { back=yes; break; }
+            else
+                sleep 0.5
+            fi
         done
         kill "$spy"; rm -f "$active"
         [ $back = yes ] || status=$((status | 4))
@@ -195,18 +204,20 @@ TEST_F(XWindowTest, ABoxStaysAboveTheGameWindowAndTakesTheKeyboardBackFromIt) {
         for w in $order; do n=$((n + 1)); [ $((w)) = "$g" ] && below=$n; [ $((w)) = "$b" ] && above=$n; done
         [ "${above:-0}" -gt "$below" ] || status=$((status | 2))
         [ $back = yes ] || xdotool windowfocus "$b"
-        xdotool key Return
-        # A Return that went elsewhere leaves the box open: it is answered, and the test fails.
         gone() {
-            for i in $(seq 100); do
+            for i in $(seq 50); do
                 xdotool search --onlyvisible --name 'tessel box' >/dev/null || return 0
                 sleep 0.1
             done
             return 1
         }
-        until gone; do status=$((status | 8)); xdotool windowfocus "$b"; xdotool key Return; done
+        xdotool key Return
+        gone && exit $status
+        status=$((status | 8))
+        for try in 1 2 3; do xdotool windowfocus "$b"; xdotool key Return; gone && exit $status; done
+        kill -TERM "$test"
         exit $status
-    )");
+    )sh");
     const bool yes =
         Platform::AskYesNo("tessel box", "A question", Platform::MessageBoxIcon::Information);
     EXPECT_EQ(XTest::Wait(player), 0);
