@@ -161,6 +161,72 @@ TEST_F(XWindowTest, TheSystemsEndClosesAnOpenBoxAndThenReachesTheGame) {
     }
 }
 
+// A start-up box, the only window shown (the game window is made but hidden), closed by its
+// window's close (alt+F4, or the title bar's close button): that is its close answer and
+// nothing more. The game then shows its window and gets no end, and a close of the game window
+// comes to the game as the close the player asked for.
+TEST_F(XWindowTest, ABoxClosedByItsWindowsCloseGivesItsCloseAnswerAndNothingMore) {
+    StartWindowManager();
+    auto game =
+        Platform::Window::Create("tessel game window", 640, 480, Platform::Window::Kind::Plain);
+    ASSERT_NE(game, nullptr);
+    std::vector<Platform::WindowEventKind> reached;
+    game->SetEventHandler([&](const Platform::WindowEvent& event) {
+        if (event.kind == Platform::WindowEventKind::Close ||
+            event.kind == Platform::WindowEventKind::Terminate)
+            reached.push_back(event.kind);
+    });
+    // The close button sits at the right of the title bar, above the window's own area.
+    const std::string byCloseButton = R"sh(
+        at() { xwininfo -id "$1" | sed -n "s/.*$2: *//p"; }
+        top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //' | cut -d, -f3)
+        xdotool mousemove $(($(at "$1" 'Absolute upper-left X') + $(at "$1" Width) - 10)) \
+            $(($(at "$1" 'Absolute upper-left Y') - top / 2)) click 1)sh";
+    const struct {
+        const char* what;
+        std::string close;
+        bool question;
+    } cases[] = {
+        {"a notice closed by alt+F4", "xdotool windowfocus --sync \"$1\"; xdotool key alt+F4",
+         false},
+        {"a question closed by alt+F4", "xdotool windowfocus --sync \"$1\"; xdotool key alt+F4",
+         true},
+        {"a notice closed by its close button", byCloseButton, false},
+        {"a question closed by its close button", byCloseButton, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reached.clear();
+        const pid_t player = XTest::SpawnShell("close() {\n" + c.close + "\n}\n" + R"sh(
+            test=$PPID
+            b=$(timeout 60 xdotool search --sync --onlyvisible --name 'tessel box' | head -n 1)
+            [ -n "$b" ] || exit 16
+            close "$b"
+            # A box the close missed is closed by the system's end, and the test fails.
+            for i in $(seq 100); do
+                xdotool search --onlyvisible --name 'tessel box' >/dev/null || exit 0
+                sleep 0.1
+            done
+            kill -TERM "$test"
+            exit 1)sh");
+        const bool answer = c.question
+                                ? Platform::AskYesNo("tessel box", "A question",
+                                                     Platform::MessageBoxIcon::Information)
+                                : Platform::ShowMessageBox("tessel box", "A notice",
+                                                           Platform::MessageBoxIcon::Information);
+        EXPECT_EQ(XTest::Wait(player), 0);
+        // A notice closed by the player was read; a question's close answer is いいえ.
+        EXPECT_EQ(answer, !c.question);
+        for (int i = 0; i < 5; ++i) Platform::PumpEvents(50);
+        EXPECT_TRUE(reached.empty()) << "the game got an end or a close nobody asked it for";
+    }
+    game->Show();
+    const pid_t player = PressIn("tessel game window", "alt+F4");
+    for (int i = 0; i < 100 && reached.empty(); ++i) Platform::PumpEvents(100);
+    EXPECT_EQ(XTest::Wait(player), 0);
+    EXPECT_EQ(reached, std::vector{Platform::WindowEventKind::Close});
+}
+
 // A question over the shown game window stays above it, as its dialog: a click on the game
 // window beside it leaves the box the keyboard, or gives it back, and Return answers it. Another
 // program plays the player, and says by its status what it found: 1 the box not the game
