@@ -145,10 +145,12 @@ TEST_F(XWindowTest, TheSystemsEndClosesAnOpenBoxAndThenReachesTheGame) {
         SCOPED_TRACE(c.what);
         ended = false;
         const std::string box = " --onlyvisible --name 'tessel box'";
-        const pid_t system =
-            XTest::SpawnShell("xdotool search --sync" + box + " >/dev/null && kill -" + c.signal +
-                              " " + std::to_string(getpid()) + " && sleep 30 && xdotool search" +
-                              box + " windowfocus && xdotool key Return");
+        // It waits in short sleeps: a long one outlived the shell stopped below, and kept the
+        // test's output open for half a minute after the test.
+        const pid_t system = XTest::SpawnShell(
+            "xdotool search --sync" + box + " >/dev/null && kill -" + c.signal + " " +
+            std::to_string(getpid()) + " && for i in $(seq 300); do sleep 0.1; done && " +
+            "xdotool search" + box + " windowfocus && xdotool key Return");
         const bool answered = c.question
                                   ? Platform::AskYesNo("tessel box", "A question",
                                                        Platform::MessageBoxIcon::Information)
